@@ -1,0 +1,23 @@
+#include "aeffeditor.h"
+
+#include "audioeffect.h"
+
+AEffEditor::AEffEditor(AudioEffect* owner) : effect(owner) {
+    if (effect != nullptr) {
+        effect->setEditor(this);
+    }
+}
+
+bool AEffEditor::getRect(ERect** rect) {
+    *rect = nullptr;
+    return false;
+}
+
+bool AEffEditor::open(void* parentWindow) {
+    systemWindow = parentWindow;
+    return false;
+}
+
+void AEffEditor::close() {
+    systemWindow = nullptr;
+}

@@ -1,0 +1,34 @@
+// The editor seam of the VST layer: the effect routes the host's editor
+// requests (rectangle, open, close, idle, keys, knob mode) to one of these.
+// A GUI toolkit derives its editor base from it; the VST layer knows nothing
+// of windows or drawing.
+#pragma once
+
+#include "aeffect.h"
+
+class AudioEffect;
+
+class AEffEditor {
+public:
+    // Attaches itself to the effect (editor pointer and effFlagsHasEditor).
+    explicit AEffEditor(AudioEffect* effect);
+    virtual ~AEffEditor() = default;
+
+    AEffEditor(const AEffEditor&) = delete;
+    AEffEditor& operator=(const AEffEditor&) = delete;
+
+    virtual bool getRect(ERect** rect);
+    virtual bool open(void* parentWindow);
+    virtual void close();
+    virtual void idle() {}
+    virtual bool onKeyDown(VstKeyCode& /*keyCode*/) { return false; }
+    virtual bool onKeyUp(VstKeyCode& /*keyCode*/) { return false; }
+    virtual bool setKnobMode(VstInt32 /*mode*/) { return false; }
+    virtual bool isOpen() const { return systemWindow != nullptr; }
+
+    AudioEffect* getEffect() const { return effect; }
+
+protected:
+    AudioEffect* effect;
+    void* systemWindow = nullptr;
+};

@@ -1,0 +1,28 @@
+// The VST 2.x extensions: descriptive queries, pins, speaker arrangements,
+// capabilities and the dispatcher opcodes that carry them. Unknown requests
+// get the standard default answer 0.
+#pragma once
+
+#include "audioeffect.h"
+
+class AudioEffectX : public AudioEffect {
+public:
+    AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
+
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                         float opt) override;
+
+    virtual bool getInputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
+    virtual bool getOutputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
+    virtual bool setSpeakerArrangement(VstSpeakerArrangement* /*pluginInput*/,
+                                       VstSpeakerArrangement* /*pluginOutput*/) { return false; }
+    virtual bool getEffectName(char* /*name*/) { return false; }
+    virtual bool getVendorString(char* /*text*/) { return false; }
+    virtual bool getProductString(char* /*text*/) { return false; }
+    virtual VstInt32 getVendorVersion() { return 0; }
+    virtual VstInt32 canDo(char* /*text*/) { return 0; }
+    virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }
+    virtual bool getProgramNameIndexed(VstInt32 /*category*/, VstInt32 /*index*/, char* /*text*/) { return false; }
+    virtual VstInt32 getGetTailSize() { return 0; }
+    virtual VstInt32 getVstVersion() { return 2400; }
+};
