@@ -1,0 +1,200 @@
+#include "autocomp.h"
+
+#include "parameters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace quorval;
+
+namespace {
+// Hosts give far more room than the nominal 8 bytes, but we never write more
+// than 24 bytes, terminator included, into a parameter text buffer.
+constexpr int kMaxParameterText = 23;
+}  // namespace
+
+AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaster) {
+    // The engine member has created its six filter sections at 44100 Hz and
+    // seeded its noise generator; meterGain starts at 1.
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing();
+    canDoubleReplacing();
+    setUniqueID(kUniqueId);
+
+    for (int i = 0; i < kNumParams; ++i) {
+        const CProgram* working = getProgramAt(0);
+        setParameter(i, working != nullptr ? working->getParameter(i) : 0.0f);
+    }
+
+    suspend();
+}
+
+AutoComp::~AutoComp() = default;
+
+void AutoComp::suspend() {
+    engine.suspend();
+}
+
+void AutoComp::resume() {
+    AudioEffectX::resume();
+    engine.resume(getSampleRate());
+}
+
+void AutoComp::setSampleRate(float rate) {
+    // A rate that is not a positive number would put NaN into every design;
+    // keep the previous one.
+    if (std::isfinite(rate) && rate > 0.0f) {
+        AudioEffectX::setSampleRate(rate);
+    }
+    setInitialDelay(0);
+}
+
+void AutoComp::setParameter(VstInt32 index, float value) {
+    if (index < 0 || index >= kNumParams) {
+        return;
+    }
+    // Not a number passes neither clamp test and would reach the integer
+    // conversions below; infinities have no meaning as a knob position.
+    if (!std::isfinite(value)) {
+        return;
+    }
+    if (value < 0.0f) {
+        value = 0.0f;
+    } else if (value > 1.0f) {
+        value = 1.0f;
+    }
+    parameterValues[static_cast<std::size_t>(index)].store(value, std::memory_order_relaxed);
+
+    const double v = value;
+    switch (index) {
+    case kProcess: engine.setProcessMode(processModeFor(v)); break;
+    case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
+    case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
+    case kCompression: engine.setDrive(driveFor(v)); break;
+    case kOutput: engine.setOutputGain(outputGainFor(v)); break;
+    default: break;
+    }
+
+    writeThrough(index, value);
+}
+
+float AutoComp::getParameter(VstInt32 index) {
+    if (index < 0 || index >= kNumParams) {
+        return 0.0f;
+    }
+    return parameterValues[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
+}
+
+void AutoComp::getParameterName(VstInt32 index, char* text) {
+    vstCopyString(text, parameterName(index), kMaxParameterText);
+}
+
+void AutoComp::getParameterLabel(VstInt32 /*index*/, char* label) {
+    vstCopyString(label, " ", kMaxParameterText);
+}
+
+void AutoComp::getParameterDisplay(VstInt32 index, char* text) {
+    const double v = getParameter(index);
+    switch (index) {
+    case kProcess: vstCopyString(text, processModeText(engine.getProcessMode()), kMaxParameterText); break;
+    case kRatio: vstCopyString(text, ratioText(engine.getRatioStep()), kMaxParameterText); break;
+    case kTime: formatValue2(timeDialPosition(v), text); break;
+    case kCompression: formatValue2(compressionDialPosition(v), text); break;
+    case kOutput: formatValue2(outputDecibels(v), text); break;
+    default: vstCopyString(text, " ", kMaxParameterText); break;
+    }
+}
+
+namespace {
+bool fillPin(VstInt32 index, VstPinProperties* properties, const char* format) {
+    if (index < 0 || index > 1) {
+        return false;
+    }
+    std::snprintf(properties->label, sizeof properties->label, format, static_cast<int>(index + 1));
+    properties->flags = kVstPinIsActive | kVstPinIsStereo;
+    return true;
+}
+}  // namespace
+
+bool AutoComp::getInputProperties(VstInt32 index, VstPinProperties* properties) {
+    return fillPin(index, properties, "KRV Quorval %1d In");
+}
+
+bool AutoComp::getOutputProperties(VstInt32 index, VstPinProperties* properties) {
+    return fillPin(index, properties, "KRV Quorval %1d Out");
+}
+
+bool AutoComp::setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
+                                     VstSpeakerArrangement* pluginOutput) {
+    const VstInt32 inputs = pluginInput->numChannels;
+    const VstInt32 outputs = pluginOutput->numChannels;
+    bool in = true;
+    bool out = true;
+    bool accepted = true;
+    if (inputs == 1 && outputs == 1) {
+        in = false;
+        out = false;
+    } else if (inputs == 1 && outputs == 2) {
+        in = false;
+    } else if (!(inputs == 2 && outputs == 2)) {
+        accepted = false;
+    }
+    stereoIn.store(in, std::memory_order_relaxed);
+    stereoOut.store(out, std::memory_order_relaxed);
+    return accepted;
+}
+
+bool AutoComp::getEffectName(char* name) {
+    vstCopyString(name, "KRV Quorval", kVstMaxEffectNameLen);
+    return true;
+}
+
+bool AutoComp::getVendorString(char* text) {
+    vstCopyString(text, "velmoraworks.com", kVstMaxVendorStrLen);
+    return true;
+}
+
+bool AutoComp::getProductString(char* text) {
+    vstCopyString(text, "KRV Quorval - opto compressor", kVstMaxProductStrLen);
+    return true;
+}
+
+VstInt32 AutoComp::canDo(char* text) {
+    static const char* const kCapabilities[] = {"offline", "plugAsChannelInsert", "mixDryWet",
+                                                "1in1out", "1in2out", "2in2out"};
+    for (const char* capability : kCapabilities) {
+        if (std::strcmp(text, capability) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+template <typename Sample>
+void AutoComp::processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames) {
+    if (sampleFrames <= 0 || inputs == nullptr || outputs == nullptr || inputs[0] == nullptr ||
+        outputs[0] == nullptr) {
+        return;
+    }
+    const Sample* inLeft = inputs[0];
+    const Sample* inRight = inputs[0];
+    if (isInputConnected(1) && stereoIn.load(std::memory_order_relaxed) && inputs[1] != nullptr) {
+        inRight = inputs[1];
+    }
+    Sample* outLeft = outputs[0];
+    Sample* outRight = outputs[0];
+    if (isOutputConnected(1) && stereoOut.load(std::memory_order_relaxed) && outputs[1] != nullptr) {
+        outRight = outputs[1];
+    }
+    engine.processBlock(inLeft, inRight, outLeft, outRight, sampleFrames);
+}
+
+void AutoComp::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    processBlock(inputs, outputs, sampleFrames);
+}
+
+void AutoComp::processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {
+    processBlock(inputs, outputs, sampleFrames);
+}

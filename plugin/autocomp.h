@@ -1,0 +1,63 @@
+// The effect object a host creates: the compressor's identity towards the
+// host, its twelve parameters, its pins and speaker arrangements, and the
+// engine it drives. Programs come from the preset system base.
+#pragma once
+
+#include "cpreset_system_effect.h"
+#include "opto_compressor.h"
+
+#include <array>
+#include <atomic>
+
+class AutoComp : public CPresetSystemEffect {
+public:
+    explicit AutoComp(audioMasterCallback audioMaster);
+    ~AutoComp() override;
+
+    // Engine state
+    void suspend() override;
+    void resume() override;
+    void setSampleRate(float rate) override;
+
+    // Processing
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
+
+    // Parameters
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+
+    // Pins and arrangements
+    bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
+                               VstSpeakerArrangement* pluginOutput) override;
+
+    // Identity
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override { return 1120; }
+    VstInt32 canDo(char* text) override;
+    VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
+
+    // The smoothed gain the meter shows; 1.0 means no reduction.
+    double getMeterGain() const { return engine.getMeterGain(); }
+    bool isStereoIn() const { return stereoIn.load(std::memory_order_relaxed); }
+    bool isStereoOut() const { return stereoOut.load(std::memory_order_relaxed); }
+    const OptoCompressor& getEngine() const { return engine; }
+
+    static constexpr VstInt32 kUniqueId = fourCharId('K', 'R', 'Q', 'V');
+
+private:
+    template <typename Sample>
+    void processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
+
+    std::atomic<bool> stereoIn{true};
+    std::atomic<bool> stereoOut{true};
+    std::array<std::atomic<float>, kNumParams> parameterValues{};
+    OptoCompressor engine;
+};

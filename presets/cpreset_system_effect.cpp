@@ -1,0 +1,142 @@
+#include "cpreset_system_effect.h"
+
+#include "factory_programs.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, 1, kNumParams),
+      programs(new (std::nothrow) CProgram[kNumPrograms]) {
+    if (programs) {
+        loadFactoryPrograms();
+    }
+    currentProgramIndex = 0;
+    programSwitching = false;
+}
+
+CPresetSystemEffect::~CPresetSystemEffect() = default;
+
+CProgram* CPresetSystemEffect::getProgramAt(int index) {
+    if (!programs || index < 0 || index >= kNumPrograms) {
+        return nullptr;
+    }
+    return &programs[static_cast<std::size_t>(index)];
+}
+
+void CPresetSystemEffect::loadFactoryPrograms() {
+    if (!programs) {
+        return;
+    }
+    for (int i = 0; i < kNumPrograms; ++i) {
+        applyFactoryProgram(kFactoryPrograms[static_cast<std::size_t>(i)], programs[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CPresetSystemEffect::writeThrough(VstInt32 index, float value) {
+    if (!programs || index < 0 || index >= kNumParams || programSwitching) {
+        return;
+    }
+    programs[static_cast<std::size_t>(currentProgramIndex)].setParameter(index, value);
+    programs[0].setParameter(index, value);
+}
+
+void CPresetSystemEffect::setParameter(VstInt32 index, float value) {
+    writeThrough(index, value);
+}
+
+void CPresetSystemEffect::setProgram(VstInt32 program) {
+    CProgram* source = getProgramAt(program);
+    if (source == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kNumParams; ++i) {
+        setParameter(i, source->getParameter(i));
+    }
+}
+
+void CPresetSystemEffect::setProgramName(char* name) {
+    setCurrentProgramName(name);
+}
+
+void CPresetSystemEffect::getProgramName(char* name) {
+    if (programs) {
+        programs[0].getName(name);
+    } else {
+        *name = 0;
+    }
+}
+
+bool CPresetSystemEffect::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
+    if (index != 0 || !programs) {
+        return false;
+    }
+    programs[0].getName(text);
+    return true;
+}
+
+void CPresetSystemEffect::setCurrentProgramName(const char* name) {
+    char cut[CProgram::kNameLength + 1] = {};
+    vstCopyString(cut, name, CProgram::kNameLength);
+    if (programs) {
+        programs[static_cast<std::size_t>(currentProgramIndex)].setName(cut);
+        programs[0].setName(cut);
+    }
+}
+
+void CPresetSystemEffect::renameCurrentProgram(const char* name) {
+    if (programs) {
+        programs[static_cast<std::size_t>(currentProgramIndex)].setName(name);
+        programs[0].setName(name);
+    }
+    updateDisplay();
+}
+
+void CPresetSystemEffect::selectProgram(int index) {
+    CProgram* source = getProgramAt(index);
+    if (source == nullptr) {
+        return;
+    }
+    programSwitching = true;
+    currentProgramIndex = index;
+    for (int i = 0; i < kNumParams; ++i) {
+        setParameterNotify(i, source->getParameter(i));
+        programs[0].setParameter(i, source->getParameter(i));
+    }
+    char name[CProgram::kNameLength + 1];
+    source->getName(name);
+    programs[0].setName(name);
+    programSwitching = false;
+    updateDisplay();
+}
+
+void CPresetSystemEffect::setParameterNotify(VstInt32 index, float value) {
+    setParameter(index, value);
+    if (audioMaster != nullptr) {
+        callHost(audioMasterBeginEdit, index);
+        callHost(audioMasterAutomate, index, 0, nullptr, getParameter(index));
+        callHost(audioMasterAutomate, index, 0, nullptr, value);
+        callHost(audioMasterEndEdit, index);
+    }
+}
+
+VstIntPtr CPresetSystemEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                          void* ptr, float opt) {
+    if (opcode == effVendorSpecific && index == kVendorRequestId) {
+        if (!std::isfinite(opt) || opt < 0.0f || opt >= static_cast<float>(kNumPrograms)) {
+            return 0;
+        }
+        const int program = static_cast<int>(opt);
+        if (value == kVendorGetProgramName && ptr != nullptr && programs) {
+            programs[static_cast<std::size_t>(program)].getName(static_cast<char*>(ptr));
+            return 1;
+        }
+        if (value == kVendorSelectProgram && programs) {
+            selectProgram(program);
+            return 1;
+        }
+        return 0;
+    }
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}

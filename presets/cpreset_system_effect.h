@@ -1,0 +1,57 @@
+// The program layer between our VST base and the effect: 33 programs, of
+// which program 0 is the working program and the only one the host sees.
+// Every parameter change is written through into the program selected in the
+// preset bar and into program 0.
+#pragma once
+
+#include "audioeffectx.h"
+#include "cprogram.h"
+
+#include <memory>
+
+class CPresetSystemEffect : public AudioEffectX {
+public:
+    static constexpr int kNumPrograms = 33;
+    static constexpr int kNumParams = 12;
+
+    explicit CPresetSystemEffect(audioMasterCallback audioMaster);
+    ~CPresetSystemEffect() override;
+
+    // Host-facing
+    void setParameter(VstInt32 index, float value) override;
+    VstInt32 getProgram() override { return 0; }
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                         float opt) override;
+
+    // Own operations
+    virtual int getCurrentProgramIndex() const { return currentProgramIndex; }
+    virtual void setCurrentProgramName(const char* name);
+    virtual void renameCurrentProgram(const char* name);
+    virtual void selectProgram(int index);
+    virtual void setParameterNotify(VstInt32 index, float value);
+    virtual void loadFactoryPrograms();
+
+    // The table, or nullptr when it could not be created.
+    CProgram* getPrograms() { return programs.get(); }
+    CProgram* getProgramAt(int index);
+
+    // Our own request for command-line hosts, which otherwise see only
+    // program 0: effVendorSpecific with index 'KRQV'; value 1 copies the name
+    // of program (int)opt into ptr (25 bytes), value 2 selects that program.
+    static constexpr VstInt32 kVendorRequestId = fourCharId('K', 'R', 'Q', 'V');
+    static constexpr VstIntPtr kVendorGetProgramName = 1;
+    static constexpr VstIntPtr kVendorSelectProgram = 2;
+
+protected:
+    // The write-through of every parameter change; no-op while a program is
+    // being selected or without a table.
+    void writeThrough(VstInt32 index, float value);
+
+    std::unique_ptr<CProgram[]> programs;
+    int currentProgramIndex = 0;
+    bool programSwitching = false;
+};
