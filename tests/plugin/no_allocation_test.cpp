@@ -1,0 +1,64 @@
+// Neither processing entry may allocate once the effect exists: this test
+// binary counts every allocation while blocks run.
+#include "autocomp.h"
+#include "recording_host.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(NoAllocation, ProcessingEntriesAllocateNothing) {
+    RecordingHost host;
+    host.calls.reserve(1 << 16);
+    AutoComp effect(RecordingHost::callback);
+    AEffect* e = effect.getAeffect();
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+
+    std::vector<float> fl(4096, 0.3f), fr(4096, -0.2f), fol(4096), forr(4096);
+    std::vector<double> dl(4096, 0.3), dr(4096, -0.2), dol(4096), dor(4096);
+    float* fin[] = {fl.data(), fr.data()};
+    float* fout[] = {fol.data(), forr.data()};
+    double* din[] = {dl.data(), dr.data()};
+    double* dout[] = {dol.data(), dor.data()};
+
+    const long before = allocations.load();
+    for (float process : {0.0f, 0.5f, 1.0f}) {
+        e->setParameter(e, 0, process);  // parameter changes between blocks, as automation does
+        for (int block = 0; block < 8; ++block) {
+            e->processReplacing(e, fin, fout, 512);
+            e->processDoubleReplacing(e, din, dout, 512);
+            e->process(e, fin, fout, 4096);  // the old accumulating call
+        }
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+}  // namespace
