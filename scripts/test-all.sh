@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native release build, the native debug
+# build under AddressSanitizer and UndefinedBehaviorSanitizer, and, where
+# its script exists, the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+for preset in release debug-asan; do
+    echo "=== $preset: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "=== $preset: test"
+    ctest --preset "$preset"
+done
+
+if [ -x scripts/test-windows.sh ]; then
+    echo "=== windows: build and test under Wine"
+    scripts/test-windows.sh
+fi
