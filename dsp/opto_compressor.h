@@ -91,9 +91,11 @@ public:
     // The caller has already chosen the buffers: for a mono input pass
     // inL == inR, for a mono output pass outL == outR (the right result is
     // written last and remains). Each sample's inputs are read before its
-    // outputs are written, so in-place processing works. Instantiated for
-    // float and double; both compute in double and agree before the final
-    // rounding of the float path.
+    // outputs are written, so in-place processing works. All four pointers
+    // must point at `frames` samples. Instantiated for float and double only;
+    // both compute in double and agree before the final rounding of the
+    // float path. Off copies the input exactly and only lets the meter glide
+    // back to 1.0; the detector, gains and noise stand still.
     template <typename Sample>
     void processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 
@@ -162,3 +164,6 @@ private:
     double gainBias;
     double envelope;
 };
+
+extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);
+extern template void OptoCompressor::processBlock<double>(const double*, const double*, double*, double*, int);

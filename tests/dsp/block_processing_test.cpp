@@ -186,14 +186,16 @@ TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
     }
 }
 
-TEST(BlockProcessing, ValveBoundsTheSignalThatClearLetsThrough)
+TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep)
 {
     struct Case {
         int step;
         double positiveLimit, negativeLimit;
     };
-    for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
+    for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{3, 5.6568 * 1.5707963267948966, -8.83875},
+                         Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
         SCOPED_TRACE(c.step);
+        // With unity drive and output gain, Clear writes exactly what Valve saturates.
         EngineSettings settings;
         settings.ratioStep = c.step;
         settings.drive = 1.0;
@@ -203,17 +205,19 @@ TEST(BlockProcessing, ValveBoundsTheSignalThatClearLetsThrough)
         settings.processMode = OptoCompressor::kModeClear;
         start(clear, settings);
 
-        const std::vector<double> loud = sine(1e4, 100.0, kFrames);
+        const std::vector<double> left = sine(1e4, 100.0, kFrames);
+        const std::vector<double> right = sine(-30.0, 330.0, kFrames);
         std::vector<double> valveL(kFrames), valveR(kFrames), clearL(kFrames), clearR(kFrames);
-        valve.processBlock(loud.data(), loud.data(), valveL.data(), valveR.data(), kFrames);
-        clear.processBlock(loud.data(), loud.data(), clearL.data(), clearR.data(), kFrames);
-        double clearPeak = 0.0;
+        valve.processBlock(left.data(), right.data(), valveL.data(), valveR.data(), kFrames);
+        clear.processBlock(left.data(), right.data(), clearL.data(), clearR.data(), kFrames);
+
+        const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(c.step);
         for (int n = 0; n < kFrames; ++n) {
+            ASSERT_EQ(valveL[n], OptoCompressor::valve(clearL[n], shape.ceiling, shape.drive)) << n;
+            ASSERT_EQ(valveR[n], OptoCompressor::valve(clearR[n], shape.ceiling, shape.drive)) << n;
             ASSERT_LE(valveL[n], c.positiveLimit) << n;
             ASSERT_GE(valveL[n], c.negativeLimit) << n;
-            clearPeak = std::max(clearPeak, std::fabs(clearL[n]));
         }
-        EXPECT_GT(clearPeak, 100.0);
     }
 }
 

@@ -29,7 +29,7 @@ TEST(Valve, ConstantsPerRatioStep)
         const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(row.step);
         EXPECT_EQ(shape.ceiling, row.ceiling);
         EXPECT_EQ(shape.drive, row.drive);
-        EXPECT_NEAR(shape.ceiling * shape.drive, 1.0, 1e-15);
+        EXPECT_EQ(shape.ceiling * shape.drive, 1.0);
     }
 }
 
