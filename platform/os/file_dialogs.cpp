@@ -1,0 +1,174 @@
+#include "file_dialogs.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <array>
+
+namespace quorval {
+
+namespace {
+
+using CommonFileDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
+
+// comdlg32 is loaded when first needed, so the module links against nothing
+// beyond the libraries every Windows program has.
+CommonFileDialog commonDialog(const char* name) {
+    static HMODULE library = LoadLibraryA("comdlg32.dll");
+    if (library == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<CommonFileDialog>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+std::optional<std::string> runDialog(const FileDialogSettings& settings, const char* function) {
+    const CommonFileDialog dialog = commonDialog(function);
+    if (dialog == nullptr) {
+        return std::nullopt;
+    }
+    // "description\0pattern\0" for each entry, closed by a second zero.
+    std::string filter;
+    for (const FileFilter& entry : settings.filters) {
+        filter += entry.description;
+        filter += '\0';
+        filter += entry.pattern;
+        filter += '\0';
+    }
+    filter += '\0';
+
+    std::array<char, MAX_PATH> file{};
+    settings.initialFileName.copy(file.data(), file.size() - 1);
+
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = static_cast<HWND>(settings.ownerWindow);
+    request.lpstrFilter = filter.c_str();
+    request.nFilterIndex = static_cast<DWORD>(settings.filterIndex);
+    request.lpstrFile = file.data();
+    request.nMaxFile = static_cast<DWORD>(file.size());
+    request.lpstrInitialDir = settings.initialDirectory.empty() ? nullptr : settings.initialDirectory.c_str();
+    request.lpstrTitle = settings.title.c_str();
+    request.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
+    // OFN_NOCHANGEDIR: the host's current directory is not ours to move.
+    request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (settings.fileMustExist) {
+        request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    }
+    if (settings.overwritePrompt) {
+        request.Flags |= OFN_OVERWRITEPROMPT;
+    }
+    if (!dialog(&request) || file[0] == 0) {
+        return std::nullopt;
+    }
+    return std::string(file.data());
+}
+
+}  // namespace
+
+std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) {
+    return runDialog(settings, "GetOpenFileNameA");
+}
+
+std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) {
+    return runDialog(settings, "GetSaveFileNameA");
+}
+
+}  // namespace quorval
+
+#else
+
+#include "child_process.h"
+#include "dialog_tool_arguments.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace quorval {
+
+namespace {
+
+enum class Tool { zenity, kdialog };
+
+struct ToolAnswer {
+    Tool tool;
+    ChildResult result;
+};
+
+// zenity first, kdialog when zenity is not installed.
+std::optional<ToolAnswer> runDialogTool(const std::vector<std::string>& zenity,
+                                        const std::vector<std::string>& kdialog) {
+    if (auto result = runChildProcess(zenity)) {
+        return ToolAnswer{Tool::zenity, *result};
+    }
+    if (auto result = runChildProcess(kdialog)) {
+        return ToolAnswer{Tool::kdialog, *result};
+    }
+    std::fputs("KRV Quorval: no file dialog can be shown; please install zenity or kdialog.\n", stderr);
+    return std::nullopt;
+}
+
+std::optional<std::string> chosenPath(const ChildResult& result) {
+    std::string path = result.output;
+    if (!path.empty() && path.back() == '\n') {
+        path.pop_back();
+    }
+    if (result.exitStatus != 0 || path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool hasExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+// The tool confirmed the name the user typed; a name we extended needs its
+// own question before an existing file is replaced.
+bool mayReplace(Tool tool, const std::string& path) {
+    const std::string title = "Save";
+    const std::string text = path + " already exists. Do you want to replace it?";
+    const auto arguments =
+        tool == Tool::zenity ? zenityQuestionArguments(title, text) : kdialogQuestionArguments(title, text);
+    const auto answer = runChildProcess(arguments);
+    return answer && answer->exitStatus == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) {
+    const auto answer = runDialogTool(zenityFileArguments(settings, FileDialogKind::open),
+                                      kdialogFileArguments(settings, FileDialogKind::open));
+    if (!answer) {
+        return std::nullopt;
+    }
+    auto path = chosenPath(answer->result);
+    if (path && settings.fileMustExist && access(path->c_str(), F_OK) != 0) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) {
+    const auto answer = runDialogTool(zenityFileArguments(settings, FileDialogKind::save),
+                                      kdialogFileArguments(settings, FileDialogKind::save));
+    if (!answer) {
+        return std::nullopt;
+    }
+    auto path = chosenPath(answer->result);
+    if (!path || settings.defaultExtension.empty() || hasExtension(*path)) {
+        return path;
+    }
+    *path += "." + settings.defaultExtension;
+    if (settings.overwritePrompt && access(path->c_str(), F_OK) == 0 && !mayReplace(answer->tool, *path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace quorval
+
+#endif

@@ -1,0 +1,35 @@
+#include "message_box.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace quorval {
+
+void showErrorMessage(const char* text) {
+    MessageBoxA(nullptr, text != nullptr ? text : "", kErrorCaption, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace quorval
+
+#else
+
+#include "child_process.h"
+#include "dialog_tool_arguments.h"
+
+#include <cstdio>
+
+namespace quorval {
+
+void showErrorMessage(const char* text) {
+    if (runChildProcess(zenityErrorArguments(text)) || runChildProcess(kdialogErrorArguments(text))) {
+        return;
+    }
+    // Without a dialog tool the message still reaches whoever reads stderr.
+    std::fprintf(stderr, "KRV Quorval: %s %s (install zenity or kdialog to see this in a window)\n",
+                 kErrorCaption, text != nullptr ? text : "");
+}
+
+}  // namespace quorval
+
+#endif

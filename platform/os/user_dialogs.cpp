@@ -1,0 +1,27 @@
+#include "user_dialogs.h"
+
+#include "message_box.h"
+
+namespace quorval {
+
+namespace {
+
+class SystemDialogs final : public UserDialogs {
+public:
+    std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) override {
+        return quorval::chooseFileToOpen(settings);
+    }
+    std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) override {
+        return quorval::chooseFileToSave(settings);
+    }
+    void showErrorMessage(const char* text) override { quorval::showErrorMessage(text); }
+};
+
+}  // namespace
+
+UserDialogs& systemDialogs() {
+    static SystemDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace quorval

@@ -1,0 +1,24 @@
+// What the editor asks of the user: a file to open, a file to save, and an
+// error message box. The editor holds one of these, so tests can put a
+// scripted stand-in where the system's dialogs would open.
+#pragma once
+
+#include "file_dialogs.h"
+
+#include <optional>
+#include <string>
+
+namespace quorval {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    virtual std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) = 0;
+    virtual std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) = 0;
+    virtual void showErrorMessage(const char* text) = 0;
+};
+
+// The system's dialogs of file_dialogs.h and message_box.h.
+UserDialogs& systemDialogs();
+
+}  // namespace quorval

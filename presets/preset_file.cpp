@@ -1,0 +1,67 @@
+#include "preset_file.h"
+
+namespace quorval {
+
+const char* PresetReadResult::errorMessage() const {
+    switch (status) {
+    case Status::ok:
+        return nullptr;
+    case Status::invalidMagic:
+        return "Error #01: Invalid preset file!";
+    case Status::notAPreset:
+        return "Error #02: Not a preset file!";
+    case Status::tooShort:
+        return "Error #03: Preset file is too short!";
+    }
+    return nullptr;
+}
+
+std::array<std::uint8_t, kPresetFileSize> writePresetFile(const CProgram& program) {
+    std::array<std::uint8_t, kPresetFileSize> file{};
+    const std::span<std::uint8_t, kPresetFileSize> bytes(file);
+    encodeHeader(kPresetKind, bytes.first<kHeaderSize>());
+    encodeProgramRecord(program, bytes.subspan<kHeaderSize, kRecordSize>());
+    return file;
+}
+
+PresetReadResult readPresetFile(std::span<const std::uint8_t> file) {
+    PresetReadResult result;
+    // The checks keep the order of the header: an unknown start is reported
+    // before a wrong kind, and a missing kind byte counts as a wrong kind.
+    if (!hasOurMagic(file)) {
+        result.status = PresetReadResult::Status::invalidMagic;
+        return result;
+    }
+    if (file.size() < kHeaderSize || file[4] != kPresetKind) {
+        result.status = PresetReadResult::Status::notAPreset;
+        return result;
+    }
+    if (file.size() == kNameOnlyPresetFileSize) {
+        result.nameOnly = true;
+        result.program.name = decodeNameField(file.subspan<kHeaderSize, kNameFieldSize>());
+        result.status = PresetReadResult::Status::ok;
+        return result;
+    }
+    if (file.size() < kPresetFileSize) {
+        result.status = PresetReadResult::Status::tooShort;
+        return result;
+    }
+    result.program = decodeProgramRecord(file.subspan<kHeaderSize, kRecordSize>());
+    result.status = PresetReadResult::Status::ok;
+    return result;
+}
+
+void applyPreset(const PresetReadResult& result, CProgram& program) {
+    if (!result.ok()) {
+        return;
+    }
+    program.setName(result.program.name.data());
+    if (result.nameOnly) {
+        return;
+    }
+    for (int k = 0; k < CProgram::kNumValues; ++k) {
+        program.setParameter(k, result.program.values[static_cast<std::size_t>(k)]);
+    }
+}
+
+}  // namespace quorval
