@@ -1,0 +1,286 @@
+// The engine against the straightforward evaluation of reference_engine.h:
+// 64-bit outputs within 1e-10 relative (absolute below 1), the meter within
+// 1e-10, 32-bit outputs equal in at least 99.9 % of samples and otherwise one
+// float step away.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine_setup.h"
+#include "music_signal.h"
+#include "reference_engine.h"
+
+namespace {
+
+constexpr double kTolerance = 1e-10;
+
+struct Setting {
+    int mode = OptoCompressor::kModeValve;
+    int step = 3;
+    double timeConstant = 0.05;
+    double drive = std::pow(1024.0, 25.0 / 40.0) * 0.125;
+    double outputGain = 1.0;
+};
+
+std::string describe(const Setting& s)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "mode %d step %d time %.6g drive %.6g output %.6g", s.mode, s.step,
+                  s.timeConstant, s.drive, s.outputGain);
+    return text;
+}
+
+void apply(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s)
+{
+    engine.setProcessMode(s.mode);
+    engine.setRatioStep(s.step);
+    engine.setTimeConstant(s.timeConstant);
+    engine.setDrive(s.drive);
+    engine.setOutputGain(s.outputGain);
+    twin.processMode = s.mode;
+    twin.ratioStep = s.step;
+    twin.timeConstant = s.timeConstant;
+    twin.drive = s.drive;
+    twin.outputGain = s.outputGain;
+}
+
+// Collects how far the engine strays from the reference over many samples.
+struct Agreement {
+    long floatSamples = 0;
+    long floatDiffering = 0;
+    long floatBeyondOneStep = 0;
+    double worstDouble = 0.0;  // |ours - reference| / max(1, |reference|)
+    double worstMeter = 0.0;
+
+    void add(double ours, double ref)
+    {
+        worstDouble = std::max(worstDouble, std::fabs(ours - ref) / std::max(1.0, std::fabs(ref)));
+    }
+    void add(float ours, float ref)
+    {
+        ++floatSamples;
+        if (ours == ref)
+            return;
+        ++floatDiffering;
+        if (ours != std::nextafter(ref, ours))
+            ++floatBeyondOneStep;
+    }
+    void addMeter(double ours, double ref) { worstMeter = std::max(worstMeter, std::fabs(ours - ref)); }
+
+    void expectWithinBounds() const
+    {
+        EXPECT_LE(worstDouble, kTolerance);
+        EXPECT_LE(worstMeter, kTolerance);
+        EXPECT_EQ(floatBeyondOneStep, 0);
+        EXPECT_LE(static_cast<double>(floatDiffering), 0.001 * static_cast<double>(floatSamples))
+            << floatDiffering << " of " << floatSamples;
+    }
+};
+
+// Runs both engines over in[first, first + frames) in blocks whose sizes
+// cycle through `blocks`, comparing every output sample and the meter after
+// every block.
+template <typename Sample>
+void runBoth(OptoCompressor& engine, reference::OptoCompressor& twin, const MusicSignal& in, int first, int frames,
+             const std::vector<int>& blocks, Agreement& agreement)
+{
+    const std::vector<Sample> left(in.left.begin() + first, in.left.begin() + first + frames);
+    const std::vector<Sample> right(in.right.begin() + first, in.right.begin() + first + frames);
+    std::vector<Sample> oursL(left.size()), oursR(left.size()), refL(left.size()), refR(left.size());
+    int done = 0;
+    for (std::size_t b = 0; done < frames; ++b) {
+        const int n = std::min(blocks[b % blocks.size()], frames - done);
+        engine.processBlock(left.data() + done, right.data() + done, oursL.data() + done, oursR.data() + done, n);
+        twin.processBlock(left.data() + done, right.data() + done, refL.data() + done, refR.data() + done, n);
+        agreement.addMeter(engine.getMeterGain(), twin.meterGain);
+        done += n;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        agreement.add(oursL[i], refL[i]);
+        agreement.add(oursR[i], refR[i]);
+    }
+}
+
+template <typename Sample>
+Agreement compareFromRest(const Setting& s, double rate, const MusicSignal& in, int first, int frames,
+                          const std::vector<int>& blocks)
+{
+    OptoCompressor engine;
+    reference::OptoCompressor twin;
+    apply(engine, twin, s);
+    engine.suspend();
+    twin.suspend();
+    engine.resume(rate);
+    twin.resume(rate);
+    Agreement agreement;
+    runBoth<Sample>(engine, twin, in, first, frames, blocks, agreement);
+    return agreement;
+}
+
+const std::vector<int> kHostBlocks = {512, 64, 1, 37, 128, 511, 3, 256};
+
+class EquivalenceAtRate : public ::testing::TestWithParam<double> {};
+
+}  // namespace
+
+// Seconds of the music-like signal, every Ratio step in both compressing modes.
+TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep)
+{
+    const double rate = GetParam();
+    const int frames = static_cast<int>(rate * 2.0);
+    const MusicSignal in = musicSignal(rate, frames);
+    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+        for (int step = 0; step <= 6; ++step) {
+            Setting s;
+            s.mode = mode;
+            s.step = step;
+            SCOPED_TRACE(describe(s));
+            compareFromRest<double>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+            compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+        }
+    }
+}
+
+// Every Process mode and Ratio step over the range of Time and Compression,
+// in host blocks of uneven sizes.
+TEST_P(EquivalenceAtRate, SweepOfEverySetting)
+{
+    const double rate = GetParam();
+    const int frames = 1536;
+    const MusicSignal in = musicSignal(rate, static_cast<int>(rate * 4.0));
+    const int span = static_cast<int>(in.left.size()) - frames;
+    int index = 0;
+    for (const int mode : {OptoCompressor::kModeOff, OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+        for (int step = 0; step <= 6; ++step) {
+            for (const double timeDial : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                for (int k = 0; k <= 40; k += 5) {
+                    Setting s;
+                    s.mode = mode;
+                    s.step = step;
+                    s.timeConstant = 0.005 * std::pow(100.0, timeDial);
+                    s.drive = 0.125 * std::pow(1024.0, k / 40.0);
+                    s.outputGain = std::pow(31.622776601683793, (index % 61) / 60.0);
+                    SCOPED_TRACE(describe(s));
+                    const int first = static_cast<int>((static_cast<long>(index) * 7919) % span);
+                    if (index % 2 == 0)
+                        compareFromRest<double>(s, rate, in, first, frames, kHostBlocks).expectWithinBounds();
+                    else
+                        compareFromRest<float>(s, rate, in, first, frames, kHostBlocks).expectWithinBounds();
+                    ++index;
+                }
+            }
+        }
+    }
+}
+
+// Values set between blocks act from the first sample of the next block, the
+// Ratio step forced into range, modes switched back and forth, the state
+// changes of the host in between.
+TEST_P(EquivalenceAtRate, ChangesBetweenBlocks)
+{
+    const double rate = GetParam();
+    const MusicSignal in = musicSignal(rate, static_cast<int>(rate * 3.0));
+    OptoCompressor engine;
+    reference::OptoCompressor twin;
+    apply(engine, twin, Setting{});
+    engine.suspend();
+    twin.suspend();
+    engine.resume(rate);
+    twin.resume(rate);
+
+    const Setting changes[] = {
+        {OptoCompressor::kModeClear, 6, 0.005, 128.0, 31.622776601683793},
+        {OptoCompressor::kModeValve, 9, 0.5, 0.125, 1.0},
+        {OptoCompressor::kModeOff, 2, 0.02, 4.0, 2.0},
+        {OptoCompressor::kModeValve, -2, 0.011, 60.0, 1.5},
+        {OptoCompressor::kModeClear, 1, 0.3, 1.0, 1.0},
+        {OptoCompressor::kModeValve, 5, 0.005, 20.0, 10.0},
+    };
+    Agreement agreement;
+    int first = 0;
+    for (int round = 0; round < 24; ++round) {
+        const Setting& s = changes[round % 6];
+        apply(engine, twin, s);
+        if (round == 11) {
+            engine.suspend();
+            twin.suspend();
+        }
+        if (round == 11 || round == 17) {
+            engine.resume(rate);
+            twin.resume(rate);
+        }
+        const int frames = 700 + 311 * (round % 5);
+        if (round % 2 == 0)
+            runBoth<double>(engine, twin, in, first, frames, {frames}, agreement);
+        else
+            runBoth<float>(engine, twin, in, first, frames, {frames}, agreement);
+        first += frames;
+        EXPECT_EQ(engine.getRatioStep(), s.mode == OptoCompressor::kModeOff ? s.step : twin.ratioStep);
+    }
+    agreement.expectWithinBounds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EquivalenceAtRate, ::testing::Values(44100.0, 48000.0, 96000.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(static_cast<int>(info.param));
+                         });
+
+// The worked example of the detector, sample by sample: g, meterGain and the
+// envelope through detectorStep, then the same signal through the blocks.
+TEST(Equivalence, WorkedExampleOfTheDetector)
+{
+    constexpr int kRate = 44100;
+    const EngineSettings settings;
+    OptoCompressor engine;
+    start(engine, settings);
+    reference::OptoCompressor twin;
+    twin.processMode = settings.processMode;
+    twin.ratioStep = settings.ratioStep;
+    twin.timeConstant = settings.timeConstant;
+    twin.drive = settings.drive;
+    twin.outputGain = settings.outputGain;
+    twin.suspend();
+    twin.resume(settings.sampleRate);
+
+    std::vector<double> signal = sine(0.5, 1000.0, kRate);
+    const std::vector<double> quiet = sine(0.05, 1000.0, kRate, kRate);
+    signal.insert(signal.end(), quiet.begin(), quiet.end());
+
+    double worstGain = 0.0, worstMeter = 0.0, worstEnvelope = 0.0;
+    for (const double x : signal) {
+        const double preGained = x * settings.drive;
+        const double g = engine.detectorStep(preGained, preGained);
+        const double ref = twin.detectorStep(preGained, preGained);
+        worstGain = std::max(worstGain, std::fabs(g - ref));
+        worstMeter = std::max(worstMeter, std::fabs(engine.getMeterGain() - twin.meterGain));
+        worstEnvelope = std::max(worstEnvelope, std::fabs(engine.getEnvelope() - twin.envelope) / twin.envelope);
+    }
+    EXPECT_LE(worstGain, kTolerance);
+    EXPECT_LE(worstMeter, kTolerance);
+    EXPECT_LE(worstEnvelope, kTolerance);
+
+    MusicSignal in;
+    in.left.assign(signal.begin(), signal.end());
+    in.right = in.left;
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "double" : "float");
+        OptoCompressor blockEngine;
+        start(blockEngine, settings);
+        reference::OptoCompressor blockTwin;
+        apply(blockEngine, blockTwin, Setting{settings.processMode, settings.ratioStep, settings.timeConstant,
+                                              settings.drive, settings.outputGain});
+        blockEngine.suspend();
+        blockTwin.suspend();
+        blockEngine.resume(settings.sampleRate);
+        blockTwin.resume(settings.sampleRate);
+        Agreement agreement;
+        if (wide)
+            runBoth<double>(blockEngine, blockTwin, in, 0, 2 * kRate, {512}, agreement);
+        else
+            runBoth<float>(blockEngine, blockTwin, in, 0, 2 * kRate, {512}, agreement);
+        agreement.expectWithinBounds();
+    }
+}
