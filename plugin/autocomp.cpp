@@ -29,6 +29,13 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
     }
 
     suspend();
+
+    // Read once so that the meter preferences exist in the store, with their
+    // defaults, from the first instance on.
+    getVUreference();
+    getVUtimeConst();
+    getPPMrelease();
+    getPPMhold();
 }
 
 AutoComp::~AutoComp() = default;

@@ -60,4 +60,15 @@ private:
     std::atomic<bool> stereoOut{true};
     std::array<std::atomic<float>, kNumParams> parameterValues{};
     OptoCompressor engine;
+
+public:
+    // Meter preferences, kept in the settings store (meter_preferences.cpp).
+    virtual float getVUreference();
+    virtual float getVUtimeConst();
+    virtual float getPPMrelease();
+    virtual float getPPMhold();
+    virtual void setVUreference(float value);
+    virtual void setVUtimeConst(float value);
+    virtual void setPPMrelease(float value);
+    virtual void setPPMhold(float value);
 };

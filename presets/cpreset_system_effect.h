@@ -32,6 +32,10 @@ public:
     virtual void setCurrentProgramName(const char* name);
     virtual void renameCurrentProgram(const char* name);
     virtual void selectProgram(int index);
+    virtual void storeMemoA();
+    virtual void storeMemoB();
+    virtual void recallMemoA();
+    virtual void recallMemoB();
     virtual void setParameterNotify(VstInt32 index, float value);
     virtual void loadFactoryPrograms();
 
