@@ -1,0 +1,50 @@
+// What a frame needs from the platform: a child window of the host's
+// window, the live mouse state, events, a clock and the screen copy. The
+// drawing itself is the pixel core's; a shell only shows the back buffer.
+#pragma once
+
+#include <memory>
+
+#include "cgeometry.h"
+#include "pixel_surface.h"
+
+namespace VSTGUI {
+
+class CFrame;
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+
+    // True when there is a screen to copy to.
+    virtual bool hasScreen() const = 0;
+    // Copies `area` (frame coordinates) of the back buffer to the screen.
+    virtual void present(const PixelSurface& backBuffer, const CRect& area) = 0;
+    // Delivers pending window events to the frame. While the frame is inside
+    // a mouse event (a modal loop), clicks are not delivered again.
+    virtual void pumpEvents(CFrame& frame) = 0;
+    // Logical buttons and modifiers (kLButton ... kApple); may pump events.
+    virtual long getMouseButtons(CFrame& frame) = 0;
+    virtual CPoint getMouseLocation(CFrame& frame) = 0;
+    virtual unsigned long getTicks() const = 0;
+    virtual void sleep(int milliseconds) = 0;
+    virtual long getDoubleClickTime() const = 0;
+    virtual bool inputExhausted() const { return false; }
+    // Headless only: a choice scripted for the next pop-up menu (index with
+    // separators, -1 to cancel); false when none is scripted.
+    virtual bool takeScriptedMenuChoice(long& /*index*/) { return false; }
+};
+
+// The shell for the host's window: headless for a HeadlessHost's window(),
+// otherwise the system's (X11 on Linux, Win32 on Windows), or a shell
+// without screen when that window cannot be used.
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, const CRect& size);
+
+// The system's double-click time in ms, at least 250 (X11: 400 unless the
+// X resources say otherwise; Windows: GetDoubleClickTime).
+long systemDoubleClickTime();
+
+// Milliseconds of a steady clock.
+unsigned long steadyTicks();
+
+} // namespace VSTGUI
