@@ -1,0 +1,25 @@
+// A plug-in file opened with dlopen, and its exported entry.
+#pragma once
+
+#include "aeffect.h"
+
+#include <filesystem>
+
+class PluginModule {
+public:
+    // Throws HostError when the file is missing, cannot be loaded, or exports
+    // neither VSTPluginMain nor main.
+    explicit PluginModule(const std::filesystem::path& file);
+    ~PluginModule();
+
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    VstPluginMainProc entry() const { return entryFunction; }
+    const std::filesystem::path& path() const { return file; }
+
+private:
+    std::filesystem::path file;
+    void* handle = nullptr;
+    VstPluginMainProc entryFunction = nullptr;
+};

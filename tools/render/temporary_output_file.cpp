@@ -1,0 +1,158 @@
+#include "temporary_output_file.h"
+
+#include "host_error.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace {
+// What the signal handler may touch: fixed buffers and flags, no allocation.
+constexpr int kInterruptSlots = 4;
+constexpr std::size_t kPathBytes = 4096;
+char slotPaths[kInterruptSlots][kPathBytes];
+volatile std::sig_atomic_t slotInUse[kInterruptSlots];
+
+extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
+    for (int slot = 0; slot < kInterruptSlots; ++slot) {
+        if (slotInUse[slot] != 0) {
+            unlink(slotPaths[slot]);
+        }
+    }
+    static const char message[] = "quorval-render: interrupted, no output written\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(128 + signalNumber);
+}
+
+void installInterruptHandlers() {
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true)) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryFilesAndExit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Blocks the two signals while a slot changes, so the handler never sees
+// half a path.
+class InterruptsHeld {
+public:
+    InterruptsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
+private:
+    sigset_t previous;
+};
+
+int claimSlot(const std::string& path) {
+    const InterruptsHeld held;
+    if (path.size() >= kPathBytes) {
+        return -1;
+    }
+    for (int slot = 0; slot < kInterruptSlots; ++slot) {
+        if (slotInUse[slot] == 0) {
+            std::memcpy(slotPaths[slot], path.c_str(), path.size() + 1);
+            slotInUse[slot] = 1;
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void releaseSlot(int slot) {
+    if (slot >= 0) {
+        const InterruptsHeld held;
+        slotInUse[slot] = 0;
+    }
+}
+
+// The permissions a new file would get, or those of the file it replaces.
+mode_t permissionsFor(const std::filesystem::path& target) {
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0) {
+        return existing.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string reason() { return std::strerror(errno); }
+}  // namespace
+
+TemporaryOutputFile::TemporaryOutputFile(const std::filesystem::path& target) : target(target) {
+    installInterruptHandlers();
+    const std::string name = quotedPath(target);
+    std::error_code status;
+    if (std::filesystem::is_directory(target, status)) {
+        throw HostError("cannot write " + name + ": it is a folder");
+    }
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, status)) {
+        throw HostError("cannot write " + name + ": folder " + quotedPath(folder) + " does not exist");
+    }
+    // Hidden and unique: ".name.wav.AbC123" beside "name.wav".
+    std::string hiddenName = target.filename().string();
+    hiddenName.insert(hiddenName.begin(), '.');
+    hiddenName.append(".XXXXXX");
+    std::string pattern = (folder / hiddenName).string();
+    {
+        // Held from creation to registration, so an interrupt cannot leave
+        // a file nobody knows of.
+        const InterruptsHeld held;
+        fileDescriptor = mkstemp(pattern.data());
+        if (fileDescriptor < 0) {
+            throw HostError("cannot write " + name + ": " + reason());
+        }
+        temporary = pattern;
+    }
+    interruptSlot = claimSlot(pattern);
+}
+
+TemporaryOutputFile::~TemporaryOutputFile() {
+    if (fileDescriptor >= 0) {
+        close(fileDescriptor);
+    }
+    if (!committed) {
+        unlink(temporary.c_str());
+    }
+    releaseSlot(interruptSlot);
+}
+
+void TemporaryOutputFile::commit() {
+    const std::string name = quotedPath(target);
+    // A full disk can surface only here, so both results count.
+    std::string failure;
+    if (fsync(fileDescriptor) != 0) {
+        failure = reason();
+    }
+    if (close(fileDescriptor) != 0 && failure.empty()) {
+        failure = reason();
+    }
+    fileDescriptor = -1;
+    if (!failure.empty()) {
+        throw HostError("cannot write " + name + ": " + failure);
+    }
+    if (chmod(temporary.c_str(), permissionsFor(target)) != 0 ||
+        rename(temporary.c_str(), target.c_str()) != 0) {
+        throw HostError("cannot write " + name + ": " + reason());
+    }
+    committed = true;
+    releaseSlot(interruptSlot);
+    interruptSlot = -1;
+}
