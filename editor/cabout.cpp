@@ -1,0 +1,67 @@
+#include "cabout.h"
+
+#include "ccontrollistener.h"
+#include "cdrawcontext.h"
+#include "cframe.h"
+#include "csplash_screen_my_view.h"
+
+using namespace VSTGUI;
+
+CAbout::CAbout(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CRect& toDisplay,
+               const CPoint& offset)
+    : CSplashScreen(size, listener, tag, background, toDisplay, offset)
+{
+}
+
+CAbout::~CAbout()
+{
+    // The window closes while the about screen is shown: the frame does not
+    // own its modal view, so take it down here.
+    if (openView) {
+        CSplashScreenMyView* view = openView;
+        openView = nullptr;
+        CFrame* frame = getFrame();
+        if (frame && frame->getModalView() == view)
+            frame->setModalView(nullptr);
+        view->ownerGone();
+        view->forget();
+    }
+}
+
+void CAbout::draw(CDrawContext* /*context*/) { setDirty(false); }
+
+void CAbout::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
+{
+    if (!getMouseEnabled())
+        return;
+    if (buttons == -1)
+        buttons = context->getMouseButtons();
+    if (listener && (buttons & (kShift | kControl | kAlt | kApple)) &&
+        listener->controlModifierClicked(context, this, buttons) != 0)
+        return;
+    if (!(buttons & kLButton))
+        return;
+
+    value = value == 0.0f ? 1.0f : 0.0f;
+    if (value == 0.0f)
+        return;
+
+    auto* view = new CSplashScreenMyView(toDisplay, this, kVersionText);
+    CFrame* frame = getFrame();
+    if (frame && frame->setModalView(view)) {
+        openView = view;
+        notifyValueChanged(context);
+    } else {
+        // refused: the screen is not shown, so the hotspot stays closed
+        view->ownerGone();
+        view->forget();
+        value = 0.0f;
+    }
+    setDirty();
+}
+
+void CAbout::viewClosed(CSplashScreenMyView* view)
+{
+    if (openView == view)
+        openView = nullptr;
+}

@@ -1,0 +1,114 @@
+// The editor layer that owns the preset bar along the bottom of the window:
+// the program name field, the program menu, the previous/next rocker, the
+// four file buttons and the four memory buttons. It is their listener, runs
+// the bank and preset file operations, and highlights the button under the
+// mouse on every idle call.
+#pragma once
+
+#include "aeffguieditor.h"
+#include "cpreset_system_listener.h"
+
+#include <optional>
+#include <string>
+
+class CPresetSystemEffect;
+class CPSOnOffButton;
+class CPSRockerSwitch;
+class CSaveLoadButton;
+
+namespace VSTGUI {
+class COptionMenu;
+class CTextEdit;
+}  // namespace VSTGUI
+
+namespace quorval {
+class UserDialogs;
+struct FileDialogSettings;
+}  // namespace quorval
+
+class CPresetSystemEditor : public AEffGUIEditor, public CPresetSystemListener {
+public:
+    // Tags of the bar's controls.
+    enum Tag : long {
+        kNameFieldTag = 43,
+        kRockerTag = 44,
+        kLoadBankTag = 45,
+        kSaveBankTag = 46,
+        kLoadPresetTag = 47,
+        kSavePresetTag = 48,
+        kProgramMenuTag = 49,
+        kRecallATag = 50,
+        kRecallBTag = 51,
+        kStoreATag = 52,
+        kStoreBTag = 53,
+    };
+
+    // Shown when a bank or preset cannot be written.
+    static constexpr const char* kSaveFailedMessage = "Error #04: The file could not be saved!";
+
+    explicit CPresetSystemEditor(CPresetSystemEffect* effect);
+    ~CPresetSystemEditor() override;
+
+    // Builds the bar in the frame the derived editor has created; false
+    // without a frame or an effect.
+    bool open(void* parentWindow) override;
+    // Forgets the bar's controls; the frame owns and destroys them.
+    void close() override;
+    // Highlights the button under the mouse.
+    void idle() override;
+
+    virtual void updateProgramName(const char* name);
+    virtual void programNameEdited(const char* name);
+    virtual void programSelected(int index, const char* name);
+
+    // CControlListener
+    void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
+    // CPresetSystemListener
+    void loadBank() override;
+    void saveBank() override;
+    void loadPreset() override;
+    void savePreset() override;
+    void stepProgram(bool up) override;
+
+    // The dialogs the file operations use; the system's unless replaced.
+    void setUserDialogs(quorval::UserDialogs* dialogs);
+
+    const std::string& getPresetDirectory() const { return presetDirectory; }
+    const std::string& getBankFileName() const { return bankFileName; }
+    const std::string& getPresetFileName() const { return presetFileName; }
+
+    VSTGUI::CTextEdit* getNameField() const { return nameField; }
+    VSTGUI::COptionMenu* getProgramMenu() const { return programMenu; }
+    CPSRockerSwitch* getProgramRocker() const { return programRocker; }
+
+protected:
+    CPresetSystemEffect* presetEffect() const;
+
+    std::string presetDirectory;
+    std::string bankFileName;
+    std::string presetFileName;
+
+    VSTGUI::CTextEdit* nameField = nullptr;
+    VSTGUI::COptionMenu* programMenu = nullptr;
+    CPSRockerSwitch* programRocker = nullptr;
+    CSaveLoadButton* loadBankButton = nullptr;
+    CSaveLoadButton* saveBankButton = nullptr;
+    CSaveLoadButton* loadPresetButton = nullptr;
+    CSaveLoadButton* savePresetButton = nullptr;
+    CPSOnOffButton* recallAButton = nullptr;
+    CPSOnOffButton* recallBButton = nullptr;
+    CPSOnOffButton* storeAButton = nullptr;
+    CPSOnOffButton* storeBButton = nullptr;
+
+private:
+    enum class FileKind { bank, preset };
+    // Asks for a file and remembers its folder and name; the full path, or
+    // nothing when cancelled or unusable.
+    std::optional<std::string> chooseFile(FileKind kind, bool save);
+    quorval::FileDialogSettings dialogSettings(FileKind kind, bool save) const;
+    // Sets the text of the menu entry of program `index` (entry 1 is the separator).
+    void setMenuEntryOfProgram(int index, const char* name);
+    void showProgramName(const char* name);
+
+    quorval::UserDialogs* dialogs;
+};
