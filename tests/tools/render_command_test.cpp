@@ -1,0 +1,186 @@
+// quorval-render run as a user runs it, on small files made in the test.
+#include "tool_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double largestDifference(const TestAudio& a, const TestAudio& b) {
+    EXPECT_EQ(a.samples.size(), b.samples.size());
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::min(a.samples.size(), b.samples.size()); ++i) {
+        largest = std::max(largest, std::fabs(a.samples[i] - b.samples[i]));
+    }
+    return largest;
+}
+
+class RenderCommand : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    // Renders in.wav (stereo, 44.1 kHz, made once) with extra arguments.
+    TestAudio render(const std::string& output, std::vector<std::string> arguments) {
+        if (!std::filesystem::exists(folder / "in.wav")) {
+            writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        }
+        arguments.push_back(file("in.wav"));
+        arguments.push_back(file(output));
+        const ProgramRun run = runRenderer(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return readAudio(folder / output);
+    }
+};
+
+TEST_F(RenderCommand, RoundTripsKeepChannelsRateAndLengthInTheChosenFormat) {
+    const struct {
+        int channels;
+        int sampleRate;
+        const char* input;
+        int inputFormat;
+        const char* output;
+        std::vector<std::string> options;
+        int expectedFormat;
+    } cases[] = {
+        {2, 44100, "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "a-out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {1, 48000, "b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "b-out.flac", {"--block", "100"},
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {2, 96000, "c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "c-out.AIF", {"--precision", "64"},
+         SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+        {1, 22050, "d.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "d-out.wav", {"--encoding", "pcm16", "--block", "1"},
+         SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const TestAudio input = makeTestAudio(c.channels, c.sampleRate, 0.3);
+        writeAudio(folder / c.input, input, c.inputFormat);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(file(c.input));
+        arguments.push_back(file(c.output));
+        const ProgramRun run = runRenderer(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const TestAudio output = readAudio(folder / c.output);
+        EXPECT_EQ(output.channels, c.channels);
+        EXPECT_EQ(output.sampleRate, c.sampleRate);
+        EXPECT_EQ(output.frames(), input.frames());
+        EXPECT_EQ(output.format, c.expectedFormat);
+        const double loudest = std::fabs(*std::max_element(
+            output.samples.begin(), output.samples.end(),
+            [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
+        EXPECT_GT(loudest, 0.05) << "the plug-in's output is missing";
+    }
+    const std::vector<std::string> names = folder.fileNames();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.front() == '.'; }),
+              0)
+        << "a temporary file was left behind";
+}
+
+TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
+    writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    writeAudio(folder / "three.wav", makeTestAudio(3, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    std::ofstream(folder / "notes.wav") << "not audio at all";
+    std::ofstream(folder / "out.wav") << "precious";
+    const std::string in = file("in.wav");
+    const std::string out = file("out.wav");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* expected;
+    } cases[] = {
+        {{file("nothing.wav"), out}, "no such file"},
+        {{file("notes.wav"), out}, "cannot read"},
+        {{file("three.wav"), out}, "3 channels"},
+        {{"--program", "Make it Pumpkin", in, out}, "unknown program"},
+        {{"--program", "99", in, out}, "no program 99"},
+        {{"--param", "Attack=1", in, out}, "unknown parameter"},
+        {{"--param", "Time=1.5", in, out}, "out of range"},
+        {{"--param", "Ratio=5:1", in, out}, "not a value of \"Ratio\""},
+        {{"--param", "Ratio", in, out}, "NAME=VALUE"},
+        {{in, in}, "is the input"},
+        {{in, file("sub/../in.wav")}, "is the input"},
+        {{"--block", "0", in, out}, "--block"},
+        {{"--block", "10000000", in, out}, "--block"},
+        {{"--block", "many", in, out}, "whole number"},
+        {{"--precision", "48", in, out}, "--precision"},
+        {{in, file("out.mp3")}, "extension"},
+        {{"--encoding", "float", in, file("out.flac")}, "FLAC"},
+        {{in, file("missing-folder/out.wav")}, "does not exist"},
+        {{"--plugin", file("nope.so"), in, out}, "no such file"},
+        {{"--frobnicate", in, out}, "unknown option"},
+        {{in}, "give an input and an output"},
+    };
+    std::filesystem::create_directory(folder / "sub");
+    const std::vector<std::string> before = folder.fileNames();
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            shown += argument + " ";
+        }
+        SCOPED_TRACE(shown);
+        const ProgramRun run = runRenderer(c.arguments);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(folder.fileNames(), before);
+        EXPECT_EQ(fileContents(folder / "out.wav"), "precious");
+    }
+}
+
+TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) {
+    const ProgramRun plain = runRenderer({"--list"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    for (const char* expected : {"Default", "Bus Comp 1", "Ratio", "3:1", "Compression"}) {
+        EXPECT_NE(plain.out.find(expected), std::string::npos) << expected << "\n" << plain.out;
+    }
+    const ProgramRun pump = runRenderer({"--program", "Make it Pump", "--param", "Output=6.00", "--list"});
+    ASSERT_EQ(pump.exitCode, 0) << pump.err;
+    EXPECT_NE(pump.out.find("2:1"), std::string::npos) << pump.out;
+    EXPECT_NE(pump.out.find("6.00"), std::string::npos) << pump.out;
+}
+
+TEST_F(RenderCommand, ADisplayTextRendersLikeItsNormalisedValue) {
+    const TestAudio byText = render("text.wav", {"--param", "Ratio=4:1", "--param", "Process=Clear"});
+    const TestAudio byValue = render("value.wav", {"--param", "Ratio=0.6666667", "--param", "Process=0.5"});
+    const TestAudio unchanged = render("default.wav", {});
+    EXPECT_EQ(largestDifference(byText, byValue), 0.0);
+    EXPECT_GT(largestDifference(byText, unchanged), 1e-3);
+}
+
+TEST_F(RenderCommand, AProgramByNameRendersLikeTheSameProgramByIndex) {
+    const TestAudio byName = render("name.wav", {"--program", "make it pump"});
+    const TestAudio byIndex = render("index.wav", {"--program", "14"});
+    const TestAudio unchanged = render("default.wav", {"--program", "Default"});
+    EXPECT_EQ(largestDifference(byName, byIndex), 0.0);
+    EXPECT_GT(largestDifference(byName, unchanged), 1e-3);
+}
+
+TEST_F(RenderCommand, SixtyFourAndThirtyTwoBitProcessingAgreeToFloatPrecision) {
+    const TestAudio single = render("32.wav", {"--precision", "32", "--program", "FastLim"});
+    const TestAudio twice = render("64.wav", {"--precision", "64", "--program", "FastLim"});
+    EXPECT_LT(largestDifference(single, twice), 1e-5);
+}
+
+TEST_F(RenderCommand, APlotIsWrittenBesideTheAudio) {
+    render("out.wav", {"--plot", file("levels.png")});
+    const std::string png = fileContents(folder / "levels.png");
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(RenderCommand, TheDemoSignalIsWrittenOnRequest) {
+    const ProgramRun run = runRenderer({"--generate-demo", file("demo.flac")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const TestAudio demo = readAudio(folder / "demo.flac");
+    EXPECT_EQ(demo.channels, 2);
+    EXPECT_GT(demo.frames(), 44100u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "tool_test_support.h"
+
+#include <sndfile.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quorval-tools-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a scratch folder");
+    }
+    folder = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+std::vector<std::string> ScratchFolder::fileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TestAudio makeTestAudio(int channels, int sampleRate, double seconds) {
+    TestAudio audio{channels, sampleRate, 0, {}};
+    const auto frames = static_cast<std::size_t>(seconds * sampleRate);
+    audio.samples.resize(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        const double burst = std::exp(-std::fmod(t, 0.25) * 12.0);
+        for (int channel = 0; channel < channels; ++channel) {
+            const double frequency = 220.0 * (channel + 1);
+            audio.samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)] =
+                0.8 * burst * std::sin(2.0 * std::numbers::pi * frequency * t);
+        }
+    }
+    return audio;
+}
+
+void writeAudio(const fs::path& file, const TestAudio& audio, int format) {
+    SF_INFO info{};
+    info.channels = audio.channels;
+    info.samplerate = audio.sampleRate;
+    info.format = format;
+    SNDFILE* handle = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (handle == nullptr) {
+        throw std::runtime_error("cannot write test file " + file.string() + ": " + sf_strerror(nullptr));
+    }
+    sf_writef_double(handle, audio.samples.data(), static_cast<sf_count_t>(audio.frames()));
+    sf_close(handle);
+}
+
+TestAudio readAudio(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+    if (handle == nullptr) {
+        throw std::runtime_error("cannot read " + file.string() + ": " + sf_strerror(nullptr));
+    }
+    TestAudio audio{info.channels, info.samplerate, info.format, {}};
+    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_double(handle, audio.samples.data(), info.frames);
+    sf_close(handle);
+    return audio;
+}
+
+std::string fileContents(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
+
+ProgramRun runRenderer(const std::vector<std::string>& arguments) {
+    const ScratchFolder captured;
+    const fs::path outFile = captured / "stdout";
+    const fs::path errFile = captured / "stderr";
+
+    std::vector<std::string> words{QUORVAL_RENDER_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = fileContents(outFile);
+    run.err = fileContents(errFile);
+    return run;
+}

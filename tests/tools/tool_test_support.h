@@ -1,0 +1,44 @@
+// What the tool tests share: a scratch folder per test, small audio files
+// written and read with libsndfile, and running the renderer as a user does.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::filesystem::path& path() const { return folder; }
+    std::filesystem::path operator/(const std::string& name) const { return folder / name; }
+    std::vector<std::string> fileNames() const;  // sorted, hidden files included
+
+private:
+    std::filesystem::path folder;
+};
+
+struct TestAudio {
+    int channels = 0;
+    int sampleRate = 0;
+    int format = 0;
+    std::vector<double> samples;  // interleaved
+
+    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+};
+
+// A decaying tone burst every quarter second, loud enough to be compressed.
+TestAudio makeTestAudio(int channels, int sampleRate, double seconds);
+void writeAudio(const std::filesystem::path& file, const TestAudio& audio, int format);
+TestAudio readAudio(const std::filesystem::path& file);
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs quorval-render with these arguments, without a shell.
+ProgramRun runRenderer(const std::vector<std::string>& arguments);
+
+std::string fileContents(const std::filesystem::path& file);
