@@ -4,6 +4,8 @@
 # per run); otherwise makes a throwaway prefix just for this program.
 set -eu
 export WINEDEBUG="${WINEDEBUG:--all}"
+# No .NET or HTML engine is needed; skipping them shortens the first start.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 if command -v wine64 >/dev/null 2>&1; then
     wine=wine64
 elif [ -x /usr/lib/wine/wine64 ]; then
