@@ -1,0 +1,214 @@
+// quorval-bench: nanoseconds per stereo frame for KRV Quorval in every
+// Process mode and Ratio step, float and double entry, at 44.1, 48 and
+// 96 kHz with 64- and 512-frame blocks; and, through the same host code,
+// for the peer compressors Debian packages, with our cost as a ratio to
+// theirs. Usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]
+#include "frame_cost.h"
+#include "host_error.h"
+#include "music_like_signal.h"
+#include "parameter_text_lookup.h"
+#include "plugin_instance.h"
+#include "program_catalog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double kSampleRates[] = {44100.0, 48000.0, 96000.0};
+constexpr int kBlockSizes[] = {64, 512};
+constexpr const char* kPeers[][2] = {
+    {"ZamCompX2", "/usr/lib/vst/ZamCompX2-vst.so"},
+    {"LSP Compressor Stereo", "/usr/lib/vst/lsp-plugins/compressor-stereo.so"},
+};
+constexpr const char* kModes[] = {"Off", "Clear", "Valve"};
+constexpr int kRatioSteps = 7;
+constexpr int kCellWidth = 7;
+
+struct Column {
+    double sampleRate;
+    int blockSize;
+    bool doublePrecision;
+};
+
+std::vector<Column> allColumns() {
+    std::vector<Column> columns;
+    for (const double rate : kSampleRates) {
+        for (const int block : kBlockSizes) {
+            for (const bool precision : {false, true}) {
+                columns.push_back({rate, block, precision});
+            }
+        }
+    }
+    return columns;
+}
+
+// One row of figures, one per column; nullopt where the entry is missing.
+using Row = std::vector<std::optional<double>>;
+
+struct Settings {
+    std::string plugin = QUORVAL_DEFAULT_PLUGIN;
+    double seconds = 3.0;
+    int passes = 5;
+};
+
+Settings parseSettings(int argc, char** argv) {
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--plugin" && hasValue) {
+            settings.plugin = argv[++i];
+        } else if (argument == "--seconds" && hasValue) {
+            settings.seconds = std::atof(argv[++i]);
+        } else if (argument == "--passes" && hasValue) {
+            settings.passes = std::atoi(argv[++i]);
+        } else {
+            throw HostError("usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]");
+        }
+    }
+    if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 ||
+        settings.passes > 1000) {
+        throw HostError("--seconds is 0.1 to 600 and --passes 1 to 1000");
+    }
+    return settings;
+}
+
+std::string processorName() {
+    std::ifstream cpuInfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuInfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown processor";
+}
+
+void printHeader(const std::string& rowTitle) {
+    std::printf("%-22s", "");
+    for (const double rate : kSampleRates) {
+        std::printf(" %-*s", 4 * kCellWidth - 1, (std::to_string(static_cast<int>(rate)) + " Hz").c_str());
+    }
+    std::printf("\n%-22s", "");
+    for (std::size_t i = 0; i < std::size(kSampleRates); ++i) {
+        for (const int block : kBlockSizes) {
+            std::printf(" block %-*d", 2 * kCellWidth - 7, block);
+        }
+    }
+    std::printf("\n%-22s", rowTitle.c_str());
+    for (std::size_t i = 0; i < allColumns().size(); ++i) {
+        std::printf("%*s", kCellWidth, i % 2 == 0 ? "float" : "double");
+    }
+    std::printf("\n");
+}
+
+void printRow(const std::string& title, const Row& row, const char* pattern) {
+    std::printf("%-22s", title.c_str());
+    for (const std::optional<double>& cell : row) {
+        if (cell) {
+            std::printf(pattern, kCellWidth, *cell);
+        } else {
+            std::printf("%*s", kCellWidth, "-");
+        }
+    }
+    std::printf("\n");
+}
+
+Row measureRow(PluginInstance& plugin, const std::map<double, StereoSignal>& signals,
+               const Settings& settings) {
+    Row row;
+    for (const Column& column : allColumns()) {
+        if (column.doublePrecision && !plugin.canProcessDouble()) {
+            row.push_back(std::nullopt);
+            continue;
+        }
+        const FrameCostSetup setup{column.blockSize, column.doublePrecision, settings.passes};
+        row.push_back(measureNanosecondsPerFrame(plugin, signals.at(column.sampleRate), setup));
+    }
+    return row;
+}
+
+Row ratioRow(const Row& ours, const Row& theirs) {
+    Row ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i] && theirs[i] && *theirs[i] > 0.0) {
+            ratios.push_back(*ours[i] / *theirs[i]);
+        } else {
+            ratios.push_back(std::nullopt);
+        }
+    }
+    return ratios;
+}
+
+int run(const Settings& settings) {
+    std::map<double, StereoSignal> signals;
+    for (const double rate : kSampleRates) {
+        signals.emplace(rate, makeMusicLikeSignal(rate, settings.seconds));
+    }
+    std::printf("ns per stereo frame, best of %d passes over %.1f s of a drum and bass test signal\n",
+                settings.passes, settings.seconds);
+    std::printf("processor: %s\n\n", processorName().c_str());
+
+    PluginInstance ours(settings.plugin);
+    ours.setRecordingHostCalls(false);
+    selectProgram(ours, findProgram(ours, "Default"));
+    const int process = findParameterByName(ours, "Process");
+    const int ratio = findParameterByName(ours, "Ratio");
+    const std::string name = ours.effectName();
+
+    std::map<std::string, Row> oursAtDefaultRatio;  // by mode, at the Default program's 3:1
+    for (const char* mode : kModes) {
+        std::printf("%s, Process %s (other settings as the \"Default\" program)\n", name.c_str(), mode);
+        printHeader("Ratio");
+        ours.setParameter(process, parameterValueFromText(ours, process, mode));
+        for (int step = 0; step < kRatioSteps; ++step) {
+            ours.setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
+            const Row row = measureRow(ours, signals, settings);
+            printRow(ours.parameterDisplay(ratio), row, "%*.1f");
+            std::fflush(stdout);
+            if (step == 3) {
+                oursAtDefaultRatio[mode] = row;
+            }
+        }
+        std::printf("\n");
+    }
+
+    for (const auto& [peerName, peerPath] : kPeers) {
+        if (!std::filesystem::exists(peerPath)) {
+            std::printf("%s: not installed (%s)\n\n", peerName, peerPath);
+            continue;
+        }
+        try {
+            PluginInstance peer(peerPath);
+            peer.setRecordingHostCalls(false);
+            std::printf("%s (%s), its default settings\n", peerName, peerPath);
+            printHeader("");
+            const Row theirs = measureRow(peer, signals, settings);
+            printRow("ns per frame", theirs, "%*.1f");
+            for (const char* mode : {"Clear", "Valve"}) {
+                printRow(std::string("ours ") + mode + " 3:1 / this",
+                         ratioRow(oursAtDefaultRatio[mode], theirs), "%*.2f");
+            }
+            std::printf("\n");
+        } catch (const HostError& error) {
+            std::printf("%s: %s\n\n", peerName, error.what());
+        }
+    }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(parseSettings(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorval-bench: %s\n", error.what());
+        return 1;
+    }
+}
