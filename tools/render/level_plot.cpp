@@ -197,8 +197,7 @@ void legendEntry(cairo_t* cr, double x, double y, Colour colour, const std::stri
     text(cr, label, x + 34.0, y, 14.0, 0.0);
 }
 
-void legendBox(cairo_t* cr, double right, double top, int rows) {
-    const double width = 200.0;
+void legendBox(cairo_t* cr, double right, double top, int rows, double width) {
     cairo_set_line_width(cr, 1.0);
     cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.9);
     cairo_rectangle(cr, right - width, top, width, 12.0 + 22.0 * rows);
@@ -275,7 +274,7 @@ void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSecond
     traceLine(cr, points, time, levels, outputLevel);
     cairo_stroke(cr);
     cairo_restore(cr);
-    legendBox(cr, kRight - 12.0, levels.top + 12.0, 2);
+    legendBox(cr, kRight - 12.0, levels.top + 12.0, 2, 200.0);
     legendEntry(cr, kRight - 200.0, levels.top + 36.0, kInput, "input level");
     legendEntry(cr, kRight - 200.0, levels.top + 58.0, kOutput, "output level");
 
@@ -297,8 +296,9 @@ void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSecond
     traceLine(cr, points, time, gains, gain);
     cairo_stroke(cr);
     cairo_restore(cr);
-    legendBox(cr, kRight - 12.0, gains.top + 12.0, 1);
-    legendEntry(cr, kRight - 200.0, gains.top + 36.0, kGain, "output − input");
+    // The difference holds any make-up gain too, so the legend says so.
+    legendBox(cr, kRight - 12.0, gains.top + 12.0, 1, 330.0);
+    legendEntry(cr, kRight - 330.0, gains.top + 36.0, kGain, "output − input (make-up gain included)");
     drawTimeLabels(cr, time, kGainBottom + 24.0);
 
     TemporaryOutputFile file(pngFile);
