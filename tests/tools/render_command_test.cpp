@@ -88,6 +88,7 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(folder / "three.wav", makeTestAudio(3, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     std::ofstream(folder / "notes.wav") << "not audio at all";
+    writeAudio(folder / "empty.wav", makeTestAudio(1, 8000, 0.0), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::ofstream(folder / "out.wav") << "precious";
     const std::string in = file("in.wav");
     const std::string out = file("out.wav");
@@ -98,6 +99,7 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
         {{file("nothing.wav"), out}, "no such file"},
         {{file("notes.wav"), out}, "cannot read"},
         {{file("three.wav"), out}, "3 channels"},
+        {{file("empty.wav"), out}, "no audio frames"},
         {{"--program", "Make it Pumpkin", in, out}, "unknown program"},
         {{"--program", "99", in, out}, "no program 99"},
         {{"--param", "Attack=1", in, out}, "unknown parameter"},

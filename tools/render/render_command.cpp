@@ -113,6 +113,9 @@ int run(const RenderOptions& options) {
             throw HostError(quotedPath(options.inputPath) + " has " + std::to_string(channels) +
                             " channels; only mono and stereo files can be rendered");
         }
+        if (input->info().frames <= 0) {
+            throw HostError(quotedPath(options.inputPath) + " holds no audio frames");
+        }
         if (sameFile(options.inputPath, options.outputPath)) {
             throw HostError("the output " + quotedPath(options.outputPath) +
                             " is the input file; give another output file");

@@ -101,6 +101,9 @@ TemporaryOutputFile::TemporaryOutputFile(const std::filesystem::path& target) : 
     if (std::filesystem::is_directory(target, status)) {
         throw HostError("cannot write " + name + ": it is a folder");
     }
+    if (std::filesystem::exists(target, status) && access(target.c_str(), W_OK) != 0) {
+        throw HostError("cannot write " + name + ": the existing file is write-protected");
+    }
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, status)) {
