@@ -13,19 +13,25 @@ CAbout::CAbout(const CRect& size, CControlListener* listener, long tag, CBitmap*
 {
 }
 
-CAbout::~CAbout()
+CAbout::~CAbout() { closeOpenView(getFrame()); }
+
+void CAbout::removed(CFrame* frame)
 {
-    // The window closes while the about screen is shown: the frame does not
-    // own its modal view, so take it down here.
-    if (openView) {
-        CSplashScreenMyView* view = openView;
-        openView = nullptr;
-        CFrame* frame = getFrame();
-        if (frame && frame->getModalView() == view)
-            frame->setModalView(nullptr);
-        view->ownerGone();
-        view->forget();
-    }
+    closeOpenView(frame);
+    CSplashScreen::removed(frame);
+}
+
+void CAbout::closeOpenView(CFrame* frame)
+{
+    // The frame does not own its modal view, so the screen goes with its hotspot.
+    if (!openView)
+        return;
+    CSplashScreenMyView* view = openView;
+    openView = nullptr;
+    if (frame && frame->getModalView() == view)
+        frame->setModalView(nullptr);
+    view->ownerGone();
+    view->forget();
 }
 
 void CAbout::draw(CDrawContext* /*context*/) { setDirty(false); }

@@ -16,6 +16,8 @@ public:
     // The title is part of the panel bitmap.
     void draw(VSTGUI::CDrawContext* context) override;
     void mouse(VSTGUI::CDrawContext* context, VSTGUI::CPoint& where, long buttons = -1) override;
+    // Taken out of the frame (the window closes): takes the open screen down with it.
+    void removed(VSTGUI::CFrame* frame) override;
 
     // The about screen that is open now, if any.
     CSplashScreenMyView* getOpenView() const { return openView; }
@@ -25,5 +27,7 @@ public:
     static constexpr const char* kVersionText = "1.1.2";
 
 private:
+    void closeOpenView(VSTGUI::CFrame* frame);
+
     CSplashScreenMyView* openView = nullptr;
 };

@@ -21,7 +21,7 @@ class ProbeKnob : public CAnimKnob3
 {
 public:
     ProbeKnob(ReportLog& log, CBitmap* strip, long frames)
-        : CAnimKnob3(CRect(0, 0, 20, 20), &log, 5, strip, frames, 20), log(log)
+        : CAnimKnob3(CRect(0, 200, 20, 220), &log, 5, strip, frames, 20), log(log)
     {
     }
     void beginEdit() override
@@ -98,13 +98,13 @@ TEST_F(KnobInFrame, ShowsTheNearestFrame)
         knob->setValue(c.value);
         EXPECT_EQ(knob->frameIndex(), c.frame) << "value " << c.value;
         const PixelSurface& screen = host.snapshot();
-        EXPECT_EQ(screen.color(10, 10).red, 10 * c.frame) << "value " << c.value;
+        EXPECT_EQ(screen.color(10, 210).red, 10 * c.frame) << "value " << c.value;
     }
 }
 
 TEST_F(KnobInFrame, ClickWithoutMovementReportsThreeTimesAndKeepsTheValue)
 {
-    host.script().press(CPoint(10, 10)).hold(3).release();
+    host.script().press(CPoint(10, 210)).hold(3).release();
     host.play();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
     EXPECT_EQ(log.sequence(), "changed changed begin changed end");
@@ -115,16 +115,16 @@ TEST_F(KnobInFrame, DragFollowsTheMovementAndShiftOnlyChangesTheResolution)
     // dragScale 0.5: 500 units of movement per range, 2000 with Shift;
     // vertical pixels count twice.
     host.script()
-        .press(CPoint(10, 100))
-        .moveTo(CPoint(10, 50), 5) // m = 100
+        .press(CPoint(10, 210))
+        .moveTo(CPoint(10, 160), 5) // m = 100
         .hold()
         .modifiers(kShift) // press Shift
         .hold()
-        .moveTo(CPoint(10, 10), 4) // m = 180, fine steps
+        .moveTo(CPoint(10, 120), 4) // m = 180, fine steps
         .hold()
         .modifiers(0) // release Shift
         .hold()
-        .moveTo(CPoint(30, 10), 2) // m = 200
+        .moveTo(CPoint(30, 120), 2) // m = 200
         .hold()
         .release();
     host.play();
@@ -150,12 +150,12 @@ TEST_F(KnobInFrame, DragFollowsTheMovementAndShiftOnlyChangesTheResolution)
 TEST_F(KnobInFrame, DraggingPastTheEndStaysThereUntilTheOvershootIsUndone)
 {
     host.script()
-        .press(CPoint(10, 200))
-        .moveTo(CPoint(10, 50), 3) // m = 300: 0.5 + 0.6, clamped to 1
+        .press(CPoint(10, 210))
+        .moveTo(CPoint(10, 60), 3) // m = 300: 0.5 + 0.6, clamped to 1
         .hold()
-        .moveTo(CPoint(10, 75), 1) // m = 250: exactly back at the end
+        .moveTo(CPoint(10, 85), 1) // m = 250: exactly back at the end
         .hold()
-        .moveTo(CPoint(10, 100), 1) // m = 200: 0.9
+        .moveTo(CPoint(10, 110), 1) // m = 200: 0.9
         .hold()
         .release();
     host.play();
@@ -169,13 +169,13 @@ TEST_F(KnobInFrame, DraggingPastTheEndStaysThereUntilTheOvershootIsUndone)
 
 TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault)
 {
-    host.click(CPoint(10, 10), kLButton | kControl);
+    host.click(CPoint(10, 210), kLButton | kControl);
     EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
     EXPECT_EQ(log.sequence(), "changed begin changed end");
 
     knob->setValue(0.5f);
     log.reports.clear();
-    host.script().click(CPoint(10, 10)).wait(150).click(CPoint(10, 10));
+    host.script().click(CPoint(10, 210)).wait(150).click(CPoint(10, 210));
     host.play();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
     // first click: a drag without movement; second: the reset
@@ -183,7 +183,7 @@ TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault)
 
     // a third quick click is a single click again and starts a drag
     log.reports.clear();
-    host.script().wait(150).press(CPoint(10, 10)).moveTo(CPoint(10, 5), 1).hold().release();
+    host.script().wait(150).press(CPoint(10, 210)).moveTo(CPoint(10, 205), 1).hold().release();
     host.play();
     EXPECT_NEAR(knob->getValue(), 0.25f + 10.0f / 500.0f, 1e-5);
     EXPECT_EQ(log.reports[1].what, "changed");
@@ -193,27 +193,27 @@ TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault)
 TEST_F(KnobInFrame, ClicksApartFromTheDoubleClickTimeAreSingleClicks)
 {
     host.setDoubleClickTime(400);
-    host.script().click(CPoint(10, 10)).wait(500).click(CPoint(10, 10));
+    host.script().click(CPoint(10, 210)).wait(500).click(CPoint(10, 210));
     host.play();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
 }
 
 TEST_F(KnobInFrame, RightClickAndDisabledMouseDoNothing)
 {
-    host.click(CPoint(10, 10), kRButton);
+    host.click(CPoint(10, 210), kRButton);
     knob->setMouseEnabled(false);
-    host.click(CPoint(10, 10));
+    host.click(CPoint(10, 210));
     EXPECT_TRUE(log.reports.empty());
 }
 
 TEST_F(KnobInFrame, WheelAndArrowKeysStepByATenth)
 {
-    EXPECT_TRUE(host.wheel(CPoint(10, 10), 1.0f));
+    EXPECT_TRUE(host.wheel(CPoint(10, 210), 1.0f));
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
     EXPECT_EQ(log.sequence(), "begin changed end");
-    host.wheel(CPoint(10, 10), 1.0f, kShift);
+    host.wheel(CPoint(10, 210), 1.0f, kShift);
     EXPECT_NEAR(knob->getValue(), 0.61f, 1e-6);
-    host.wheel(CPoint(10, 10), 9.0f);
+    host.wheel(CPoint(10, 210), 9.0f);
     EXPECT_FLOAT_EQ(knob->getValue(), 1.0f);
 
     frame->setFocusView(knob);

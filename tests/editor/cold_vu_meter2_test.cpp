@@ -65,18 +65,21 @@ protected:
 
 TEST(NeedleGeometry, FiveLinesForValuesZeroHalfAndOne)
 {
-    CBitmap face(100, 43), lower(113, 46);
-    COldVuMeter2 meter(kFace, nullptr, 14, &face, &lower, CPoint(143, 110), CPoint(200, 155), 3.0f, 86.0f);
+    auto* face = new CBitmap(100, 43);
+    auto* lower = new CBitmap(113, 46);
+    auto* meter = new COldVuMeter2(kFace, nullptr, 14, face, lower, CPoint(143, 110), CPoint(200, 155), 3.0f, 86.0f);
+    face->forget();
+    lower->forget();
     for (const NeedleCase& c : kNeedleCases) {
-        meter.setValue(c.value);
+        meter->setValue(c.value);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(meter.needlePoint(3.0f, kOffsets[i][0], kOffsets[i][1]), c.lines[i].from)
+            EXPECT_EQ(meter->needlePoint(3.0f, kOffsets[i][0], kOffsets[i][1]), c.lines[i].from)
                 << "value " << c.value << " line " << i;
-            EXPECT_EQ(meter.needlePoint(86.0f, kOffsets[i][0], kOffsets[i][1]), c.lines[i].to)
+            EXPECT_EQ(meter->needlePoint(86.0f, kOffsets[i][0], kOffsets[i][1]), c.lines[i].to)
                 << "value " << c.value << " line " << i;
         }
     }
-    meter.forget();
+    meter->forget();
 }
 
 TEST_F(MeterOnPanel, DrawsTheNeedleInsideTheWindowOnly)

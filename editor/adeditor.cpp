@@ -1,0 +1,229 @@
+#include "adeditor.h"
+
+#include "autocomp.h"
+#include "cabout.h"
+#include "canim_knob3.h"
+#include "cbitmap.h"
+#include "cframe.h"
+#include "chorizontalswitch.h"
+#include "cold_vu_meter2.h"
+
+#include <cmath>
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr long kPanelBitmap = 12128;
+constexpr long kProcessBitmap = 12129;
+constexpr long kMeterFaceBitmap = 12151;
+constexpr long kMeterLowerPanelBitmap = 12152;
+constexpr long kAboutBitmap = 12200;
+
+constexpr long kLinearKnobMode = 2;
+
+struct KnobLayout {
+    long tag;
+    CRect rect;
+    long bitmap;
+    long frames;
+    float defaultValue;
+    double dragScale;
+};
+
+// In the order they are created.
+constexpr KnobLayout kKnobs[] = {
+    {ADEditor::kTimeTag, CRect(28, 143, 142, 257), 12173, 21, 0.5f, 0.5},
+    {ADEditor::kCompressionTag, CRect(143, 143, 257, 257), 12171, 41, 0.5f, 0.5},
+    {ADEditor::kOutputTag, CRect(258, 143, 372, 257), 12177, 61, 0.0f, 0.5},
+    {ADEditor::kRatioTag, CRect(50, 50, 120, 120), 12181, 7, 0.5f, 0.25},
+};
+
+const KnobLayout* knobLayout(long tag) {
+    for (const KnobLayout& knob : kKnobs) {
+        if (knob.tag == tag) {
+            return &knob;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ADEditor::ADEditor(AutoComp* effect) : CPresetSystemEditor(effect), panelBitmap(new CBitmap(kPanelBitmap)) {
+    rect.top = 0;
+    rect.left = 0;
+    rect.bottom = static_cast<VstInt16>(panelBitmap->getHeight());
+    rect.right = static_cast<VstInt16>(panelBitmap->getWidth());
+}
+
+ADEditor::~ADEditor() {
+    if (effect != nullptr) {
+        effect->setEditor(nullptr);
+    }
+    if (panelBitmap != nullptr) {
+        panelBitmap->forget();
+        panelBitmap = nullptr;
+    }
+}
+
+double ADEditor::currentMeterGain() const { return static_cast<AutoComp*>(effect)->getMeterGain(); }
+
+CAnimKnob3* ADEditor::getKnob(long tag) const {
+    switch (tag) {
+    case kRatioTag:
+        return ratioKnob;
+    case kTimeTag:
+        return timeKnob;
+    case kCompressionTag:
+        return compressionKnob;
+    case kOutputTag:
+        return outputKnob;
+    default:
+        return nullptr;
+    }
+}
+
+bool ADEditor::open(void* parentWindow) {
+    if (panelBitmap == nullptr || !panelBitmap->isLoaded() || parentWindow == nullptr || effect == nullptr) {
+        return false;
+    }
+    AEffGUIEditor::open(parentWindow);
+    frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this);
+    frame->setBackground(panelBitmap);
+    setKnobMode(kLinearKnobMode);
+
+    CBitmap* face = new CBitmap(kMeterFaceBitmap);
+    CBitmap* lowerPanel = new CBitmap(kMeterLowerPanelBitmap);
+    gainMeter = new COldVuMeter2(CRect(150, 66, 250, 109), this, kMeterTag, face, lowerPanel, CPoint(143, 110),
+                                 CPoint(200, 155), 3.0f, 86.0f);
+    gainMeter->setDefaultValue(1.0f);
+    gainMeter->setValue(1.0f);
+    frame->addView(gainMeter);
+    face->forget();
+    lowerPanel->forget();
+
+    CBitmap* lever = new CBitmap(kProcessBitmap);
+    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcessTag, 3, lever->getHeight() / 3, 3,
+                                          lever, CPoint(0, 0));
+    processSwitch->setDefaultValue(0.0f);
+    // The lever runs Valve, Clear, Off from left to right: the opposite of
+    // the parameter's order.
+    processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcessTag))));
+    frame->addView(processSwitch);
+    lever->forget();
+
+    for (const KnobLayout& layout : kKnobs) {
+        CBitmap* strip = new CBitmap(layout.bitmap);
+        if (!strip->isLoaded()) {
+            strip->forget();
+            return false;
+        }
+        auto* knob = new CAnimKnob3(layout.rect, this, layout.tag, strip, layout.frames,
+                                    strip->getHeight() / layout.frames, CPoint(0, 0));
+        knob->setDefaultValue(layout.defaultValue);
+        knob->setValue(effect->getParameter(layout.tag));
+        knob->setDragScale(layout.dragScale);
+        frame->addView(knob);
+        strip->forget();
+        switch (layout.tag) {
+        case kTimeTag:
+            timeKnob = knob;
+            break;
+        case kCompressionTag:
+            compressionKnob = knob;
+            break;
+        case kOutputTag:
+            outputKnob = knob;
+            break;
+        default:
+            ratioKnob = knob;
+            break;
+        }
+    }
+
+    CBitmap* about = new CBitmap(kAboutBitmap);
+    aboutBox = new CAbout(CRect(96, 22, 304, 46), this, kAboutTag, about, CRect(0, 0, 400, 276), CPoint(0, 0));
+    frame->addView(aboutBox);
+    about->forget();
+
+    CPresetSystemEditor::open(parentWindow);
+    return true;
+}
+
+void ADEditor::close() {
+    CPresetSystemEditor::close();
+    processSwitch = nullptr;
+    ratioKnob = outputKnob = compressionKnob = timeKnob = nullptr;
+    gainMeter = nullptr;
+    aboutBox = nullptr;
+    if (frame != nullptr) {
+        CFrame* closing = frame;
+        frame = nullptr;
+        delete closing;
+    }
+    AEffGUIEditor::close();
+}
+
+void ADEditor::idle() {
+    if (frame == nullptr) {
+        return;
+    }
+    AEffGUIEditor::idle();
+    CPresetSystemEditor::idle();
+
+    float v = static_cast<float>(1.0 - currentMeterGain());
+    if (v > 1.0f) {
+        v = 1.0f;
+    } else if (v < 0.0f) {
+        v = 0.0f;
+    }
+    // While the about screen covers the panel the needle stays where it was.
+    if (aboutBox != nullptr && aboutBox->getValue() == 0.0f && gainMeter != nullptr) {
+        gainMeter->setValue(v);
+    }
+}
+
+void ADEditor::setParameter(VstInt32 index, float /*value*/) {
+    if (frame == nullptr) {
+        return;
+    }
+    // The controls show what the effect holds now, which may differ from the
+    // value passed (clamped, or snapped to a step).
+    if (index == kProcessTag) {
+        if (processSwitch != nullptr) {
+            processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(0))));
+        }
+    } else if (CAnimKnob3* knob = getKnob(index)) {
+        knob->setValue(effect->getParameter(index));
+    }
+    frame->setDirty(true);
+}
+
+void ADEditor::valueChanged(CDrawContext* context, CControl* control) {
+    CPresetSystemEditor::valueChanged(context, control);
+    if (control == nullptr || effect == nullptr) {
+        return;
+    }
+    const long tag = control->getTag();
+    if (tag == kProcessTag) {
+        effect->setParameterAutomated(kProcessTag, 1.0f - control->getValue());
+        control->setDirty();
+        return;
+    }
+    if (const KnobLayout* layout = knobLayout(tag)) {
+        // Snap onto the nearest frame, so the host's display text matches the
+        // picture.
+        const float steps = static_cast<float>(layout->frames - 1);
+        const float product = steps * control->getValue();
+        const float snapped = static_cast<float>(std::floor(static_cast<double>(product) + 0.5)) / steps;
+        effect->setParameterAutomated(tag, snapped);
+        control->setDirty();
+    }
+}
+
+void ADEditor::resetMeter() {
+    if (gainMeter != nullptr) {
+        gainMeter->setValue(0.0f);
+    }
+}

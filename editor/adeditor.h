@@ -1,0 +1,63 @@
+// The plug-in's editor: the 400 x 309 panel with the Process switch, the
+// Time, Compression, Output and Ratio knobs, the gain-reduction meter, the
+// about hotspot and (from its base) the preset bar. Control movements become
+// automated parameter changes; parameter changes from the host move the
+// controls; every idle call feeds the meter.
+#pragma once
+
+#include "cpreset_system_editor.h"
+
+class AutoComp;
+class CAbout;
+class CAnimKnob3;
+class COldVuMeter2;
+
+namespace VSTGUI {
+class CBitmap;
+class CHorizontalSwitch;
+}  // namespace VSTGUI
+
+class ADEditor : public CPresetSystemEditor {
+public:
+    enum Tag : long {
+        kProcessTag = 0,
+        kRatioTag = 2,
+        kTimeTag = 4,
+        kCompressionTag = 5,
+        kOutputTag = 6,
+        kAboutTag = 13,
+        kMeterTag = 14,
+    };
+
+    explicit ADEditor(AutoComp* effect);
+    ~ADEditor() override;
+
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+    void setParameter(VstInt32 index, float value) override;
+    void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
+
+    // Puts the needle to rest (the effect's suspend calls this).
+    virtual void resetMeter();
+
+    VSTGUI::CHorizontalSwitch* getProcessSwitch() const { return processSwitch; }
+    CAnimKnob3* getKnob(long tag) const;
+    COldVuMeter2* getGainMeter() const { return gainMeter; }
+    CAbout* getAboutBox() const { return aboutBox; }
+
+protected:
+    // The engine's smoothed gain, 1.0 for no reduction.
+    virtual double currentMeterGain() const;
+
+private:
+
+    VSTGUI::CBitmap* panelBitmap = nullptr;
+    VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
+    CAnimKnob3* ratioKnob = nullptr;
+    CAnimKnob3* outputKnob = nullptr;
+    CAnimKnob3* compressionKnob = nullptr;
+    CAnimKnob3* timeKnob = nullptr;
+    COldVuMeter2* gainMeter = nullptr;
+    CAbout* aboutBox = nullptr;
+};
