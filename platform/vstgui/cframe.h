@@ -26,7 +26,9 @@ public:
     // (Windows). A null or unusable window gives a frame without a screen,
     // which still draws into its back buffer. The editor may be null.
     CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
-    ~CFrame(); // releases every view and the background; closes the window
+    // Releases every view (while a modal view is still set, so the control
+    // that opened it can take it down), then the background; closes the window.
+    ~CFrame();
 
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
@@ -48,9 +50,10 @@ public:
     void setDirty(bool dirty = true) { wholeFrameDirty = dirty; }
     bool isDirty() const;
 
-    // Redraws: everything if the frame is dirty, else each dirty view (a
-    // transparent one over the background under it); the modal view stays
-    // on top. Clears the dirty marks and copies the changes to the screen.
+    // Delivers the window's pending events, then redraws: everything if the
+    // frame is dirty, else each dirty view (a transparent one over the
+    // background under it); the modal view stays on top. Clears the dirty
+    // marks and copies the changes to the screen.
     void idle();
     // Inside modal mouse loops: the editor's doIdleStuff, or without an
     // editor the frame's idle and the window's pending events.
@@ -86,6 +89,7 @@ public:
     void onMouseMoved(const CPoint& where);
     void onMouseExited();
     // distance in notches (the system's delta / 120); true when a view used it.
+    // The modifiers are added to what getMouseButtons() answers meanwhile.
     bool onWheel(const CPoint& where, float distance, long modifiers);
     // To the focus view, then to the view under the mouse; 1 used, -1 not.
     long onKeyDown(VstKeyCode& keyCode);
@@ -110,6 +114,8 @@ public:
 
     void* getSystemWindow() const { return systemWindow; }
     bool hasScreen() const;
+    // True while a click is being handled (the view's modal loop runs).
+    bool isInMouseEvent() const { return inMouseEvent; }
     PlatformWindow* getPlatformWindow() const { return window.get(); }
 
     const CRect& getViewSize() const { return size; }
@@ -122,8 +128,8 @@ public:
     PixelSurface& getSurface() { return backBuffer; }
 
 private:
-    void drawViewInto(CDrawContext& context, CView* view);
-    void redrawArea(CDrawContext& context, const CRect& area);
+    void drawView(CDrawContext& context, CView* view);
+    void drawBackground(CDrawContext& context, const CRect& area);
 
     CRect size;
     void* systemWindow;
@@ -136,6 +142,7 @@ private:
     CPoint mousePosition;
     bool wholeFrameDirty = true;
     bool inMouseEvent = false;
+    long eventModifiers = 0;
     PixelSurface backBuffer;
     std::unique_ptr<PlatformWindow> window;
 };

@@ -38,7 +38,7 @@ public:
 // The shell for the host's window: headless for a HeadlessHost's window(),
 // otherwise the system's (X11 on Linux, Win32 on Windows), or a shell
 // without screen when that window cannot be used.
-std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, const CRect& size);
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame& frame);
 
 // The system's double-click time in ms, at least 250 (X11: 400 unless the
 // X resources say otherwise; Windows: GetDoubleClickTime).

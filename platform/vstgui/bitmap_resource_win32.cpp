@@ -1,0 +1,31 @@
+#include "bitmap_resource.h"
+
+#include <windows.h>
+
+#include "bitmap_decoder.h"
+#include "module_handle.h"
+
+namespace VSTGUI {
+
+std::optional<PixelSurface> loadBitmapResource(long resourceId) {
+    if (resourceId <= 0 || resourceId > 0xFFFF) {
+        return std::nullopt; // resource numbers are 16-bit
+    }
+    HMODULE module = static_cast<HMODULE>(quorvalModuleHandle());
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    HGLOBAL handle = LoadResource(module, info);
+    if (handle == nullptr) {
+        return std::nullopt;
+    }
+    const void* data = LockResource(handle);
+    const DWORD size = SizeofResource(module, info);
+    if (data == nullptr || size == 0) {
+        return std::nullopt;
+    }
+    return decodePackedDib(static_cast<const unsigned char*>(data), size);
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,29 @@
+#include "coffscreencontext.h"
+
+namespace VSTGUI {
+
+COffscreenContext::COffscreenContext(CFrame* owner, CCoord width, CCoord height,
+                                     const CColor& backgroundColor)
+    : CDrawContext(owner, nullptr), pixels(width, height, backgroundColor) {
+    // The base was made before the pixels existed.
+    surface = &pixels;
+    resetClipRect();
+}
+
+void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect, const CPoint& srcOffset) {
+    if (dest == nullptr) {
+        return;
+    }
+    dest->getSurface().copyFrom(pixels, dest->toSurface(destRect), srcOffset, dest->getDeviceClip());
+}
+
+void COffscreenContext::copyTo(CDrawContext* dest, const CRect& srcRect, const CPoint& destOffset) {
+    if (dest == nullptr) {
+        return;
+    }
+    const CRect target(destOffset, CPoint(srcRect.width(), srcRect.height()));
+    dest->getSurface().copyFrom(pixels, dest->toSurface(target), srcRect.getTopLeft(),
+                                dest->getDeviceClip());
+}
+
+} // namespace VSTGUI

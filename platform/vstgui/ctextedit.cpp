@@ -1,0 +1,160 @@
+#include "ctextedit.h"
+
+#include <cstring>
+
+#include "cbuttons.h"
+#include "cdrawcontext.h"
+#include "cframe.h"
+
+namespace VSTGUI {
+
+CTextEdit::CTextEdit(const CRect& rect, CControlListener* reportTo, long controlTag, const char* text,
+                     CBitmap* bitmap, long displayStyle)
+    : CParamDisplay(rect, bitmap, displayStyle) {
+    listener = reportTo;
+    tag = controlTag;
+    setText(text);
+}
+
+void CTextEdit::setText(const char* text) {
+    committedText = text != nullptr ? std::string(text, strnlen(text, kMaxTextLength)) : std::string();
+    if (editing) {
+        editText = committedText;
+        caret = editText.size();
+    }
+    setDirty();
+}
+
+void CTextEdit::getText(char* text) const {
+    if (text != nullptr) {
+        std::memcpy(text, committedText.c_str(), committedText.size() + 1);
+    }
+}
+
+void CTextEdit::displayText(char* text, std::size_t capacity) const {
+    const std::string& shown = editing ? editText : committedText;
+    std::snprintf(text, capacity, "%s", shown.c_str());
+}
+
+void CTextEdit::draw(CDrawContext* context) {
+    CParamDisplay::draw(context);
+    if (context == nullptr || !editing || (style & kNoDrawStyle) != 0) {
+        return;
+    }
+    context->setFont(fontId, 0, txtFace);
+    const CCoord full = context->getStringWidth(editText.c_str());
+    const CCoord before = context->getStringWidth(editText.substr(0, caret).c_str());
+    CCoord start = size.left + 1;
+    if (horiAlign == kCenterText) {
+        start = size.left + (size.width() - full) / 2;
+    } else if (horiAlign == kRightText) {
+        start = size.right - 1 - full;
+    }
+    const CCoord x = start + before;
+    context->setFrameColor(fontColor);
+    context->setLineWidth(1);
+    context->drawLine(CPoint(x, size.top + 2), CPoint(x, size.bottom - 2));
+}
+
+void CTextEdit::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
+    if (!mouseEnabled) {
+        return;
+    }
+    if (buttons == -1 && context != nullptr) {
+        buttons = context->getMouseButtons();
+    }
+    if ((buttons & kLButton) == 0 || editing) {
+        return;
+    }
+    if (parentFrame != nullptr) {
+        parentFrame->setFocusView(this);
+    } else {
+        takeFocus();
+    }
+}
+
+void CTextEdit::takeFocus() {
+    if (editing) {
+        return;
+    }
+    editing = true;
+    editText = committedText;
+    caret = editText.size();
+    setDirty();
+}
+
+void CTextEdit::looseFocus() {
+    if (editing) {
+        commit();
+    }
+}
+
+void CTextEdit::commit() {
+    editing = false;
+    committedText = editText.substr(0, kMaxTextLength);
+    setDirty();
+    if (parentFrame != nullptr) {
+        CDrawContext context(parentFrame, &parentFrame->getSurface());
+        notifyValueChanged(&context);
+    } else {
+        notifyValueChanged(nullptr);
+    }
+}
+
+long CTextEdit::onKeyDown(VstKeyCode& keyCode) {
+    if (!editing) {
+        return -1;
+    }
+    switch (keyCode.virt) {
+    case kVKeyReturn:
+    case kVKeyEnter:
+        if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
+            parentFrame->setFocusView(nullptr); // commits through looseFocus
+        } else {
+            commit();
+        }
+        return 1;
+    case kVKeyEscape:
+        editing = false;
+        editText = committedText;
+        setDirty();
+        if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
+            parentFrame->setFocusView(nullptr);
+        }
+        return 1;
+    case kVKeyBack:
+        if (caret > 0) {
+            editText.erase(--caret, 1);
+        }
+        break;
+    case kVKeyDelete:
+        if (caret < editText.size()) {
+            editText.erase(caret, 1);
+        }
+        break;
+    case kVKeyLeft:
+        caret = caret > 0 ? caret - 1 : 0;
+        break;
+    case kVKeyRight:
+        caret = caret < editText.size() ? caret + 1 : caret;
+        break;
+    case kVKeyHome:
+        caret = 0;
+        break;
+    case kVKeyEnd:
+        caret = editText.size();
+        break;
+    default: {
+        const long character = keyCode.virt == kVKeySpace ? ' ' : keyCode.character;
+        if (character >= 32 && character != 127 && character <= 255 &&
+            editText.size() < kMaxTextLength) {
+            editText.insert(caret++, 1, static_cast<char>(character));
+        }
+        break;
+    }
+    }
+    setDirty();
+    return 1;
+}
+
+} // namespace VSTGUI

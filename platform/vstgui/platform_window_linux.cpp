@@ -1,0 +1,30 @@
+// Picks the shell for the window a host passes on Linux: a HeadlessHost's,
+// or an X11 Window id.
+#include <cstdint>
+
+#include "cframe.h"
+#include "headless_host.h"
+#include "headless_window.h"
+#include "platform_window.h"
+#include "x11_window.h"
+
+namespace VSTGUI {
+
+std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame& frame) {
+    if (HeadlessHost::fromWindow(systemWindow) != nullptr) {
+        return std::make_unique<HeadlessWindow>(systemWindow, frame);
+    }
+    if (systemWindow != nullptr) {
+        const auto id = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(systemWindow));
+        if (auto window = X11Window::create(id, frame.getViewSize())) {
+            return window;
+        }
+    }
+    return std::make_unique<DetachedWindow>();
+}
+
+long systemDoubleClickTime() {
+    return 400; // X11 has no system setting; an open window reads the X resources
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,237 @@
+#include "win32_window.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include "cbuttons.h"
+#include "cframe.h"
+#include "module_handle.h"
+
+namespace VSTGUI {
+
+namespace {
+
+constexpr const char* kWindowClass = "QuorvalEditorWindow";
+
+long modifierFlags() {
+    long flags = 0;
+    flags |= (GetAsyncKeyState(VK_SHIFT) & 0x8000) ? kShift : 0;
+    flags |= (GetAsyncKeyState(VK_CONTROL) & 0x8000) ? kControl : 0;
+    flags |= (GetAsyncKeyState(VK_MENU) & 0x8000) ? kAlt : 0;
+    flags |= ((GetAsyncKeyState(VK_LWIN) | GetAsyncKeyState(VK_RWIN)) & 0x8000) ? kApple : 0;
+    return flags;
+}
+
+unsigned char keyModifiers() {
+    unsigned char modifier = 0;
+    modifier |= (GetKeyState(VK_SHIFT) & 0x8000) ? kKeyModifierShift : 0;
+    modifier |= (GetKeyState(VK_MENU) & 0x8000) ? kKeyModifierAlternate : 0;
+    modifier |= (GetKeyState(VK_CONTROL) & 0x8000) ? kKeyModifierControl : 0;
+    return modifier;
+}
+
+unsigned char virtualKeyOf(WPARAM key) {
+    switch (key) {
+    case VK_BACK: return kVKeyBack;
+    case VK_TAB: return kVKeyTab;
+    case VK_RETURN: return kVKeyReturn;
+    case VK_ESCAPE: return kVKeyEscape;
+    case VK_END: return kVKeyEnd;
+    case VK_HOME: return kVKeyHome;
+    case VK_LEFT: return kVKeyLeft;
+    case VK_UP: return kVKeyUp;
+    case VK_RIGHT: return kVKeyRight;
+    case VK_DOWN: return kVKeyDown;
+    case VK_DELETE: return kVKeyDelete;
+    default: return 0;
+    }
+}
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* owner = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (owner != nullptr && owner->handle() == window) {
+        return static_cast<LRESULT>(owner->handleMessage(message, wParam, lParam));
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HINSTANCE moduleInstance() {
+    return static_cast<HINSTANCE>(quorvalModuleHandle());
+}
+
+bool registerClassOnce() {
+    WNDCLASSA existing{};
+    if (GetClassInfoA(moduleInstance(), kWindowClass, &existing)) {
+        return true;
+    }
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = windowProcedure;
+    windowClass.hInstance = moduleInstance();
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kWindowClass;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+} // namespace
+
+std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
+    HWND parentWindow = static_cast<HWND>(parent);
+    if (parentWindow == nullptr || !IsWindow(parentWindow) || !registerClassOnce()) {
+        return nullptr;
+    }
+    std::unique_ptr<Win32Window> shell(new Win32Window(frame));
+    const CRect& size = frame.getViewSize();
+    // The handle is stored before CreateWindow returns: messages come early.
+    HWND window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, size.width(),
+                                  size.height(), parentWindow, nullptr, moduleInstance(), shell.get());
+    if (window == nullptr) {
+        return nullptr;
+    }
+    shell->window = window;
+    return shell;
+}
+
+Win32Window::~Win32Window() {
+    if (window != nullptr) {
+        HWND own = static_cast<HWND>(window);
+        SetWindowLongPtrA(own, GWLP_USERDATA, 0);
+        DestroyWindow(own);
+    }
+}
+
+void Win32Window::present(const PixelSurface& backBuffer, const CRect& requested) {
+    CRect area = requested;
+    area.bound(backBuffer.bounds());
+    if (area.isEmpty() || window == nullptr) {
+        return;
+    }
+    HDC dc = GetDC(static_cast<HWND>(window));
+    if (dc == nullptr) {
+        return;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = backBuffer.width();
+    info.bmiHeader.biHeight = -backBuffer.height(); // top-down rows, as the surface holds them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // Whole rows of the area; SetDIBitsToDevice counts scan lines from the top here.
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(area.width()),
+                      static_cast<DWORD>(area.height()), area.left, 0, static_cast<UINT>(area.top),
+                      static_cast<UINT>(area.height()), backBuffer.row(area.top) - area.top * backBuffer.width(),
+                      &info, DIB_RGB_COLORS);
+    ReleaseDC(static_cast<HWND>(window), dc);
+}
+
+long long Win32Window::handleMessage(unsigned message, unsigned long long wParam, long long lParam) {
+    HWND own = static_cast<HWND>(window);
+    const CPoint where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(own, &paint);
+        EndPaint(own, &paint);
+        present(frame.getSurface(), frame.getSurface().bounds());
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        SetFocus(own);
+        // The message names the logical button already.
+        const long pressed = message == WM_LBUTTONDOWN ? kLButton
+                             : message == WM_MBUTTONDOWN ? kMButton : kRButton;
+        frame.onMouseDown(where, pressed | modifierFlags());
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (!trackingLeave) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, own, 0};
+            trackingLeave = TrackMouseEvent(&track) != 0;
+        }
+        frame.onMouseMoved(where);
+        return 0;
+    case WM_MOUSELEAVE:
+        trackingLeave = false;
+        frame.onMouseExited();
+        return 0;
+    case WM_MOUSEWHEEL: {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(own, &screen);
+        const float notches = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+        frame.onWheel(CPoint(screen.x, screen.y), notches, modifierFlags());
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        VstKeyCode key{0, virtualKeyOf(static_cast<WPARAM>(wParam)), keyModifiers()};
+        if (key.virt != 0) {
+            if (message == WM_KEYDOWN) {
+                frame.onKeyDown(key);
+            } else {
+                frame.onKeyUp(key);
+            }
+            return 0;
+        }
+        break;
+    }
+    case WM_CHAR:
+        if (wParam >= 32 && wParam < 256) {
+            VstKeyCode key{static_cast<VstInt32>(wParam), 0, keyModifiers()};
+            frame.onKeyDown(key);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(own, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}
+
+void Win32Window::pumpEvents(CFrame&) {
+    MSG message;
+    while (window != nullptr &&
+           PeekMessageA(&message, static_cast<HWND>(window), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
+}
+
+long Win32Window::getMouseButtons(CFrame&) {
+    const bool left = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    const bool middle = (GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0;
+    const bool right = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+    return mapPhysicalButtons(left, middle, right, GetSystemMetrics(SM_SWAPBUTTON) != 0) |
+           modifierFlags();
+}
+
+CPoint Win32Window::getMouseLocation(CFrame&) {
+    POINT point{};
+    GetCursorPos(&point);
+    if (window != nullptr) {
+        ScreenToClient(static_cast<HWND>(window), &point);
+    }
+    return {point.x, point.y};
+}
+
+unsigned long Win32Window::getTicks() const {
+    return GetTickCount();
+}
+
+void Win32Window::sleep(int milliseconds) {
+    if (milliseconds > 0) {
+        Sleep(static_cast<DWORD>(milliseconds));
+    }
+}
+
+long Win32Window::getDoubleClickTime() const {
+    return systemDoubleClickTime();
+}
+
+} // namespace VSTGUI
