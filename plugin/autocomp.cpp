@@ -1,5 +1,6 @@
 #include "autocomp.h"
 
+#include "adeditor.h"
 #include "parameters.h"
 
 #include <cmath>
@@ -28,6 +29,9 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
         setParameter(i, working != nullptr ? working->getParameter(i) : 0.0f);
     }
 
+    // Attaches itself as this effect's editor; the effect deletes it.
+    new ADEditor(this);
+
     suspend();
 
     // Read once so that the meter preferences exist in the store, with their
@@ -42,6 +46,9 @@ AutoComp::~AutoComp() = default;
 
 void AutoComp::suspend() {
     engine.suspend();
+    if (editor != nullptr) {
+        static_cast<ADEditor*>(editor)->resetMeter();
+    }
 }
 
 void AutoComp::resume() {
@@ -85,6 +92,10 @@ void AutoComp::setParameter(VstInt32 index, float value) {
     }
 
     writeThrough(index, value);
+
+    if (editor != nullptr) {
+        static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
+    }
 }
 
 float AutoComp::getParameter(VstInt32 index) {

@@ -1,5 +1,6 @@
 #include "cpreset_system_effect.h"
 
+#include "cpreset_system_editor.h"
 #include "factory_programs.h"
 
 #include <cmath>
@@ -82,6 +83,10 @@ void CPresetSystemEffect::setCurrentProgramName(const char* name) {
     if (programs) {
         programs[static_cast<std::size_t>(currentProgramIndex)].setName(cut);
         programs[0].setName(cut);
+    }
+    // Our editor is always the preset bar's editor.
+    if (editor != nullptr) {
+        static_cast<CPresetSystemEditor*>(editor)->updateProgramName(cut);
     }
 }
 

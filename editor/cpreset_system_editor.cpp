@@ -1,0 +1,415 @@
+#include "cpreset_system_editor.h"
+
+#include "bank_file.h"
+#include "cbitmap.h"
+#include "cframe.h"
+#include "coptionmenu.h"
+#include "cpreset_system_effect.h"
+#include "cps_on_off_button.h"
+#include "cps_rocker_switch.h"
+#include "csave_load_button.h"
+#include "ctextedit.h"
+#include "file_dialogs.h"
+#include "preset_file.h"
+#include "user_dialogs.h"
+#include "whole_file_io.h"
+
+#include <filesystem>
+#include <span>
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr long kPanelBitmap = 12128;
+constexpr long kRecallABitmap = 19991;
+constexpr long kRecallBBitmap = 19992;
+constexpr long kLoadBankBitmap = 19993;
+constexpr long kSaveBankBitmap = 19994;
+constexpr long kStoreABitmap = 19995;
+constexpr long kStoreBBitmap = 19996;
+constexpr long kRockerBitmap = 19997;
+constexpr long kLoadPresetBitmap = 19998;
+constexpr long kSavePresetBitmap = 19999;
+
+constexpr long kMenuItemsPerColumn = 16;
+
+// Any length above the longest one the readers tell apart (4325 bytes) will
+// do; it keeps a wrongly chosen huge file or device from filling memory.
+constexpr std::size_t kFileReadLimit = 1 << 16;
+
+#ifdef _WIN32
+constexpr const char* kPathSeparators = "\\/";
+constexpr char kPathSeparator = '\\';
+#else
+constexpr const char* kPathSeparators = "/";
+constexpr char kPathSeparator = '/';
+#endif
+
+std::string startingDirectory() {
+    std::error_code error;
+    std::string directory = std::filesystem::current_path(error).string();
+    if (error || directory.empty()) {
+        return {};
+    }
+    if (directory.back() != kPathSeparator) {
+        directory += kPathSeparator;
+    }
+    return directory;
+}
+
+std::string programName(CPresetSystemEffect& effect, int index) {
+    const CProgram* program = effect.getProgramAt(index);
+    char name[CProgram::kNameLength + 1] = {};
+    if (program != nullptr) {
+        program->getName(name);
+    }
+    return name;
+}
+
+}  // namespace
+
+CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* effect)
+    : AEffGUIEditor(effect), presetDirectory(startingDirectory()), dialogs(&quorval::systemDialogs()) {}
+
+CPresetSystemEditor::~CPresetSystemEditor() = default;
+
+CPresetSystemEffect* CPresetSystemEditor::presetEffect() const {
+    return static_cast<CPresetSystemEffect*>(effect);
+}
+
+void CPresetSystemEditor::setUserDialogs(quorval::UserDialogs* replacement) {
+    dialogs = replacement != nullptr ? replacement : &quorval::systemDialogs();
+}
+
+bool CPresetSystemEditor::open(void* /*parentWindow*/) {
+    CPresetSystemEffect* fx = presetEffect();
+    if (frame == nullptr || fx == nullptr) {
+        return false;
+    }
+    const CCoord h = rect.bottom;
+    const int current = fx->getCurrentProgramIndex();
+
+    CBitmap* panel = new CBitmap(kPanelBitmap);
+    nameField = new CTextEdit(CRect(138, h - 24, 251, h - 10), this, kNameFieldTag,
+                              programName(*fx, current).c_str(), panel);
+    nameField->setBackOffset(CPoint(138, h - 24));
+    nameField->setBackColor(MakeCColor(207, 222, 235, 255));
+    nameField->setFont(kNormalFontSmall);
+    nameField->setFontColor(MakeCColor(76, 76, 72, 255));
+    nameField->setFrameColor(MakeCColor(76, 76, 72, 255));
+    nameField->setHoriAlign(kCenterText);
+    frame->addView(nameField);
+    panel->forget();
+
+    programMenu = new COptionMenu(CRect(254, h - 24, 264, h - 10), this, kProgramMenuTag, nullptr, nullptr,
+                                  kNoDrawStyle | kCheckStyle);
+    programMenu->addEntry(programName(*fx, 0).c_str());
+    programMenu->addEntry("-");
+    for (int i = 1; i < CPresetSystemEffect::kNumPrograms; ++i) {
+        programMenu->addEntry(programName(*fx, i).c_str());
+    }
+    programMenu->setNbItemPerColumn(kMenuItemsPerColumn);
+    programMenu->setCurrent(current);
+    frame->addView(programMenu);
+
+    CBitmap* rocker = new CBitmap(kRockerBitmap);
+    programRocker = new CPSRockerSwitch(CRect(269, h - 24, 300, h - 10), this, kRockerTag, rocker);
+    frame->addView(programRocker);
+    rocker->forget();
+
+    const auto fileButton = [&](const CRect& where, long tag, long bitmapId, int kind) {
+        CBitmap* strip = new CBitmap(bitmapId);
+        auto* button = new CSaveLoadButton(where, this, tag, strip, kind);
+        frame->addView(button);
+        strip->forget();
+        return button;
+    };
+    loadBankButton = fileButton(CRect(119, h - 15, 131, h - 1), kLoadBankTag, kLoadBankBitmap,
+                                CSaveLoadButton::kLoadBank);
+    saveBankButton = fileButton(CRect(55, h - 15, 67, h - 1), kSaveBankTag, kSaveBankBitmap,
+                                CSaveLoadButton::kSaveBank);
+    loadPresetButton = fileButton(CRect(119, h - 31, 131, h - 17), kLoadPresetTag, kLoadPresetBitmap,
+                                  CSaveLoadButton::kLoadPreset);
+    savePresetButton = fileButton(CRect(55, h - 31, 67, h - 17), kSavePresetTag, kSavePresetBitmap,
+                                  CSaveLoadButton::kSavePreset);
+
+    const auto memoryButton = [&](const CRect& where, long tag, long bitmapId) {
+        CBitmap* strip = new CBitmap(bitmapId);
+        auto* button = new CPSOnOffButton(where, this, tag, strip);
+        frame->addView(button);
+        strip->forget();
+        return button;
+    };
+    recallAButton = memoryButton(CRect(327, h - 31, 339, h - 17), kRecallATag, kRecallABitmap);
+    recallBButton = memoryButton(CRect(327, h - 15, 339, h - 1), kRecallBTag, kRecallBBitmap);
+    storeAButton = memoryButton(CRect(302, h - 31, 314, h - 17), kStoreATag, kStoreABitmap);
+    storeBButton = memoryButton(CRect(302, h - 15, 314, h - 1), kStoreBTag, kStoreBBitmap);
+    return true;
+}
+
+void CPresetSystemEditor::close() {
+    nameField = nullptr;
+    programMenu = nullptr;
+    programRocker = nullptr;
+    loadBankButton = saveBankButton = loadPresetButton = savePresetButton = nullptr;
+    recallAButton = recallBButton = storeAButton = storeBButton = nullptr;
+}
+
+void CPresetSystemEditor::idle() {
+    if (effect == nullptr || frame == nullptr) {
+        return;
+    }
+    CView* over = frame->getMouseOverView();
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+
+    CSaveLoadButton* const fileButtons[] = {loadBankButton, saveBankButton, loadPresetButton, savePresetButton};
+    CPSOnOffButton* const memoryButtons[] = {recallAButton, recallBButton, storeAButton, storeBButton};
+    for (CSaveLoadButton* button : fileButtons) {
+        if (button != nullptr) {
+            button->setHighlight(button == over);
+        }
+    }
+    if (programRocker != nullptr) {
+        programRocker->setHighlight(false, where);
+        if (programRocker == over) {
+            programRocker->setHighlight(true, where);
+        }
+    }
+    for (CPSOnOffButton* button : memoryButtons) {
+        if (button != nullptr) {
+            button->setHighlight(button == over);
+        }
+    }
+}
+
+void CPresetSystemEditor::setMenuEntryOfProgram(int index, const char* name) {
+    if (programMenu != nullptr) {
+        programMenu->setEntry(index == 0 ? 0 : index + 1, name);
+    }
+}
+
+void CPresetSystemEditor::showProgramName(const char* name) {
+    if (nameField != nullptr) {
+        nameField->setText(name);
+    }
+    if (programMenu != nullptr) {
+        programMenu->setEntry(0, name);
+    }
+}
+
+void CPresetSystemEditor::updateProgramName(const char* name) {
+    if (nameField != nullptr) {
+        nameField->setText(name);
+    }
+    if (programMenu != nullptr) {
+        programMenu->setEntry(programMenu->getCurrent(nullptr, true), name);
+        programMenu->setEntry(0, name);
+    }
+}
+
+void CPresetSystemEditor::programNameEdited(const char* name) {
+    char cut[CProgram::kNameLength + 1] = {};
+    vstCopyString(cut, name, CProgram::kNameLength);
+    updateProgramName(cut);
+    if (CPresetSystemEffect* fx = presetEffect()) {
+        fx->renameCurrentProgram(cut);
+    }
+}
+
+void CPresetSystemEditor::programSelected(int index, const char* name) {
+    showProgramName(name);
+    if (CPresetSystemEffect* fx = presetEffect()) {
+        fx->selectProgram(index);
+    }
+}
+
+void CPresetSystemEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr || control == nullptr) {
+        return;
+    }
+    switch (control->getTag()) {
+    case kNameFieldTag:
+        if (nameField != nullptr) {
+            char text[CTextEdit::kMaxTextLength + 1] = {};
+            nameField->getText(text);
+            programNameEdited(text);
+        }
+        break;
+    case kProgramMenuTag:
+        if (programMenu != nullptr) {
+            char text[COptionMenu::kMaxEntryLength + 1] = {};
+            const long index = programMenu->getCurrent(text, false);
+            if (index >= 0 && index < CPresetSystemEffect::kNumPrograms) {
+                programSelected(static_cast<int>(index), text);
+            }
+        }
+        break;
+    case kRecallATag:
+        fx->recallMemoA();
+        break;
+    case kRecallBTag:
+        fx->recallMemoB();
+        break;
+    case kStoreATag:
+        fx->storeMemoA();
+        break;
+    case kStoreBTag:
+        fx->storeMemoB();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPresetSystemEditor::stepProgram(bool up) {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr) {
+        return;
+    }
+    int index = fx->getCurrentProgramIndex() + (up ? 1 : -1);
+    index = index < 0 ? 0 : (index > CPresetSystemEffect::kNumPrograms - 1 ? CPresetSystemEffect::kNumPrograms - 1
+                                                                         : index);
+    if (programMenu != nullptr) {
+        programMenu->setCurrent(index);
+    }
+    showProgramName(programName(*fx, index).c_str());
+    fx->selectProgram(index);
+}
+
+quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, bool save) const {
+    quorval::FileDialogSettings settings;
+    const bool bank = kind == FileKind::bank;
+    if (bank) {
+        settings.title = save ? "Save bank as..." : "Select bank to load...";
+        settings.filters = {{"All Files", "*.*"}, {"KRV Banks", "*.krb"}};
+        settings.defaultExtension = "krb";
+        settings.initialFileName = bankFileName;
+    } else {
+        settings.title = save ? "Save preset as..." : "Select preset to load...";
+        settings.filters = {{"All Files", "*.*"}, {"KRV Presets", "*.krv"}};
+        settings.defaultExtension = "krv";
+        settings.initialFileName = presetFileName;
+    }
+    settings.filterIndex = 2;
+    settings.initialDirectory = presetDirectory;
+    settings.fileMustExist = !save;
+    settings.overwritePrompt = save;
+    settings.ownerWindow = frame != nullptr ? frame->getSystemWindow() : nullptr;
+    return settings;
+}
+
+std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool save) {
+    const quorval::FileDialogSettings settings = dialogSettings(kind, save);
+    std::optional<std::string> path = save ? dialogs->chooseFileToSave(settings) : dialogs->chooseFileToOpen(settings);
+    if (!path) {
+        return std::nullopt;
+    }
+    const std::size_t cut = path->find_last_of(kPathSeparators);
+    const std::string directory = cut == std::string::npos ? std::string() : path->substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? *path : path->substr(cut + 1);
+    (kind == FileKind::bank ? bankFileName : presetFileName) = name;
+    presetDirectory = directory;
+    if (directory.empty() || name.empty()) {
+        return std::nullopt;
+    }
+    // The file is used by its full path: the process's current directory
+    // belongs to the host.
+    return path;
+}
+
+void CPresetSystemEditor::loadBank() {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr || fx->getPrograms() == nullptr) {
+        return;
+    }
+    const auto path = chooseFile(FileKind::bank, false);
+    if (!path) {
+        return;
+    }
+    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
+    if (!bytes) {
+        return;
+    }
+    const quorval::BankReadResult result = quorval::readBankFile(*bytes);
+    if (!result.ok()) {
+        dialogs->showErrorMessage(result.errorMessage());
+        return;
+    }
+    const std::span<CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
+    quorval::applyBank(result, table);
+    for (std::size_t j = 0; j < result.programs.size(); ++j) {
+        setMenuEntryOfProgram(static_cast<int>(j), programName(*fx, static_cast<int>(j)).c_str());
+    }
+    if (programMenu != nullptr) {
+        programMenu->setCurrent(0);
+    }
+    if (nameField != nullptr) {
+        nameField->setText(programName(*fx, 0).c_str());
+    }
+    fx->selectProgram(0);
+}
+
+void CPresetSystemEditor::loadPreset() {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr || fx->getPrograms() == nullptr) {
+        return;
+    }
+    const int noted = fx->getCurrentProgramIndex();
+    const auto path = chooseFile(FileKind::preset, false);
+    if (!path) {
+        return;
+    }
+    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
+    if (!bytes) {
+        return;
+    }
+    const quorval::PresetReadResult result = quorval::readPresetFile(*bytes);
+    if (!result.ok()) {
+        dialogs->showErrorMessage(result.errorMessage());
+        return;
+    }
+    CProgram* target = fx->getProgramAt(noted);
+    if (target == nullptr) {
+        return;
+    }
+    quorval::applyPreset(result, *target);
+    updateProgramName(programName(*fx, noted).c_str());
+    fx->selectProgram(noted);
+}
+
+void CPresetSystemEditor::saveBank() {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr || fx->getPrograms() == nullptr) {
+        return;
+    }
+    const auto path = chooseFile(FileKind::bank, true);
+    if (!path) {
+        return;
+    }
+    const std::span<const CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
+    if (!quorval::writeFileAtomically(*path, quorval::writeBankFile(table))) {
+        dialogs->showErrorMessage(kSaveFailedMessage);
+    }
+}
+
+void CPresetSystemEditor::savePreset() {
+    CPresetSystemEffect* fx = presetEffect();
+    if (fx == nullptr || fx->getPrograms() == nullptr) {
+        return;
+    }
+    const int noted = fx->getCurrentProgramIndex();
+    const auto path = chooseFile(FileKind::preset, true);
+    if (!path) {
+        return;
+    }
+    const CProgram* program = fx->getProgramAt(noted);
+    if (program == nullptr) {
+        return;
+    }
+    if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(*program))) {
+        dialogs->showErrorMessage(kSaveFailedMessage);
+    }
+}
