@@ -4,6 +4,7 @@
 #include "temporary_output_file.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,8 +221,9 @@ cairo_status_t writeToDescriptor(void* closure, const unsigned char* data, unsig
 }
 }  // namespace
 
-void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds,
-                    const PlotCaption& caption, const std::filesystem::path& pngFile) {
+namespace {
+void drawAndWrite(const std::vector<LevelPoint>& points, double durationSeconds,
+                  const PlotCaption& caption, const std::filesystem::path& pngFile) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight), cairo_surface_destroy);
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()),
@@ -308,4 +310,18 @@ void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSecond
         throw HostError("cannot write " + quotedPath(pngFile) + ": writing the PNG failed");
     }
     file.commit();
+}
+}  // namespace
+
+void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds,
+                    const PlotCaption& caption, const std::filesystem::path& pngFile) {
+    struct FontCacheRelease {
+        // The text drawing leaves font caches behind that leak checkers
+        // report; with every surface gone they can be released.
+        ~FontCacheRelease() {
+            cairo_debug_reset_static_data();
+            FcFini();
+        }
+    } release;
+    drawAndWrite(points, durationSeconds, caption, pngFile);
 }
