@@ -75,10 +75,8 @@ std::vector<std::string> kdialogFileArguments(const FileDialogSettings& settings
         }
         filters += toolPattern(filter.pattern) + "|" + filter.description;
     }
-    std::string start = initialDialogPath(settings);
-    if (start.empty()) {
-        start = ".";
-    }
+    const std::string initial = initialDialogPath(settings);
+    const std::string start = initial.empty() ? std::string(".") : initial;
     std::vector<std::string> arguments{"kdialog", "--title", settings.title};
     if (settings.ownerWindow != nullptr) {
         arguments.emplace_back("--attach");
