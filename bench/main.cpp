@@ -53,8 +53,10 @@ using Row = std::vector<std::optional<double>>;
 
 struct Settings {
     std::string plugin = QUORVAL_DEFAULT_PLUGIN;
-    double seconds = 3.0;
-    int passes = 5;
+    // Many short passes: the best of them is the one least disturbed by
+    // whatever else the machine was doing.
+    double seconds = 1.0;
+    int passes = 11;
 };
 
 Settings parseSettings(int argc, char** argv) {
