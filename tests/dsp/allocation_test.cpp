@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -28,9 +31,23 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
     if (counting.load())
         ++allocations;
     const std::size_t a = static_cast<std::size_t>(alignment);
+#if defined(_WIN32)
+    // The Windows C runtime has no aligned_alloc; its aligned blocks need their own free.
+    if (void* p = _aligned_malloc(size == 0 ? 1 : size, a))
+#else
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+#endif
         return p;
     throw std::bad_alloc();
+}
+
+void freeAligned(void* p)
+{
+#if defined(_WIN32)
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 
 // Counts the allocations made by `work`.
@@ -70,10 +87,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
 
 TEST(Allocation, TheCounterSeesAnAllocation)
 {
