@@ -1,0 +1,254 @@
+// The editor as a user meets it: an X server of its own (Xvfb), a host
+// window, KRVQuorval.so loaded through its entry and its editor opened with
+// effEditOpen. Real pointer events (XTest) drag the Compression knob and
+// press the rocker; the host hears the edit gesture and the program change,
+// and the window shows exactly what the headless rendering shows.
+#include "adeditor.h"
+#include "aeffect.h"
+#include "autocomp.h"
+#include "headless_host.h"
+#include "recording_host.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Xvfb on a display number it picks itself (-displayfd), ended with the test.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(ends[1]);
+        std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : arguments) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const bool started = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        if (!started) {
+            pid = -1;
+            close(ends[0]);
+            return;
+        }
+        // Xvfb writes its display number once it accepts connections.
+        pollfd ready{ends[0], POLLIN, 0};
+        char number[16] = {};
+        if (poll(&ready, 1, 10000) == 1 && read(ends[0], number, sizeof number - 1) > 0) {
+            name = std::string(":") + std::to_string(std::atoi(number));
+        }
+        close(ends[0]);
+    }
+    ~VirtualDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    const std::string& displayName() const { return name; }
+
+private:
+    pid_t pid = -1;
+    std::string name;
+};
+
+// What the user does, on a connection of its own, while the host's thread
+// sits in the plug-in's modal loops.
+void userActions(const std::string& display, std::atomic<bool>& done) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) {
+        done = true;
+        return;
+    }
+    const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    const auto moveTo = [&](int px, int py) {
+        XTestFakeMotionEvent(x, 0, px, py, CurrentTime);
+        XFlush(x);
+    };
+    const auto button = [&](bool down) {
+        XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
+        XFlush(x);
+    };
+    pause(300);
+    // Compression knob: press at its centre and drag 60 pixels up.
+    moveTo(200, 200);
+    pause(100);
+    button(true);
+    pause(100);
+    for (int step = 1; step <= 12; ++step) {
+        moveTo(200, 200 - 5 * step);
+        pause(30);
+    }
+    pause(100);
+    button(false);
+    pause(300);
+    // The rocker's right half: the next program.
+    moveTo(296, 292);
+    pause(100);
+    button(true);
+    pause(150);
+    button(false);
+    pause(200);
+    moveTo(5, 5);  // off every control, so nothing stays highlighted
+    pause(300);
+    XCloseDisplay(x);
+    done = true;
+}
+
+std::vector<HostCall> edits(const std::vector<HostCall>& calls) {
+    std::vector<HostCall> result;
+    for (const HostCall& call : calls) {
+        if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
+            call.opcode == audioMasterAutomate) {
+            result.push_back(call);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadlessPicture) {
+    VirtualDisplay server;
+    ASSERT_FALSE(server.displayName().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.displayName().c_str(), 1);
+
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(nullptr, display);
+    const Window hostWindow =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 309, 0, 0, 0);
+    XMapWindow(display, hostWindow);
+    XSync(display, False);
+
+    RecordingHost host;
+    void* library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    ASSERT_NE(nullptr, entry);
+    AEffect* effect = entry(RecordingHost::callback);
+    ASSERT_NE(nullptr, effect);
+    const auto dispatch = [&](VstInt32 opcode, void* ptr = nullptr) {
+        return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f);
+    };
+    dispatch(effOpen);
+    ASSERT_EQ(1, dispatch(effEditOpen, reinterpret_cast<void*>(hostWindow)));
+    host.calls.clear();
+
+    // The host's idle timer, while the user acts.
+    std::atomic<bool> done{false};
+    std::thread user(userActions, server.displayName(), std::ref(done));
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (!done && Clock::now() < limit) {
+        dispatch(effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    user.join();
+    for (int i = 0; i < 5; ++i) {
+        dispatch(effEditIdle);
+    }
+
+    // The drag: one gesture on parameter 5 that moved it, every value on a frame.
+    const auto told = edits(host.calls);
+    std::size_t at = 0;
+    while (at < told.size() && told[at].opcode != audioMasterBeginEdit) {
+        ++at;
+    }
+    ASSERT_LT(at, told.size());
+    EXPECT_EQ(5, told[at].index);
+    std::size_t moved = 0;
+    std::size_t endEdit = at + 1;
+    for (; endEdit < told.size() && told[endEdit].opcode != audioMasterEndEdit; ++endEdit) {
+        EXPECT_EQ(audioMasterAutomate, told[endEdit].opcode);
+        EXPECT_EQ(5, told[endEdit].index);
+        EXPECT_EQ(told[endEdit].opt * 40.0f, static_cast<float>(static_cast<int>(told[endEdit].opt * 40.0f + 0.5f)));
+        moved += told[endEdit].opt > 0.5f;
+    }
+    ASSERT_LT(endEdit, told.size());
+    EXPECT_EQ(5, told[endEdit].index);
+    EXPECT_GT(moved, 0u);
+
+    // The rocker: twelve begin-edit, automate, automate, end-edit sequences.
+    std::vector<HostCall> program(told.begin() + static_cast<long>(endEdit) + 1, told.end());
+    while (!program.empty() && program.front().opcode == audioMasterAutomate) {
+        program.erase(program.begin());  // the drag's last report after its end
+    }
+    ASSERT_EQ(48u, program.size());
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(audioMasterBeginEdit, program[4 * i].opcode);
+        EXPECT_EQ(audioMasterAutomate, program[4 * i + 1].opcode);
+        EXPECT_EQ(audioMasterAutomate, program[4 * i + 2].opcode);
+        EXPECT_EQ(audioMasterEndEdit, program[4 * i + 3].opcode);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(i, program[4 * i + k].index);
+        }
+    }
+    char name[64] = {};
+    effect->dispatcher(effect, effGetProgramName, 0, 0, name, 0.0f);
+    EXPECT_STREQ("Default", name);
+
+    // The window's pixels against the same state rendered headless.
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, hostWindow, &root, &parent, &children, &count);
+    ASSERT_EQ(1u, count);
+    const Window editorWindow = children[0];
+    XFree(children);
+    XImage* shot = XGetImage(display, editorWindow, 0, 0, 400, 309, AllPlanes, ZPixmap);
+    ASSERT_NE(nullptr, shot);
+
+    AutoComp reference(RecordingHost::callback);
+    reference.selectProgram(1);
+    VSTGUI::HeadlessHost headless;
+    auto* referenceEditor = static_cast<ADEditor*>(reference.getEditor());
+    ASSERT_TRUE(referenceEditor->open(headless.window()));
+    referenceEditor->idle();
+    const VSTGUI::PixelSurface& expected = headless.snapshot();
+    headless.writePng("editor-headless.png");
+
+    long differing = 0;
+    for (int y = 0; y < 309; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            differing += (XGetPixel(shot, x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(0, differing) << "pixels differ between the X11 window and the headless rendering";
+    XDestroyImage(shot);
+    referenceEditor->close();
+
+    dispatch(effEditClose);
+    dispatch(effClose);
+    XDestroyWindow(display, hostWindow);
+    XCloseDisplay(display);
+}
