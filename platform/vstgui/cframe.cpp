@@ -17,12 +17,14 @@ CFrame::CFrame(const CRect& rect, void* parentWindow, AEffGUIEditor* owner)
 }
 
 CFrame::~CFrame() {
-    removeAll(true);
+    // The modal view is not ours: let go of it first, so no view released
+    // below finds a frame that still points to it.
     if (modalView != nullptr) {
         CView* view = modalView;
         modalView = nullptr;
         view->removed(this);
     }
+    removeAll(true);
     setBackground(nullptr);
     window.reset();
 }

@@ -26,8 +26,8 @@ public:
     // (Windows). A null or unusable window gives a frame without a screen,
     // which still draws into its back buffer. The editor may be null.
     CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
-    // Releases every view (while a modal view is still set, so the control
-    // that opened it can take it down), then the background; closes the window.
+    // Lets go of the modal view (which it does not own), releases every
+    // view, then the background; closes the window.
     ~CFrame();
 
     CFrame(const CFrame&) = delete;

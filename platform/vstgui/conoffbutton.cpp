@@ -36,10 +36,9 @@ void COnOffButton::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
         return;
     }
     beginEdit();
+    // A toggle always changes, so it always reports.
     value = value > 0.5f ? 0.0f : 1.0f;
-    if (isDirty()) {
-        notifyValueChanged(context);
-    }
+    notifyValueChanged(context);
     endEdit();
 }
 

@@ -60,6 +60,19 @@ CSplashScreen::~CSplashScreen() {
     }
 }
 
+void CSplashScreen::removed(CFrame* frame) {
+    if (splashView != nullptr) {
+        CView* view = splashView;
+        splashView = nullptr;
+        if (frame != nullptr && frame->getModalView() == view) {
+            frame->setModalView(nullptr);
+        }
+        view->forget();
+        value = 0.0f;
+    }
+    CControl::removed(frame);
+}
+
 void CSplashScreen::draw(CDrawContext* /*context*/) {
     setDirty(false);
 }

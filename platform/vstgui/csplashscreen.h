@@ -25,6 +25,8 @@ public:
     // Closes: value back to 0 (reporting valueChanged when it was not 0) and
     // takes down the picture view that this class itself opened, if any.
     virtual void unSplash(CDrawContext* context = nullptr);
+    // Taken out of the frame: its own picture view goes too.
+    void removed(CFrame* frame) override;
 
     const CRect& getDisplayRect() const { return toDisplay; }
     const CPoint& getOffset() const { return offset; }

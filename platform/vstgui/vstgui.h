@@ -23,3 +23,4 @@
 #include "csplashscreen.h"
 #include "ctextedit.h"
 #include "cview.h"
+#include "headless_host.h"

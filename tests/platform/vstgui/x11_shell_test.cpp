@@ -1,0 +1,235 @@
+// The X11 shell on a virtual display: the test starts its own Xvfb, makes a
+// window that plays the host's, opens a frame in it, and checks that a real
+// pointer click reaches a view and that the window shows exactly the pixels
+// of the headless rendering.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "gui_test_support.h"
+
+namespace {
+
+using namespace VSTGUI;
+using namespace guitest;
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string findXvfb() {
+    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        if (access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) {
+            return std::string(dir) + "Xvfb";
+        }
+    }
+    return {};
+}
+
+class X11Shell : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string xvfb = findXvfb();
+        if (xvfb.empty()) {
+            return;
+        }
+        for (int number = 97; number < 200 && server == 0; ++number) {
+            char lock[64];
+            char socket[64];
+            char name[16];
+            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", number);
+            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", number);
+            std::snprintf(name, sizeof name, ":%d", number);
+            if (fileExists(lock) || fileExists(socket)) {
+                continue;
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                execl(xvfb.c_str(), "Xvfb", name, "-screen", "0", "640x480x24", "-nolisten",
+                      "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                int status = 0;
+                if (waitpid(child, &status, WNOHANG) == child) {
+                    break; // it could not take this display number
+                }
+                display = XOpenDisplay(name);
+            }
+            if (display != nullptr) {
+                server = child;
+                displayName = name;
+            } else {
+                kill(child, SIGTERM);
+                waitpid(child, nullptr, 0);
+            }
+        }
+    }
+
+    static void TearDownTestSuite() {
+        if (display != nullptr) {
+            XCloseDisplay(display);
+            display = nullptr;
+        }
+        if (server != 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+            server = 0;
+        }
+    }
+
+    void SetUp() override {
+        if (display == nullptr) {
+            GTEST_SKIP() << "Xvfb is not available";
+        }
+        setenv("DISPLAY", displayName.c_str(), 1); // the frame opens its own connection
+        hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 309, 0, 0, 0);
+        XMapWindow(display, hostWindow);
+        XSync(display, False);
+    }
+
+    void TearDown() override {
+        if (hostWindow != 0) {
+            XDestroyWindow(display, hostWindow);
+            XSync(display, False);
+        }
+    }
+
+    // The same views for the X11 frame and the headless one.
+    static ProbeView* populate(CFrame& frame) {
+        PixelSurface gradient(200, 100);
+        for (CCoord y = 0; y < 100; ++y) {
+            for (CCoord x = 0; x < 200; ++x) {
+                gradient.setPixel(x, y, packPixel(CColor{static_cast<unsigned char>(x), static_cast<unsigned char>(y * 2), 90, 255}));
+            }
+        }
+        CBitmap* panel = new CBitmap(gradient);
+        frame.setBackground(panel);
+        panel->forget();
+        auto* probe = new ProbeView(CRect(20, 20, 60, 50), CColor{10, 200, 30, 255});
+        frame.addView(probe);
+        auto* label = new CTextEdit(CRect(80, 60, 190, 80), nullptr, 1, "v. 1.1.2");
+        label->setFontColor(CColor{200, 200, 200, 255});
+        label->setBackColor(CColor{20, 20, 20, 255});
+        frame.addView(label);
+        return probe;
+    }
+
+    // Calls the frame's idle until `done` or two seconds passed.
+    template <class Done>
+    static bool idleUntil(CFrame& frame, Done done) {
+        for (int i = 0; i < 200; ++i) {
+            frame.idle();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    Window childOf(Window parent) {
+        Window root = 0;
+        Window up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display, parent, &root, &up, &children, &count) && count > 0) {
+            found = children[0];
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    static inline Display* display = nullptr;
+    static inline pid_t server = 0;
+    static inline std::string displayName;
+    Window hostWindow = 0;
+};
+
+TEST_F(X11Shell, RealPointerClickReachesTheViewUnderIt) {
+    CFrame frame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(hostWindow), nullptr);
+    ASSERT_TRUE(frame.hasScreen()) << "the frame opened a child window in the host's";
+    ProbeView* probe = populate(frame);
+    frame.idle();
+
+    const int screen = DefaultScreen(display);
+    XTestFakeMotionEvent(display, screen, 30, 40, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(idleUntil(frame, [&] { return probe->clicks > 0; }));
+    EXPECT_EQ(probe->lastClick, CPoint(30, 40));
+    EXPECT_EQ(probe->lastButtons & kMouseButtonMask, kLButton);
+    EXPECT_EQ(frame.getMouseOverView(), probe);
+
+    XTestFakeMotionEvent(display, screen, 150, 10, CurrentTime);
+    XTestFakeButtonEvent(display, 4, True, CurrentTime); // wheel away from the user
+    XTestFakeButtonEvent(display, 4, False, CurrentTime);
+    XTestFakeMotionEvent(display, screen, 40, 30, CurrentTime);
+    XTestFakeButtonEvent(display, 5, True, CurrentTime);
+    XTestFakeButtonEvent(display, 5, False, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(idleUntil(frame, [&] { return probe->wheel != 0.0f; }));
+    EXPECT_FLOAT_EQ(probe->wheel, -1.0f) << "only the notch over the view counts";
+    EXPECT_EQ(probe->clicks, 1) << "wheel buttons are no clicks";
+}
+
+TEST_F(X11Shell, WindowShowsThePixelsOfTheHeadlessRendering) {
+    HeadlessHost host;
+    CFrame reference(CRect(0, 0, 200, 100), host.window(), nullptr);
+    populate(reference);
+    const PixelSurface& expected = host.snapshot();
+
+    CFrame frame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(hostWindow), nullptr);
+    ASSERT_TRUE(frame.hasScreen());
+    populate(frame);
+    frame.idle();
+    const Window child = childOf(hostWindow);
+    ASSERT_NE(child, 0u);
+    EXPECT_EQ(frame.getSurface(), expected);
+
+    // Exposure is answered from the back buffer; give the server a moment.
+    int rounds = 0;
+    idleUntil(frame, [&] { return ++rounds == 20; });
+    XImage* image = XGetImage(display, child, 0, 0, 200, 100, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const CColor shown{static_cast<unsigned char>((pixel & image->red_mask) >> 16),
+                               static_cast<unsigned char>((pixel & image->green_mask) >> 8),
+                               static_cast<unsigned char>(pixel & image->blue_mask), 255};
+            differing += shown == expected.color(x, y) ? 0 : 1;
+        }
+    }
+    XDestroyImage(image);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(X11Shell, UnknownParentWindowGivesAFrameWithoutScreen) {
+    CFrame frame(CRect(0, 0, 50, 50), reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x7FFFFF0)), nullptr);
+    EXPECT_FALSE(frame.hasScreen());
+    frame.addView(new ProbeView(CRect(0, 0, 10, 10)));
+    frame.idle();
+    EXPECT_EQ(frame.getSurface().color(5, 5), kRedCColor);
+}
+
+} // namespace
