@@ -88,6 +88,10 @@ bool ADEditor::open(void* parentWindow) {
     if (panelBitmap == nullptr || !panelBitmap->isLoaded() || parentWindow == nullptr || effect == nullptr) {
         return false;
     }
+    // A host that opens twice without closing gets one window, not two.
+    if (frame != nullptr) {
+        close();
+    }
     AEffGUIEditor::open(parentWindow);
     frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this);
     frame->setBackground(panelBitmap);

@@ -202,6 +202,30 @@ TEST_F(EditorTest, ControlMovementsReachTheHostSnapped) {
     EXPECT_TRUE(hostEdits().empty());
 }
 
+TEST_F(EditorTest, OneWheelNotchMovesEachKnobByOneStepOfItsScale) {
+    openEditor();
+    struct Case {
+        long tag;
+        float start;
+        float after;  // one Ratio step; 2, 4 and 6 frames of the others
+    };
+    for (const Case& c : {Case{2, 0.5f, 4.0f / 6.0f}, Case{4, 0.5f, 12.0f / 20.0f}, Case{5, 0.5f, 24.0f / 40.0f},
+                          Case{6, 0.0f, 6.0f / 60.0f}}) {
+        SCOPED_TRACE(c.tag);
+        effect->setParameter(c.tag, c.start);
+        ASSERT_TRUE(screen.wheel(centreOf(c.tag), 1.0f));
+        EXPECT_EQ(c.after, effect->getParameter(c.tag));
+        EXPECT_EQ(c.after, control(c.tag)->getValue());
+    }
+}
+
+TEST_F(EditorTest, OpeningTwiceKeepsOneWindow) {
+    openEditor();
+    ASSERT_TRUE(editor()->open(screen.window()));
+    EXPECT_EQ(static_cast<long>(std::size(kLayout)), frame()->getNbViews());
+    EXPECT_EQ(frame(), screen.frame());
+}
+
 TEST_F(EditorTest, DraggingTheCompressionKnobIsOneEditGestureOfSnappedValues) {
     openEditor();
     const CPoint start = centreOf(5);
