@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <fstream>
 
+#include "cframe.h"
+
 namespace VSTGUI {
 
 namespace {
@@ -106,6 +108,11 @@ bool writePngFile(const PixelSurface& surface, const std::string& path) {
     const std::vector<unsigned char> png = encodePng(surface);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file);
+}
+
+bool writeFrameSnapshot(CFrame& frame, const std::string& path) {
+    frame.idle();
+    return writePngFile(frame.getSurface(), path);
 }
 
 } // namespace VSTGUI

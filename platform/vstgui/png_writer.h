@@ -8,8 +8,12 @@
 
 namespace VSTGUI {
 
+class CFrame;
+
 std::vector<unsigned char> encodePng(const PixelSurface& surface);
 // False when the file cannot be written.
 bool writePngFile(const PixelSurface& surface, const std::string& path);
+// Brings any frame up to date (its idle redraw) and writes its back buffer.
+bool writeFrameSnapshot(CFrame& frame, const std::string& path);
 
 } // namespace VSTGUI

@@ -19,20 +19,19 @@ namespace VSTGUI {
 
 namespace {
 
-std::string findFontFile(const char* family, bool bold) {
+// A configuration of our own, destroyed after the look-up: the host's
+// process may use fontconfig too, so its global state is left alone.
+std::string findFontFile(FcConfig* config, const char* family, bool bold) {
     std::string path;
-    if (!FcInit()) {
-        return path;
-    }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (pattern == nullptr) {
         return path;
     }
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     if (match != nullptr) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
@@ -82,8 +81,12 @@ private:
             library = nullptr;
             return;
         }
-        regularFace = load(findFontFile("Arial", false));
-        boldFace = load(findFontFile("Arial", true));
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (config != nullptr) {
+            regularFace = load(findFontFile(config, "Arial", false));
+            boldFace = load(findFontFile(config, "Arial", true));
+            FcConfigDestroy(config);
+        }
         if (boldFace == nullptr) {
             boldFace = regularFace;
         }

@@ -24,3 +24,4 @@
 #include "ctextedit.h"
 #include "cview.h"
 #include "headless_host.h"
+#include "png_writer.h"
