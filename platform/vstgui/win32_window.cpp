@@ -1,5 +1,8 @@
 #include "win32_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <windows.h>
 #include <windowsx.h>
 
@@ -113,18 +116,24 @@ void Win32Window::present(const PixelSurface& backBuffer, const CRect& requested
     if (dc == nullptr) {
         return;
     }
+    // The area's rows as a top-down DIB of their own, blitted whole: no
+    // scan-line arithmetic of bottom-up versus top-down bitmaps.
+    const int width = area.width();
+    const int height = area.height();
+    std::vector<Pixel> rows(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const Pixel* source = backBuffer.row(area.top + y) + area.left;
+        std::copy(source, source + width, rows.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = backBuffer.width();
-    info.bmiHeader.biHeight = -backBuffer.height(); // top-down rows, as the surface holds them
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // Whole rows of the area; SetDIBitsToDevice counts scan lines from the top here.
-    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(area.width()),
-                      static_cast<DWORD>(area.height()), area.left, 0, static_cast<UINT>(area.top),
-                      static_cast<UINT>(area.height()), backBuffer.row(area.top) - area.top * backBuffer.width(),
-                      &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0,
+                      0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(static_cast<HWND>(window), dc);
 }
 

@@ -218,7 +218,12 @@ void X11Window::pumpEvents(CFrame& frame) {
             if (button == Button4 || button == Button5) {
                 frame.onWheel(where, button == Button4 ? 1.0f : -1.0f, buttonsFromState(event.xbutton.state));
             } else if (button <= Button3 && !frame.isInMouseEvent()) {
-                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                // Keys typed into a text field come to us; only a viewable
+                // window may take the focus (else the server answers BadMatch).
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+                    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                }
                 // The state is from before the press: add the pressed button.
                 const long pressed = button == Button1 ? kLButton : button == Button2 ? kMButton : kRButton;
                 frame.onMouseDown(where, buttonsFromState(event.xbutton.state) | pressed);
