@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "bitmap_decoder.h"
 #include "gui_test_support.h"
@@ -214,6 +216,29 @@ TEST(PngSnapshot, StoredBlocksHoldTheRgbRowsOfTheSurface) {
     const unsigned char* rows = block + 5;
     const unsigned char expected[] = {0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255};
     EXPECT_EQ(std::memcmp(rows, expected, sizeof expected), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PngSnapshot, HeadlessHostWritesItsFrameAndRefusesWithoutOne) {
+    using namespace VSTGUI;
+    HeadlessHost host;
+    const std::string path = ::testing::TempDir() + "quorval_snapshot_test.png";
+    EXPECT_FALSE(host.writePng(path)) << "no frame opened yet";
+    CFrame frame(CRect(0, 0, 8, 4), host.window(), nullptr);
+    frame.addView(new guitest::ProbeView(CRect(0, 0, 2, 2)));
+    ASSERT_TRUE(host.writePng(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> written(4096);
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    std::fclose(file);
+    std::remove(path.c_str());
+    EXPECT_EQ(written, encodePng(frame.getSurface()));
+    EXPECT_EQ(frame.getSurface().color(1, 1), kRedCColor) << "the snapshot brought the frame up to date";
+    EXPECT_FALSE(host.writePng("/nonexistent-dir/x.png"));
 }
 
 } // namespace
