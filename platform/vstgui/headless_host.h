@@ -27,7 +27,14 @@
 //
 // Every step may carry a delay (wait()) by which the clock advances when it
 // is taken, for double-click tests. The headless sleep() advances the clock
-// instead of sleeping.
+// instead of sleeping: a poll of a modal loop under an editor advances it by
+// 4 ms while the editor's idle is not due (AEffGUIEditor::doIdleStuff), a
+// poll of an open pop-up list by 10 ms.
+//
+// A pop-up menu reads the script like any loop: the press that opens it
+// (taken by play), then e.g. a click on popupItemRect(i); a script that ends
+// with the list open cancels it. chooseMenuEntry() answers the next pop-up
+// without any mouse steps.
 #pragma once
 
 #include <deque>
