@@ -89,8 +89,9 @@ TEST_F(MeterPreferences, SettersStoreWhatGettersAndLaterInstancesRead) {
         RecordingHost host;
         AutoComp effect(&RecordingHost::callback);
         for (std::size_t i = 0; i < 4; ++i) {
-            (effect.*kPreferences[i].set)(values[i]);
-            EXPECT_EQ((effect.*kPreferences[i].get)(), values[i]) << kPreferences[i].name;
+            const Preference& p = kPreferences[i];
+            (effect.*p.set)(values[i]);
+            EXPECT_EQ((effect.*p.get)(), values[i]) << p.name;
         }
         // -1000 cannot be kept: it reads back as the default.
         effect.setVUreference(-1000.0f);
@@ -100,7 +101,8 @@ TEST_F(MeterPreferences, SettersStoreWhatGettersAndLaterInstancesRead) {
     RecordingHost host;
     AutoComp later(&RecordingHost::callback);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ((later.*kPreferences[i].get)(), values[i]) << kPreferences[i].name;
+        const Preference& p = kPreferences[i];
+        EXPECT_EQ((later.*p.get)(), values[i]) << p.name;
     }
 }
 
