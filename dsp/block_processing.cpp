@@ -1,9 +1,61 @@
-// The per-block loops for both sample formats.
+// The per-block loops for both sample formats. A compressing block runs in
+// chunks of BlockScratch::kFrames samples, each in passes: the input pass
+// (gains, noise, side-chain filters, followers: serial but cheap), the cell
+// pass (vectorised), the envelope pass (the one truly serial recursion), the
+// gain and output pass (vectorised) and the meter. Every pass evaluates the
+// same expressions in the same order as one detector step does, so the
+// recursions see exactly the values they would see sample by sample.
+#include <algorithm>
+
+#include "block_kernels.h"
+#include "lanes.h"
 #include "opto_compressor.h"
 
 namespace {
 
 constexpr double kGlide = 0.001;  // of the remaining distance per sample
+constexpr double kPowerScale = 0.7071;
+constexpr double kEnvelopeFloor = 0.001;
+
+using quorval_lanes::Sse2;
+
+Sse2 pair(double lane0, double lane1) { return {_mm_set_pd(lane1, lane0)}; }
+double lane0(Sse2 v) { return _mm_cvtsd_f64(v.v); }
+double lane1(Sse2 v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v)); }
+
+// Two sections stepped side by side, one per lane, with tick()'s arithmetic.
+struct SectionPair {
+    Sse2 b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+
+    SectionPair(const CBiquad& first, const CBiquad& second)
+        : b0(pair(first.b0, second.b0)), b1(pair(first.b1, second.b1)), b2(pair(first.b2, second.b2)),
+          a1(pair(first.a1, second.a1)), a2(pair(first.a2, second.a2)), x1(pair(first.x1, second.x1)),
+          x2(pair(first.x2, second.x2)), y1(pair(first.y1, second.y1)), y2(pair(first.y2, second.y2)),
+          bias(pair(first.bias, second.bias))
+    {
+    }
+
+    Sse2 tick(Sse2 x)
+    {
+        bias = -bias;
+        const Sse2 u = x + bias;
+        const Sse2 y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = u;
+        y2 = y1;
+        y1 = y + bias;
+        return y;
+    }
+
+    void storeTo(CBiquad& first, CBiquad& second) const
+    {
+        first.x1 = lane0(x1), second.x1 = lane1(x1);
+        first.x2 = lane0(x2), second.x2 = lane1(x2);
+        first.y1 = lane0(y1), second.y1 = lane1(y1);
+        first.y2 = lane0(y2), second.y2 = lane1(y2);
+        first.bias = lane0(bias), second.bias = lane1(bias);
+    }
+};
 
 }  // namespace
 
@@ -36,32 +88,152 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
 {
     const ValveShape shape = valveShape(clampRatioStep());
 
-    for (int i = 0; i < frames; ++i) {
-        const double left = inL[i];
-        const double right = inR[i];
-
-        gainBias = -gainBias;
-        smoothedOutputGain =
-            ((outputGain.load(std::memory_order_relaxed) - smoothedOutputGain) * kGlide + gainBias) + smoothedOutputGain;
-        smoothedDrive = ((drive.load(std::memory_order_relaxed) - smoothedDrive) * kGlide + gainBias) + smoothedDrive;
-        const double inverse = 1.0 / smoothedDrive;
-
-        const double noiseL = noiseSample();
-        const double noiseR = noiseSample();
-        const double l = left * smoothedDrive + noiseL;
-        const double r = right * smoothedDrive + noiseR;
-
-        const double g = detectorStep(l, r);
-        double oL = g * l;
-        double oR = g * r;
-        if (processMode.load(std::memory_order_relaxed) == kModeValve) {
-            oL = valve(oL, shape.ceiling, shape.drive);
-            oR = valve(oR, shape.ceiling, shape.drive);
+    for (int start = 0; start < frames; start += BlockScratch::kFrames) {
+        const int n = std::min(BlockScratch::kFrames, frames - start);
+        // Engine values set by another thread while a block runs may act from
+        // any chunk on; those set before the block act from its first sample.
+        inputPass(inL + start, inR + start, n);
+        kernels->cellFilter(scratch, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
+                            optoFilter.q);
+        envelopePass(n);
+        kernels->gainAndOutput(scratch, n, ratioStep.load(std::memory_order_relaxed),
+                               processMode.load(std::memory_order_relaxed) == kModeValve, shape.ceiling,
+                               shape.drive);
+        meterPass(n);
+        for (int i = 0; i < n; ++i) {
+            // Left before right: with one output buffer the right result remains.
+            outL[start + i] = static_cast<Sample>(scratch.outL[i]);
+            outR[start + i] = static_cast<Sample>(scratch.outR[i]);
         }
-
-        outL[i] = static_cast<Sample>(oL * inverse * smoothedOutputGain);
-        outR[i] = static_cast<Sample>(oR * inverse * smoothedOutputGain);
     }
+}
+
+template <typename Sample>
+void OptoCompressor::inputPass(const Sample* inL, const Sample* inR, int frames)
+{
+    // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
+    const Sse2 targets = pair(outputGain.load(std::memory_order_relaxed), drive.load(std::memory_order_relaxed));
+    Sse2 gains = pair(smoothedOutputGain, smoothedDrive);
+    double bias = gainBias;
+    std::uint32_t s1 = noiseState1, s2 = noiseState2, s3 = noiseState3;
+    SectionPair highPass(sideChainHighPassL, sideChainHighPassR);
+    SectionPair followers(fastEnvelope, slowEnvelope);
+
+    for (int i = 0; i < frames; ++i) {
+        bias = -bias;
+        gains = ((targets - gains) * Sse2::fill(kGlide) + Sse2::fill(bias)) + gains;
+        const double smoothed = lane1(gains);
+
+        // nextNoise() twice: the first value goes left, the second right.
+        std::uint32_t noise[2];
+        for (std::uint32_t& value : noise) {
+            s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
+            s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
+            s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
+            value = s1 ^ s2 ^ s3;
+        }
+        const Sse2 dither = ((pair(static_cast<double>(noise[0]), static_cast<double>(noise[1]))
+                                  * Sse2::fill(2.3283064365e-10))
+                                 * Sse2::fill(2.0)
+                             - Sse2::fill(1.0))
+            * Sse2::fill(1e-10);
+        const Sse2 in = pair(static_cast<double>(inL[i]), static_cast<double>(inR[i]));
+        const Sse2 preGained = in * Sse2::fill(smoothed) + dither;
+
+        const Sse2 h = highPass.tick(preGained);
+        const Sse2 squares = h * h;
+        const double power = (lane1(squares) + lane0(squares)) * kPowerScale;
+        const Sse2 followed = followers.tick(Sse2::fill(power));
+
+        scratch.left[i] = lane0(preGained);
+        scratch.right[i] = lane1(preGained);
+        scratch.outputGain[i] = lane0(gains);
+        scratch.drive[i] = smoothed;
+        scratch.power[i] = power;
+        scratch.fast[i] = lane0(followed);
+        scratch.slow[i] = lane1(followed);
+    }
+
+    smoothedOutputGain = lane0(gains);
+    smoothedDrive = lane1(gains);
+    gainBias = bias;
+    noiseState1 = s1, noiseState2 = s2, noiseState3 = s3;
+    highPass.storeTo(sideChainHighPassL, sideChainHighPassR);
+    followers.storeTo(fastEnvelope, slowEnvelope);
+}
+
+void OptoCompressor::envelopePass(int frames)
+{
+    double x1 = optoFilter.x1, x2 = optoFilter.x2, y1 = optoFilter.y1, y2 = optoFilter.y2;
+    double bias = optoFilter.bias;
+    double level = envelope;
+
+    for (int i = 0; i < frames; ++i) {
+        const double power = scratch.power[i];
+        const double b0 = scratch.b0[i], b1 = scratch.b1[i], b2 = scratch.b0[i];
+        const double a1 = scratch.a1[i], a2 = scratch.a2[i];
+        // tick() on the cell filter with this sample's coefficients.
+        auto step = [&](double u) {
+            const double y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = u;
+            y2 = y1;
+            y1 = y + bias;
+            return y;
+        };
+        if (power > level) {
+            // Attack: tick4, tick4, tick, tick; the bias flips once per call.
+            bias = -bias;
+            double u = power + bias;
+            step(u), step(u), step(u), step(u);
+            bias = -bias;
+            u = power + bias;
+            step(u), step(u), step(u), level = step(u);
+            bias = -bias;
+            level = step(power + bias);
+            bias = -bias;
+            level = step(power + bias);
+        } else {
+            bias = -bias;
+            level = step(power + bias);
+        }
+        if (level < kEnvelopeFloor)
+            level = kEnvelopeFloor;
+        scratch.envelope[i] = level;
+    }
+
+    optoFilter.x1 = x1, optoFilter.x2 = x2, optoFilter.y1 = y1, optoFilter.y2 = y2;
+    optoFilter.bias = bias;
+    envelope = level;
+    // The section shows the design of the chunk's last sample, as retuneLowPass leaves it.
+    const int last = frames - 1;
+    optoFilter.frequency = scratch.cellFrequency[last];
+    optoFilter.a1 = scratch.a1[last];
+    optoFilter.a2 = scratch.a2[last];
+    optoFilter.b0 = scratch.b0[last];
+    optoFilter.b1 = scratch.b1[last];
+    optoFilter.b2 = scratch.b0[last];
+}
+
+void OptoCompressor::meterPass(int frames)
+{
+    const double b0 = meterSmoother.b0, b1 = meterSmoother.b1, b2 = meterSmoother.b2;
+    const double a1 = meterSmoother.a1, a2 = meterSmoother.a2;
+    double x1 = meterSmoother.x1, x2 = meterSmoother.x2, y1 = meterSmoother.y1, y2 = meterSmoother.y2;
+    double bias = meterSmoother.bias;
+    double y = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        bias = -bias;
+        const double u = scratch.gain[i] + bias;
+        y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = u;
+        y2 = y1;
+        y1 = y + bias;
+    }
+    meterSmoother.x1 = x1, meterSmoother.x2 = x2, meterSmoother.y1 = y1, meterSmoother.y2 = y2;
+    meterSmoother.bias = bias;
+    meterGain.store(y, std::memory_order_relaxed);
 }
 
 int OptoCompressor::clampRatioStep()

@@ -1,34 +1,39 @@
 // The detector and optical gain cell: signal power -> control envelope -> gain.
-#include "opto_compressor.h"
-
+// One sample at a time; the block passes compute the same steps in chunks.
 #include <cmath>
+
+#include "block_passes.h"
+#include "opto_compressor.h"
 
 namespace {
 
 constexpr double kPowerScale = 0.7071;
-constexpr double kFollowerFloor = 1e-6;
 constexpr double kEnvelopeFloor = 0.001;
 
 }  // namespace
 
 double OptoCompressor::detectorStep(double left, double right)
 {
+    using quorval_lanes::Scalar;
+
     const double hL = sideChainHighPassL.tick(left);
     const double hR = sideChainHighPassR.tick(right);
     const double power = (hR * hR + hL * hL) * kPowerScale;
 
-    double fast = fastEnvelope.tick(power);
-    double slow = slowEnvelope.tick(power);
-    if (fast < kFollowerFloor)
-        fast = kFollowerFloor;
-    if (slow < kFollowerFloor)
-        slow = kFollowerFloor;
+    const double fast = fastEnvelope.tick(power);
+    const double slow = slowEnvelope.tick(power);
 
     // Transients (fast above slow) speed the cell up, decays slow it down.
-    const double speed = fast * 0.2 / slow;
-    const double cellFrequency =
-        ((speed * 4.0) / (speed + 1.0) + 0.1) * 0.7 / timeConstant.load(std::memory_order_relaxed);
-    optoFilter.retuneLowPass(cellFrequency);
+    const Scalar cellFrequency = quorval_lanes::cellFrequencyOf(
+        Scalar{fast}, Scalar{slow}, Scalar{timeConstant.load(std::memory_order_relaxed)});
+    Scalar a1, a2, b0, b1;
+    quorval_lanes::retuneLanes(cellFrequency, Scalar{optoFilter.sampleRate}, Scalar{optoFilter.q}, a1, a2, b0, b1);
+    optoFilter.frequency = cellFrequency.v;
+    optoFilter.a1 = a1.v;
+    optoFilter.a2 = a2.v;
+    optoFilter.b0 = b0.v;
+    optoFilter.b1 = b1.v;
+    optoFilter.b2 = b0.v;
 
     // On attack the cell runs ten filter steps, on release one.
     if (power > envelope) {
@@ -42,8 +47,7 @@ double OptoCompressor::detectorStep(double left, double right)
     if (envelope < kEnvelopeFloor)
         envelope = kEnvelopeFloor;
 
-    const double level = std::sqrt(envelope);
-    const double g = gainCurve(ratioStep.load(std::memory_order_relaxed), level);
+    const double g = gainCurve(ratioStep.load(std::memory_order_relaxed), std::sqrt(envelope));
     meterGain.store(meterSmoother.tick(g), std::memory_order_relaxed);
     return g;
 }

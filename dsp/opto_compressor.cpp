@@ -1,6 +1,8 @@
 // Construction, engine values and the suspend/resume state changes.
 #include "opto_compressor.h"
 
+#include "block_kernels.h"
+
 static_assert(std::atomic<int>::is_always_lock_free, "engine values must be lock-free");
 static_assert(std::atomic<double>::is_always_lock_free, "engine values and the meter gain must be lock-free");
 
@@ -45,7 +47,8 @@ OptoCompressor::OptoCompressor()
       noiseState1(592), noiseState2(153768), noiseState3(1526),
       processMode(kModeOff), ratioStep(0), timeConstant(0.005), drive(0.125), outputGain(1.0),
       meterGain(1.0),
-      smoothedDrive(0.125), smoothedOutputGain(1.0), gainBias(kGainBias), envelope(kRestEnvelope)
+      smoothedDrive(0.125), smoothedOutputGain(1.0), gainBias(kGainBias), envelope(kRestEnvelope),
+      kernels(&bestKernels())
 {
 }
 

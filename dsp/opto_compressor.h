@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "block_scratch.h"
 #include "cbiquad.h"
+
+struct BlockKernels;
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in
@@ -140,6 +143,12 @@ private:
     template <typename Sample>
     void compressBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 
+    // The passes over one chunk of at most BlockScratch::kFrames samples.
+    template <typename Sample>
+    void inputPass(const Sample* inL, const Sample* inR, int frames);
+    void envelopePass(int frames);
+    void meterPass(int frames);
+
     // Declared in creation order.
     CBiquad meterSmoother;
     CBiquad fastEnvelope;
@@ -163,6 +172,9 @@ private:
     double smoothedOutputGain;
     double gainBias;
     double envelope;
+
+    const BlockKernels* kernels;  // the widest vector passes this processor runs
+    BlockScratch scratch;
 };
 
 extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);

@@ -1,12 +1,10 @@
 // The asymmetric "Valve" saturation: arctangent above zero, a tanh that bends
-// earlier below zero.
+// earlier below zero. The formula is in block_passes.h, shared with the block
+// passes.
+#include "block_passes.h"
 #include "opto_compressor.h"
 
-#include <cmath>
-
 namespace {
-
-constexpr double kNegativeBend = -0.64;
 
 struct ValveRow {
     double base;
@@ -22,9 +20,8 @@ constexpr ValveRow kValveRows[] = {
 
 double OptoCompressor::valve(double o, double ceiling, double drive)
 {
-    if (o >= 0.0)
-        return std::atan(o * drive) * ceiling;
-    return std::tanh(o * drive * kNegativeBend) * ceiling / kNegativeBend;
+    using quorval_lanes::Scalar;
+    return quorval_lanes::valveOf(Scalar{o}, Scalar{ceiling}, Scalar{drive}).v;
 }
 
 OptoCompressor::ValveShape OptoCompressor::valveShape(int step)

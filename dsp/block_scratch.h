@@ -1,0 +1,38 @@
+#pragma once
+
+// Per-chunk working arrays of the block passes, held inside the engine so that
+// processing never allocates. The vector passes always work on whole groups of
+// four, so a short chunk's last group reads values left from an earlier chunk
+// (or the start values below); those lanes are computed and thrown away.
+struct BlockScratch {
+    static constexpr int kFrames = 64;  // samples per chunk, a multiple of four
+
+    // Input pass: pre-gained samples, smoothed gains, detector power, followers.
+    alignas(64) double left[kFrames] = {};
+    alignas(64) double right[kFrames] = {};
+    alignas(64) double drive[kFrames] = {};
+    alignas(64) double outputGain[kFrames] = {};
+    alignas(64) double power[kFrames] = {};
+    alignas(64) double fast[kFrames] = {};
+    alignas(64) double slow[kFrames] = {};
+    // Cell pass: the optical cell's cutoff and coefficients (b2 equals b0).
+    alignas(64) double cellFrequency[kFrames] = {};
+    alignas(64) double a1[kFrames] = {};
+    alignas(64) double a2[kFrames] = {};
+    alignas(64) double b0[kFrames] = {};
+    alignas(64) double b1[kFrames] = {};
+    // Envelope pass, then the gain and output pass.
+    alignas(64) double envelope[kFrames] = {};
+    alignas(64) double gain[kFrames] = {};
+    alignas(64) double outL[kFrames] = {};
+    alignas(64) double outR[kFrames] = {};
+
+    BlockScratch()
+    {
+        // Benign values for lanes past the end of a short first chunk.
+        for (int i = 0; i < kFrames; ++i) {
+            drive[i] = outputGain[i] = fast[i] = slow[i] = envelope[i] = 1.0;
+            cellFrequency[i] = 1.0;
+        }
+    }
+};

@@ -1,0 +1,15 @@
+// Picks the block kernels for this processor once, outside the audio path.
+#include "block_kernels.h"
+
+const BlockKernels& bestKernels()
+{
+    static const BlockKernels* const chosen = [] {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
+        __builtin_cpu_init();
+        if (const BlockKernels* wide = avx2Kernels(); wide && __builtin_cpu_supports("avx2"))
+            return wide;
+#endif
+        return &baselineKernels();
+    }();
+    return *chosen;
+}

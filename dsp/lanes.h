@@ -1,0 +1,162 @@
+#pragma once
+
+// Double-precision lanes for the block passes: one value (Scalar), two (SSE2,
+// the x86-64 baseline) or four (AVX2, only in a translation unit built for
+// it). Every operation is the plain IEEE one, lane by lane, so a formula gives
+// the same bits whatever the width; that is what lets the per-sample calls
+// (detectorStep, gainCurve, valve) and the block passes agree exactly.
+//
+// The types live in an unnamed namespace: each translation unit gets its own
+// copies, compiled for its own instruction set, so the linker can never pair
+// an AVX2 body with a baseline caller.
+
+#include <cstdint>
+#include <cstring>
+
+#include <emmintrin.h>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+namespace quorval_lanes {
+namespace {
+
+struct Scalar {
+    double v;
+    static constexpr int kWidth = 1;
+    using Mask = bool;
+    static Scalar fill(double c) { return {c}; }
+    static Scalar load(const double* p) { return {*p}; }
+    void store(double* p) const { *p = v; }
+};
+inline Scalar operator+(Scalar a, Scalar b) { return {a.v + b.v}; }
+inline Scalar operator-(Scalar a, Scalar b) { return {a.v - b.v}; }
+inline Scalar operator*(Scalar a, Scalar b) { return {a.v * b.v}; }
+inline Scalar operator/(Scalar a, Scalar b) { return {a.v / b.v}; }
+inline Scalar operator-(Scalar a) { return {-a.v}; }
+inline bool operator<(Scalar a, Scalar b) { return a.v < b.v; }
+inline bool operator>(Scalar a, Scalar b) { return a.v > b.v; }
+inline bool operator>=(Scalar a, Scalar b) { return a.v >= b.v; }
+inline Scalar select(bool m, Scalar a, Scalar b) { return m ? a : b; }
+inline bool anyOf(bool m) { return m; }
+inline bool allOf(bool m) { return m; }
+inline Scalar sqrt(Scalar a) { return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))}; }
+inline Scalar abs(Scalar a)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &a.v, sizeof bits);
+    bits &= ~(std::uint64_t{1} << 63);
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    return {r};
+}
+// The sign bit of s on the magnitude of m (m has no sign bit of its own).
+inline Scalar withSignOf(Scalar m, Scalar s)
+{
+    std::uint64_t bm, bs;
+    std::memcpy(&bm, &m.v, sizeof bm);
+    std::memcpy(&bs, &s.v, sizeof bs);
+    bm |= bs & (std::uint64_t{1} << 63);
+    double r;
+    std::memcpy(&r, &bm, sizeof r);
+    return {r};
+}
+// 2^k for an integral k in -1022..1023 held as a double.
+inline Scalar powerOfTwo(Scalar k)
+{
+    const double biased = k.v + (4503599627370496.0 + 1023.0);  // k + 1023 in the low mantissa bits
+    std::uint64_t bits;
+    std::memcpy(&bits, &biased, sizeof bits);
+    bits <<= 52;
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    return {r};
+}
+
+// The power of two at the bottom of a's binade (|a| normal), as a double.
+inline Scalar binade(Scalar a)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &a.v, sizeof bits);
+    bits &= std::uint64_t{0x7FF} << 52;
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    return {r};
+}
+inline bool either(bool a, bool b) { return a || b; }
+inline bool equal(Scalar a, Scalar b) { return a.v == b.v; }
+
+struct Sse2 {
+    __m128d v;
+    static constexpr int kWidth = 2;
+    struct Mask {
+        __m128d m;
+    };
+    static Sse2 fill(double c) { return {_mm_set1_pd(c)}; }
+    static Sse2 load(const double* p) { return {_mm_loadu_pd(p)}; }
+    void store(double* p) const { _mm_storeu_pd(p, v); }
+};
+inline Sse2 operator+(Sse2 a, Sse2 b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Sse2 operator-(Sse2 a, Sse2 b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Sse2 operator*(Sse2 a, Sse2 b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Sse2 operator/(Sse2 a, Sse2 b) { return {_mm_div_pd(a.v, b.v)}; }
+inline Sse2 operator-(Sse2 a) { return {_mm_xor_pd(a.v, _mm_set1_pd(-0.0))}; }
+inline Sse2::Mask operator<(Sse2 a, Sse2 b) { return {_mm_cmplt_pd(a.v, b.v)}; }
+inline Sse2::Mask operator>(Sse2 a, Sse2 b) { return {_mm_cmpgt_pd(a.v, b.v)}; }
+inline Sse2::Mask operator>=(Sse2 a, Sse2 b) { return {_mm_cmpge_pd(a.v, b.v)}; }
+inline Sse2 select(Sse2::Mask m, Sse2 a, Sse2 b) { return {_mm_or_pd(_mm_and_pd(m.m, a.v), _mm_andnot_pd(m.m, b.v))}; }
+inline bool anyOf(Sse2::Mask m) { return _mm_movemask_pd(m.m) != 0; }
+inline bool allOf(Sse2::Mask m) { return _mm_movemask_pd(m.m) == 3; }
+inline Sse2 sqrt(Sse2 a) { return {_mm_sqrt_pd(a.v)}; }
+inline Sse2 abs(Sse2 a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
+inline Sse2 withSignOf(Sse2 m, Sse2 s) { return {_mm_or_pd(m.v, _mm_and_pd(s.v, _mm_set1_pd(-0.0)))}; }
+inline Sse2 powerOfTwo(Sse2 k)
+{
+    const __m128d biased = _mm_add_pd(k.v, _mm_set1_pd(4503599627370496.0 + 1023.0));
+    return {_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(biased), 52))};
+}
+
+inline Sse2 binade(Sse2 a) { return {_mm_and_pd(a.v, _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000LL)))}; }
+inline Sse2::Mask either(Sse2::Mask a, Sse2::Mask b) { return {_mm_or_pd(a.m, b.m)}; }
+inline Sse2::Mask equal(Sse2 a, Sse2 b) { return {_mm_cmpeq_pd(a.v, b.v)}; }
+
+#if defined(__AVX2__)
+struct Avx2 {
+    __m256d v;
+    static constexpr int kWidth = 4;
+    struct Mask {
+        __m256d m;
+    };
+    static Avx2 fill(double c) { return {_mm256_set1_pd(c)}; }
+    static Avx2 load(const double* p) { return {_mm256_loadu_pd(p)}; }
+    void store(double* p) const { _mm256_storeu_pd(p, v); }
+};
+inline Avx2 operator+(Avx2 a, Avx2 b) { return {_mm256_add_pd(a.v, b.v)}; }
+inline Avx2 operator-(Avx2 a, Avx2 b) { return {_mm256_sub_pd(a.v, b.v)}; }
+inline Avx2 operator*(Avx2 a, Avx2 b) { return {_mm256_mul_pd(a.v, b.v)}; }
+inline Avx2 operator/(Avx2 a, Avx2 b) { return {_mm256_div_pd(a.v, b.v)}; }
+inline Avx2 operator-(Avx2 a) { return {_mm256_xor_pd(a.v, _mm256_set1_pd(-0.0))}; }
+inline Avx2::Mask operator<(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+inline Avx2::Mask operator>(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)}; }
+inline Avx2::Mask operator>=(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
+inline Avx2 select(Avx2::Mask m, Avx2 a, Avx2 b) { return {_mm256_blendv_pd(b.v, a.v, m.m)}; }
+inline bool anyOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) != 0; }
+inline bool allOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) == 15; }
+inline Avx2 sqrt(Avx2 a) { return {_mm256_sqrt_pd(a.v)}; }
+inline Avx2 abs(Avx2 a) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
+inline Avx2 withSignOf(Avx2 m, Avx2 s) { return {_mm256_or_pd(m.v, _mm256_and_pd(s.v, _mm256_set1_pd(-0.0)))}; }
+inline Avx2 powerOfTwo(Avx2 k)
+{
+    const __m256d biased = _mm256_add_pd(k.v, _mm256_set1_pd(4503599627370496.0 + 1023.0));
+    return {_mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(biased), 52))};
+}
+inline Avx2 binade(Avx2 a)
+{
+    return {_mm256_and_pd(a.v, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FF0000000000000LL)))};
+}
+inline Avx2::Mask either(Avx2::Mask a, Avx2::Mask b) { return {_mm256_or_pd(a.m, b.m)}; }
+inline Avx2::Mask equal(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
+#endif
+
+}  // namespace
+}  // namespace quorval_lanes

@@ -1,0 +1,155 @@
+#pragma once
+
+// Sine, cosine, arctangent and hyperbolic tangent for the lane types of
+// lanes.h, written once for every width. No fused multiply-add, no table:
+// the same formula gives the same bits in one lane or four.
+//
+// sin and cos serve the cell filter's per-sample redesign. Its poles sit so
+// close to 1 that its DC gain, and so the envelope, follows the last bit of
+// every coefficient; they must therefore be the very doubles the standard
+// library gives. Our polynomials round to the nearest double except when the
+// true value lies within about x^2 units in the last place of a midpoint
+// between two doubles; the standard library is known to return the nearest
+// double except within about 0.4 x^2 units of a midpoint. So sinCosSmall also
+// flags the lanes near a midpoint (a few in a thousand), for which the caller
+// asks the standard library, and its other lanes equal the library's. atan and
+// tanh feed only the gain curve and the Valve, from which nothing feeds back;
+// about one unit in the last place is plenty there.
+
+#include "lanes.h"
+
+namespace quorval_lanes {
+namespace {
+
+// Widest argument the sin/cos polynomials are used for.
+constexpr double kSinCosLimit = 0.25;
+
+// sin x and cos x for 0 < x <= kSinCosLimit (Taylor series; the terms left out
+// are below 1e-20 relative there). Returns the lanes whose result may differ
+// from the standard library's: too near a rounding midpoint, or a power of two.
+template <typename V>
+inline auto sinCosSmall(V x, V& s, V& c)
+{
+    const V z = x * x;
+    V ps = V::fill(1.0 / 6227020800.0);
+    ps = ps * z + V::fill(-1.0 / 39916800.0);
+    ps = ps * z + V::fill(1.0 / 362880.0);
+    ps = ps * z + V::fill(-1.0 / 5040.0);
+    ps = ps * z + V::fill(1.0 / 120.0);
+    ps = ps * z + V::fill(-1.0 / 6.0);
+    const V ts = x * (z * ps);
+    s = x + ts;
+
+    V pc = V::fill(1.0 / 479001600.0);
+    pc = pc * z + V::fill(-1.0 / 3628800.0);
+    pc = pc * z + V::fill(1.0 / 40320.0);
+    pc = pc * z + V::fill(-1.0 / 720.0);
+    pc = pc * z + V::fill(1.0 / 24.0);
+    pc = pc * z + V::fill(-0.5);
+    const V tc = z * pc;
+    const V one = V::fill(1.0);
+    c = one + tc;
+
+    // The exact rounding errors of the two final additions (|x| > |ts| and
+    // 1 > |tc|), against half a unit in the last place less the margin.
+    const V margin = V::fill(2.0) * z + V::fill(2e-5);
+    const V half = V::fill(0.5);
+    const V sinError = abs((x - s) + ts);
+    const V sinUnit = binade(s) * V::fill(2.220446049250313e-16);
+    const V cosError = abs((one - c) + tc);
+    const V cosUnit = V::fill(1.1102230246251565e-16);  // c in [0.5, 1)
+    return either(either(sinError >= (half - margin) * sinUnit, cosError >= (half - margin) * cosUnit),
+                  either(equal(s, binade(s)), equal(c, one)));
+}
+
+template <typename V>
+inline V hornerOf(const double* coefficients, int count, V w)
+{
+    V r = V::fill(coefficients[count - 1]);
+    for (int i = count - 2; i >= 0; --i)
+        r = r * w + V::fill(coefficients[i]);
+    return r;
+}
+
+// atan z ~ z P(z^2) / Q(z^2) for |z| <= tan(pi/8): a convergent of the
+// continued fraction of atan, 1e-18 relative at the end of the range.
+constexpr double kAtanP[] = {1.0, 2.7866666666666666, 2.8904347826086956, 1.3693416149068323,
+                             0.28994079401402056, 0.02213105421074192, 0.0002685815488923002};
+constexpr double kAtanQ[] = {1.0, 3.12, 3.7304347826086954, 2.1316770186335403,
+                             0.5890160183066362, 0.0692960021537219, 0.0023098667384573966};
+
+template <typename V>
+inline V atan(V x)
+{
+    constexpr double kTanEighthPi = 0.41421356237309503;
+    constexpr double kTanThreeEighthsPi = 2.414213562373095;
+    const V t = abs(x);
+    // atan t = pi/4 + atan((t - 1) / (t + 1)) in the middle, pi/2 - atan(1/t) above.
+    const auto middle = t > V::fill(kTanEighthPi);
+    const auto high = t > V::fill(kTanThreeEighthsPi);
+    const V one = V::fill(1.0);
+    const V numerator = select(high, V::fill(-1.0), select(middle, t - one, t));
+    const V denominator = select(high, t, select(middle, t + one, one));
+    const V offsetHigh = select(high, V::fill(1.5707963267948966), select(middle, V::fill(0.7853981633974483), V::fill(0.0)));
+    const V offsetLow = select(high, V::fill(6.123233995736766e-17), select(middle, V::fill(3.061616997868383e-17), V::fill(0.0)));
+    const V z = numerator / denominator;
+    const V w = z * z;
+    const V small = z * hornerOf(kAtanP, 7, w) / hornerOf(kAtanQ, 7, w);
+    return withSignOf(offsetHigh + (small + offsetLow), x);
+}
+
+// tanh z ~ z P(z^2) / Q(z^2) for |z| <= 2: a convergent of Lambert's
+// continued fraction, 1.2e-18 relative at the end of the range.
+constexpr double kTanhP[] = {1.0, 0.14492753623188406, 0.004968944099378882, 5.8116305255893354e-05,
+                             2.374032077446624e-07, 2.466526833710778e-10};
+constexpr double kTanhQ[] = {1.0, 0.4782608695652174, 0.031055900621118012, 0.0006102212051868803,
+                             4.273257739403923e-06, 9.496128309786497e-09, 3.1622138893727926e-12};
+
+// e^y for 2 <= y <= 40, to about 2e-16: the caller only needs it inside
+// 1 - 2 / (e^y + 1), which shrinks its error 25 times or more.
+template <typename V>
+inline V expForTanh(V y)
+{
+    const V k = (y * V::fill(1.4426950408889634) + V::fill(6755399441055744.0)) - V::fill(6755399441055744.0);
+    const V r = (y - k * V::fill(0.6931471803691238)) - k * V::fill(1.9082149292705877e-10);
+    V p = V::fill(1.0 / 39916800.0);
+    p = p * r + V::fill(1.0 / 3628800.0);
+    p = p * r + V::fill(1.0 / 362880.0);
+    p = p * r + V::fill(1.0 / 40320.0);
+    p = p * r + V::fill(1.0 / 5040.0);
+    p = p * r + V::fill(1.0 / 720.0);
+    p = p * r + V::fill(1.0 / 120.0);
+    p = p * r + V::fill(1.0 / 24.0);
+    p = p * r + V::fill(1.0 / 6.0);
+    p = p * r + V::fill(0.5);
+    p = p * r + V::fill(1.0);
+    p = p * r + V::fill(1.0);
+    return p * powerOfTwo(k);
+}
+
+template <typename V>
+inline V tanh(V x)
+{
+    const V t = abs(x);
+    const auto large = t > V::fill(2.0);
+    V result;
+    if (!anyOf(large)) {
+        const V w = t * t;
+        result = t * hornerOf(kTanhP, 6, w) / hornerOf(kTanhQ, 7, w);
+    } else {
+        // Above 19.5, 1 - 2 / (e^2t + 1) rounds to 1; the cap keeps e^2t finite.
+        const V capped = select(t > V::fill(19.5), V::fill(19.5), t);
+        const V e = expForTanh(capped + capped);
+        const V viaExp = V::fill(1.0) - V::fill(2.0) / (e + V::fill(1.0));
+        if (allOf(large)) {
+            result = viaExp;
+        } else {
+            const V w = t * t;
+            result = select(large, viaExp, t * hornerOf(kTanhP, 6, w) / hornerOf(kTanhQ, 7, w));
+        }
+    }
+    return withSignOf(result, x);
+}
+
+}  // namespace
+}  // namespace quorval_lanes
