@@ -7,6 +7,7 @@
 #include "panel_scene.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <string>
@@ -53,6 +54,8 @@ void strip(const PanelScene& scene, int id, const Rect& r, int frames, SetFrame 
 
 } // namespace
 
+void paintEverything();
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -60,6 +63,15 @@ int main(int argc, char** argv)
         return 2;
     }
     outputDir = argv[1];
+    paintEverything();
+    // Give cairo's and fontconfig's caches back, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return failed ? 1 : 0;
+}
+
+void paintEverything()
+{
     const PanelScene scene;
 
     crop(scene, 12128, Rect{0, 0, kPanelWidth, kPanelHeight});
@@ -81,6 +93,4 @@ int main(int argc, char** argv)
     aboutImage.copyFrom(about, 0, 0, 0, 0, kAboutScreen.width(), kAboutScreen.height());
     cairo_surface_destroy(about);
     write(12200, aboutImage);
-
-    return failed ? 1 : 0;
 }

@@ -50,6 +50,7 @@ void hexNut(cairo_t* cr, double cx, double cy, double r)
     outline(0, 0, r);
     cairo_set_source(cr, nut);
     cairo_fill_preserve(cr);
+    cairo_pattern_destroy(nut);
     cairo_set_line_width(cr, 0.7);
     cairo_set_source_rgba(cr, 0.2, 0.2, 0.22, 0.7);
     cairo_stroke(cr);
