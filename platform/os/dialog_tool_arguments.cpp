@@ -75,8 +75,10 @@ std::vector<std::string> kdialogFileArguments(const FileDialogSettings& settings
         }
         filters += toolPattern(filter.pattern) + "|" + filter.description;
     }
-    const std::string initial = initialDialogPath(settings);
-    const std::string start = initial.empty() ? std::string(".") : initial;
+    std::string start = initialDialogPath(settings);
+    if (start.empty()) {
+        start.push_back('.');
+    }
     std::vector<std::string> arguments{"kdialog", "--title", settings.title};
     if (settings.ownerWindow != nullptr) {
         arguments.emplace_back("--attach");
