@@ -27,7 +27,7 @@ trap cleanup EXIT
 echo "=== windows: first start of Wine in $WINEPREFIX"
 tests/windows/wine-run.sh wineboot --init >/dev/null 2>&1
 # One server for the whole run: every test program starts faster.
-wineserver -p
+wineserver -p >/dev/null 2>&1 || true  # already running after wineboot: fine
 
 echo "=== windows: test under Wine"
 ctest --preset windows
