@@ -3,14 +3,34 @@
 #include "block_scratch.h"
 
 // The vectorised passes over one chunk, built once per instruction set; the
-// engine picks the widest one the processor runs when it is created.
+// engine picks the widest one the processor runs when it is created. Each
+// pass interleaves one of the serial recursions with vector work, so the
+// processor runs the recursion's chain while the vector units compute ahead.
+
+// The cell filter's history and the envelope it produced last.
+struct EnvelopeState {
+    double x1, x2, y1, y2, bias;
+    double level;
+};
+
+// A low-pass section stepped by tick(): coefficients, history, bias, output.
+struct SmootherState {
+    double b0, b1, b2, a1, a2;
+    double x1, x2, y1, y2, bias;
+    double last;
+};
+
 struct BlockKernels {
     // From fast and slow: the cell frequency and the cell filter's
-    // coefficients for every sample, exactly as retuneLowPass computes them.
-    void (*cellFilter)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q);
-    // From the envelope: the gain of the curve for ratioStep, then the
-    // compressed (and with `valve` saturated) outputs before the final rounding.
-    void (*gainAndOutput)(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive);
+    // coefficients for every sample, exactly as retuneLowPass computes them;
+    // then the envelope (ten steps on attack, one on release, floored).
+    void (*cellAndEnvelope)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                            EnvelopeState& cell);
+    // From the envelope: the gain of the curve for ratioStep, the meter
+    // smoother stepped on it, and the compressed (with `valve` saturated)
+    // outputs before the final rounding.
+    void (*gainOutputAndMeter)(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
+                               SmootherState& meter);
 };
 
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor

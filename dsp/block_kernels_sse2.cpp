@@ -4,17 +4,19 @@
 
 namespace {
 
-void cellFilter(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+void cellAndEnvelope(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                     EnvelopeState& cell)
 {
-    quorval_lanes::cellFilterPass<quorval_lanes::Sse2>(s, frames, timeConstant, sampleRate, q);
+    quorval_lanes::cellAndEnvelopePass<quorval_lanes::Sse2>(s, frames, timeConstant, sampleRate, q, cell);
 }
 
-void gainAndOutput(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive)
+void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
+                        SmootherState& meter)
 {
-    quorval_lanes::gainAndOutputPass<quorval_lanes::Sse2>(s, frames, ratioStep, valve, ceiling, drive);
+    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {cellFilter, gainAndOutput};
+constexpr BlockKernels kKernels = {cellAndEnvelope, gainOutputAndMeter};
 
 }  // namespace
 

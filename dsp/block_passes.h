@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "block_kernels.h"
 #include "block_scratch.h"
 #include "vector_math.h"
 
@@ -82,6 +83,10 @@ inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1)
     cellCoefficientsOf(s, c, q, a1, a2, b0, b1);
 }
 
+// Divisions by constants become multiplications here: these results feed
+// nothing back, and the difference is below a unit in the last place.
+constexpr double kOneOverOnePointTwo = 1.0 / 1.2;
+
 // The seven curves; 1.0 for any other step.
 template <typename V>
 inline V gainCurveOf(int step, V x)
@@ -94,17 +99,17 @@ inline V gainCurveOf(int step, V x)
         return V::fill(0.8) / (one + V::fill(0.4) * x) + V::fill(0.2);
     case 2:
         return (V::fill(0.7) * (V::fill(0.9) * x / (one + V::fill(0.35) * x) + V::fill(0.1) * x)
-                + V::fill(0.3) * (V::fill(0.92) * atan(V::fill(1.2) * x) / V::fill(1.2) + V::fill(0.08) * x))
+                + V::fill(0.3) * (V::fill(0.92) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.08) * x))
             / x;
     case 3:
         return (V::fill(0.35) * (V::fill(0.95) * x / (one + V::fill(0.35) * x) + V::fill(0.05) * x)
-                + V::fill(0.65) * (V::fill(0.95) * atan(V::fill(1.2) * x) / V::fill(1.2) + V::fill(0.05) * x))
+                + V::fill(0.65) * (V::fill(0.95) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.05) * x))
             / x;
     case 4:
-        return (V::fill(0.97) * atan(V::fill(1.2) * x) / V::fill(1.2) + V::fill(0.03) * x) / x;
+        return (V::fill(0.97) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.03) * x) / x;
     case 5:
         return (V::fill(0.5) * (V::fill(0.982) * tanh(x) + V::fill(0.018) * x)
-                + V::fill(0.5) * (V::fill(0.982) * atan(V::fill(1.2) * x) / V::fill(1.2) + V::fill(0.018) * x))
+                + V::fill(0.5) * (V::fill(0.982) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.018) * x))
             / x;
     case 6:
         return (V::fill(0.99) * tanh(x) + V::fill(0.01) * x) / x;
@@ -113,66 +118,138 @@ inline V gainCurveOf(int step, V x)
     }
 }
 
-// atan above zero, a tanh that bends earlier below zero.
+// atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
 template <typename V>
 inline V valveOf(V o, V ceiling, V drive)
 {
-    const V positive = atan(o * drive) * ceiling;
-    const V negative = tanh(o * drive * V::fill(-0.64)) * ceiling / V::fill(-0.64);
-    return select(o >= V::fill(0.0), positive, negative);
+    // Neighbouring samples mostly share their sign: then only one side is computed.
+    const auto nonNegative = o >= V::fill(0.0);
+    if (allOf(nonNegative))
+        return atan(o * drive) * ceiling;
+    const V negative = tanh(o * drive * V::fill(-0.64)) * ceiling * V::fill(-1.5625);
+    if (!anyOf(nonNegative))
+        return negative;
+    return select(nonNegative, atan(o * drive) * ceiling, negative);
+}
+
+// One sample of the envelope: the cell filter's tick() ten times on attack
+// (tick4, tick4, tick, tick: the bias flips once per call) or once on release,
+// with this sample's coefficients, then the floor.
+inline void envelopeStep(EnvelopeState& e, double power, double a1, double a2, double b0, double b1)
+{
+    const double b2 = b0;
+    double x1 = e.x1, x2 = e.x2, y1 = e.y1, y2 = e.y2, bias = e.bias;
+    double level;
+    auto step = [&](double u) {
+        const double y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = u;
+        y2 = y1;
+        y1 = y + bias;
+        return y;
+    };
+    if (power > e.level) {
+        bias = -bias;
+        double u = power + bias;
+        step(u), step(u), step(u), step(u);
+        bias = -bias;
+        u = power + bias;
+        step(u), step(u), step(u), step(u);
+        bias = -bias;
+        step(power + bias);
+        bias = -bias;
+        level = step(power + bias);
+    } else {
+        bias = -bias;
+        level = step(power + bias);
+    }
+    e.x1 = x1, e.x2 = x2, e.y1 = y1, e.y2 = y2, e.bias = bias;
+    e.level = level < 0.001 ? 0.001 : level;
+}
+
+// tick() of a section held in a SmootherState.
+inline void smootherStep(SmootherState& m, double x)
+{
+    m.bias = -m.bias;
+    const double u = x + m.bias;
+    const double y = m.b0 * u + m.b1 * m.x1 + m.b2 * m.x2 - m.a1 * m.y1 - m.a2 * m.y2;
+    m.x2 = m.x1;
+    m.x1 = u;
+    m.y2 = m.y1;
+    m.y1 = y + m.bias;
+    m.last = y;
 }
 
 template <typename V>
-inline void cellFilterPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+inline void cellAndEnvelopePass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                                EnvelopeState& cell)
 {
     const V t = V::fill(timeConstant);
     const V rate = V::fill(sampleRate);
     const V quality = V::fill(q);
-    for (int i = 0; i < frames; i += V::kWidth) {
-        const V f = cellFrequencyOf(V::load(s.fast + i), V::load(s.slow + i), t);
-        f.store(s.cellFrequency + i);
-        V a1, a2, b0, b1;
-        retuneLanes(f, rate, quality, a1, a2, b0, b1);
-        a1.store(s.a1 + i);
-        a2.store(s.a2 + i);
-        b0.store(s.b0 + i);
-        b1.store(s.b1 + i);
+    EnvelopeState e = cell;
+    // The coefficients of one group are computed while the envelope runs
+    // through the group before it.
+    for (int group = 0; group < frames + V::kWidth; group += V::kWidth) {
+        if (group < frames) {
+            const V f = cellFrequencyOf(V::load(s.fast + group), V::load(s.slow + group), t);
+            f.store(s.cellFrequency + group);
+            V a1, a2, b0, b1;
+            retuneLanes(f, rate, quality, a1, a2, b0, b1);
+            a1.store(s.a1 + group);
+            a2.store(s.a2 + group);
+            b0.store(s.b0 + group);
+            b1.store(s.b1 + group);
+        }
+        const int first = group - V::kWidth;
+        for (int i = first < 0 ? 0 : first; i < group && i < frames; ++i) {
+            envelopeStep(e, s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+            s.envelope[i] = e.level;
+        }
     }
+    cell = e;
 }
 
 template <typename V, int Step>
-inline void gainAndOutputPassFor(BlockScratch& s, int frames, bool valve, double ceiling, double drive)
+inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
+                                  SmootherState& meter)
 {
     const V l = V::fill(ceiling);
     const V h = V::fill(drive);
-    for (int i = 0; i < frames; i += V::kWidth) {
-        const V g = gainCurveOf(Step, sqrt(V::load(s.envelope + i)));
-        g.store(s.gain + i);
-        V oL = g * V::load(s.left + i);
-        V oR = g * V::load(s.right + i);
+    SmootherState m = meter;
+    for (int group = 0; group < frames; group += V::kWidth) {
+        const V g = gainCurveOf(Step, sqrt(V::load(s.envelope + group)));
+        g.store(s.gain + group);
+        // The meter's recursion runs while the next group is computed.
+        for (int i = group; i < group + V::kWidth && i < frames; ++i)
+            smootherStep(m, s.gain[i]);
+        V oL = g * V::load(s.left + group);
+        V oR = g * V::load(s.right + group);
         if (valve) {
             oL = valveOf(oL, l, h);
             oR = valveOf(oR, l, h);
         }
-        const V inverse = V::fill(1.0) / V::load(s.drive + i);
-        const V gainOut = V::load(s.outputGain + i);
-        (oL * inverse * gainOut).store(s.outL + i);
-        (oR * inverse * gainOut).store(s.outR + i);
+        const V inverse = V::fill(1.0) / V::load(s.drive + group);
+        const V gainOut = V::load(s.outputGain + group);
+        (oL * inverse * gainOut).store(s.outL + group);
+        (oR * inverse * gainOut).store(s.outR + group);
     }
+    meter = m;
 }
 
 template <typename V>
-inline void gainAndOutputPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive)
+inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
+                                   SmootherState& meter)
 {
     switch (step) {
-    case 0: gainAndOutputPassFor<V, 0>(s, frames, valve, ceiling, drive); break;
-    case 1: gainAndOutputPassFor<V, 1>(s, frames, valve, ceiling, drive); break;
-    case 2: gainAndOutputPassFor<V, 2>(s, frames, valve, ceiling, drive); break;
-    case 3: gainAndOutputPassFor<V, 3>(s, frames, valve, ceiling, drive); break;
-    case 4: gainAndOutputPassFor<V, 4>(s, frames, valve, ceiling, drive); break;
-    case 5: gainAndOutputPassFor<V, 5>(s, frames, valve, ceiling, drive); break;
-    case 6: gainAndOutputPassFor<V, 6>(s, frames, valve, ceiling, drive); break;
-    default: gainAndOutputPassFor<V, -1>(s, frames, valve, ceiling, drive); break;
+    case 0: gainOutputAndMeterFor<V, 0>(s, frames, valve, ceiling, drive, meter); break;
+    case 1: gainOutputAndMeterFor<V, 1>(s, frames, valve, ceiling, drive, meter); break;
+    case 2: gainOutputAndMeterFor<V, 2>(s, frames, valve, ceiling, drive, meter); break;
+    case 3: gainOutputAndMeterFor<V, 3>(s, frames, valve, ceiling, drive, meter); break;
+    case 4: gainOutputAndMeterFor<V, 4>(s, frames, valve, ceiling, drive, meter); break;
+    case 5: gainOutputAndMeterFor<V, 5>(s, frames, valve, ceiling, drive, meter); break;
+    case 6: gainOutputAndMeterFor<V, 6>(s, frames, valve, ceiling, drive, meter); break;
+    default: gainOutputAndMeterFor<V, -1>(s, frames, valve, ceiling, drive, meter); break;
     }
 }
 

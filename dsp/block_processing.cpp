@@ -93,13 +93,31 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
         // Engine values set by another thread while a block runs may act from
         // any chunk on; those set before the block act from its first sample.
         inputPass(inL + start, inR + start, n);
-        kernels->cellFilter(scratch, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
-                            optoFilter.q);
-        envelopePass(n);
-        kernels->gainAndOutput(scratch, n, ratioStep.load(std::memory_order_relaxed),
-                               processMode.load(std::memory_order_relaxed) == kModeValve, shape.ceiling,
-                               shape.drive);
-        meterPass(n);
+
+        EnvelopeState cell{optoFilter.x1, optoFilter.x2, optoFilter.y1, optoFilter.y2, optoFilter.bias, envelope};
+        kernels->cellAndEnvelope(scratch, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
+                                 optoFilter.q, cell);
+        optoFilter.x1 = cell.x1, optoFilter.x2 = cell.x2, optoFilter.y1 = cell.y1, optoFilter.y2 = cell.y2;
+        optoFilter.bias = cell.bias;
+        envelope = cell.level;
+        // The section shows the design of the chunk's last sample, as retuneLowPass leaves it.
+        optoFilter.frequency = scratch.cellFrequency[n - 1];
+        optoFilter.a1 = scratch.a1[n - 1];
+        optoFilter.a2 = scratch.a2[n - 1];
+        optoFilter.b0 = scratch.b0[n - 1];
+        optoFilter.b1 = scratch.b1[n - 1];
+        optoFilter.b2 = scratch.b0[n - 1];
+
+        SmootherState meter{meterSmoother.b0, meterSmoother.b1, meterSmoother.b2, meterSmoother.a1,
+                            meterSmoother.a2, meterSmoother.x1, meterSmoother.x2, meterSmoother.y1,
+                            meterSmoother.y2, meterSmoother.bias, 0.0};
+        kernels->gainOutputAndMeter(scratch, n, ratioStep.load(std::memory_order_relaxed),
+                                    processMode.load(std::memory_order_relaxed) == kModeValve, shape.ceiling,
+                                    shape.drive, meter);
+        meterSmoother.x1 = meter.x1, meterSmoother.x2 = meter.x2, meterSmoother.y1 = meter.y1;
+        meterSmoother.y2 = meter.y2, meterSmoother.bias = meter.bias;
+        meterGain.store(meter.last, std::memory_order_relaxed);
+
         for (int i = 0; i < n; ++i) {
             // Left before right: with one output buffer the right result remains.
             outL[start + i] = static_cast<Sample>(scratch.outL[i]);
@@ -119,40 +137,61 @@ void OptoCompressor::inputPass(const Sample* inL, const Sample* inR, int frames)
     SectionPair highPass(sideChainHighPassL, sideChainHighPassR);
     SectionPair followers(fastEnvelope, slowEnvelope);
 
-    for (int i = 0; i < frames; ++i) {
+    // The noise first, in a loop of its own: integer work that would
+    // otherwise crowd the floating-point recursions out of the processor's
+    // window. nextNoise() twice per sample: the first value goes left.
+    double* const noise = scratch.outL;  // free until the output pass
+    for (int i = 0; i < 2 * frames; ++i) {
+        s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
+        s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
+        s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
+        noise[i] = static_cast<double>(s1 ^ s2 ^ s3);
+    }
+
+    // Three recursions, each a few samples behind the one it feeds, so that
+    // their chains overlap instead of waiting for each other.
+    auto glideAndNoise = [&](int i) {
         bias = -bias;
         gains = ((targets - gains) * Sse2::fill(kGlide) + Sse2::fill(bias)) + gains;
         const double smoothed = lane1(gains);
-
-        // nextNoise() twice: the first value goes left, the second right.
-        std::uint32_t noise[2];
-        for (std::uint32_t& value : noise) {
-            s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
-            s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
-            s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
-            value = s1 ^ s2 ^ s3;
-        }
-        const Sse2 dither = ((pair(static_cast<double>(noise[0]), static_cast<double>(noise[1]))
-                                  * Sse2::fill(2.3283064365e-10))
-                                 * Sse2::fill(2.0)
-                             - Sse2::fill(1.0))
+        const Sse2 dither =
+            ((Sse2::load(noise + 2 * i) * Sse2::fill(2.3283064365e-10)) * Sse2::fill(2.0) - Sse2::fill(1.0))
             * Sse2::fill(1e-10);
         const Sse2 in = pair(static_cast<double>(inL[i]), static_cast<double>(inR[i]));
         const Sse2 preGained = in * Sse2::fill(smoothed) + dither;
-
-        const Sse2 h = highPass.tick(preGained);
-        const Sse2 squares = h * h;
-        const double power = (lane1(squares) + lane0(squares)) * kPowerScale;
-        const Sse2 followed = followers.tick(Sse2::fill(power));
-
-        scratch.left[i] = lane0(preGained);
-        scratch.right[i] = lane1(preGained);
-        scratch.outputGain[i] = lane0(gains);
+        _mm_storel_pd(scratch.left + i, preGained.v);
+        _mm_storeh_pd(scratch.right + i, preGained.v);
+        _mm_storel_pd(scratch.outputGain + i, gains.v);
         scratch.drive[i] = smoothed;
-        scratch.power[i] = power;
-        scratch.fast[i] = lane0(followed);
-        scratch.slow[i] = lane1(followed);
+    };
+    auto sideChain = [&](int i) {
+        const Sse2 h = highPass.tick(pair(scratch.left[i], scratch.right[i]));
+        const Sse2 squares = h * h;
+        scratch.power[i] = (lane1(squares) + lane0(squares)) * kPowerScale;
+    };
+    auto follow = [&](int i) {
+        const Sse2 followed = followers.tick(Sse2::fill(scratch.power[i]));
+        _mm_storel_pd(scratch.fast + i, followed.v);
+        _mm_storeh_pd(scratch.slow + i, followed.v);
+    };
+    constexpr int kLag = 3;
+    const int head = std::min(frames, kLag);
+    for (int i = 0; i < head; ++i)
+        glideAndNoise(i);
+    for (int i = kLag; i < std::min(frames, 2 * kLag); ++i) {
+        glideAndNoise(i);
+        sideChain(i - kLag);
     }
+    for (int i = 2 * kLag; i < frames; ++i) {
+        glideAndNoise(i);
+        sideChain(i - kLag);
+        follow(i - 2 * kLag);
+    }
+    // The tails of the two later recursions.
+    for (int i = std::max(0, frames - kLag); i < frames; ++i)
+        sideChain(i);
+    for (int i = std::max(0, frames - 2 * kLag); i < frames; ++i)
+        follow(i);
 
     smoothedOutputGain = lane0(gains);
     smoothedDrive = lane1(gains);
@@ -160,80 +199,6 @@ void OptoCompressor::inputPass(const Sample* inL, const Sample* inR, int frames)
     noiseState1 = s1, noiseState2 = s2, noiseState3 = s3;
     highPass.storeTo(sideChainHighPassL, sideChainHighPassR);
     followers.storeTo(fastEnvelope, slowEnvelope);
-}
-
-void OptoCompressor::envelopePass(int frames)
-{
-    double x1 = optoFilter.x1, x2 = optoFilter.x2, y1 = optoFilter.y1, y2 = optoFilter.y2;
-    double bias = optoFilter.bias;
-    double level = envelope;
-
-    for (int i = 0; i < frames; ++i) {
-        const double power = scratch.power[i];
-        const double b0 = scratch.b0[i], b1 = scratch.b1[i], b2 = scratch.b0[i];
-        const double a1 = scratch.a1[i], a2 = scratch.a2[i];
-        // tick() on the cell filter with this sample's coefficients.
-        auto step = [&](double u) {
-            const double y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1;
-            x1 = u;
-            y2 = y1;
-            y1 = y + bias;
-            return y;
-        };
-        if (power > level) {
-            // Attack: tick4, tick4, tick, tick; the bias flips once per call.
-            bias = -bias;
-            double u = power + bias;
-            step(u), step(u), step(u), step(u);
-            bias = -bias;
-            u = power + bias;
-            step(u), step(u), step(u), level = step(u);
-            bias = -bias;
-            level = step(power + bias);
-            bias = -bias;
-            level = step(power + bias);
-        } else {
-            bias = -bias;
-            level = step(power + bias);
-        }
-        if (level < kEnvelopeFloor)
-            level = kEnvelopeFloor;
-        scratch.envelope[i] = level;
-    }
-
-    optoFilter.x1 = x1, optoFilter.x2 = x2, optoFilter.y1 = y1, optoFilter.y2 = y2;
-    optoFilter.bias = bias;
-    envelope = level;
-    // The section shows the design of the chunk's last sample, as retuneLowPass leaves it.
-    const int last = frames - 1;
-    optoFilter.frequency = scratch.cellFrequency[last];
-    optoFilter.a1 = scratch.a1[last];
-    optoFilter.a2 = scratch.a2[last];
-    optoFilter.b0 = scratch.b0[last];
-    optoFilter.b1 = scratch.b1[last];
-    optoFilter.b2 = scratch.b0[last];
-}
-
-void OptoCompressor::meterPass(int frames)
-{
-    const double b0 = meterSmoother.b0, b1 = meterSmoother.b1, b2 = meterSmoother.b2;
-    const double a1 = meterSmoother.a1, a2 = meterSmoother.a2;
-    double x1 = meterSmoother.x1, x2 = meterSmoother.x2, y1 = meterSmoother.y1, y2 = meterSmoother.y2;
-    double bias = meterSmoother.bias;
-    double y = 0.0;
-    for (int i = 0; i < frames; ++i) {
-        bias = -bias;
-        const double u = scratch.gain[i] + bias;
-        y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = u;
-        y2 = y1;
-        y1 = y + bias;
-    }
-    meterSmoother.x1 = x1, meterSmoother.x2 = x2, meterSmoother.y1 = y1, meterSmoother.y2 = y2;
-    meterSmoother.bias = bias;
-    meterGain.store(y, std::memory_order_relaxed);
 }
 
 int OptoCompressor::clampRatioStep()

@@ -24,8 +24,10 @@ struct BlockScratch {
     // Envelope pass, then the gain and output pass.
     alignas(64) double envelope[kFrames] = {};
     alignas(64) double gain[kFrames] = {};
-    alignas(64) double outL[kFrames] = {};
-    alignas(64) double outR[kFrames] = {};
+    // outL and outR are one array: the input pass keeps the chunk's noise
+    // values (two per sample) there until the output pass overwrites them.
+    alignas(64) double outL[2 * kFrames] = {};
+    double* const outR = outL + kFrames;
 
     BlockScratch()
     {

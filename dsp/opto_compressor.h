@@ -146,8 +146,6 @@ private:
     // The passes over one chunk of at most BlockScratch::kFrames samples.
     template <typename Sample>
     void inputPass(const Sample* inL, const Sample* inR, int frames);
-    void envelopePass(int frames);
-    void meterPass(int frames);
 
     // Declared in creation order.
     CBiquad meterSmoother;
