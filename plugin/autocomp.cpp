@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 using namespace quorval;
 
@@ -29,8 +30,9 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
         setParameter(i, working != nullptr ? working->getParameter(i) : 0.0f);
     }
 
-    // Attaches itself as this effect's editor; the effect deletes it.
-    new ADEditor(this);
+    // Attaches itself as this effect's editor; the effect deletes it. Without
+    // memory for it the effect works without an editor.
+    new (std::nothrow) ADEditor(this);
 
     suspend();
 

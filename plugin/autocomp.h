@@ -52,16 +52,6 @@ public:
 
     static constexpr VstInt32 kUniqueId = fourCharId('K', 'R', 'Q', 'V');
 
-private:
-    template <typename Sample>
-    void processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
-
-    std::atomic<bool> stereoIn{true};
-    std::atomic<bool> stereoOut{true};
-    std::array<std::atomic<float>, kNumParams> parameterValues{};
-    OptoCompressor engine;
-
-public:
     // Meter preferences, kept in the settings store (meter_preferences.cpp).
     virtual float getVUreference();
     virtual float getVUtimeConst();
@@ -71,4 +61,13 @@ public:
     virtual void setVUtimeConst(float value);
     virtual void setPPMrelease(float value);
     virtual void setPPMhold(float value);
+
+private:
+    template <typename Sample>
+    void processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
+
+    std::atomic<bool> stereoIn{true};
+    std::atomic<bool> stereoOut{true};
+    std::array<std::atomic<float>, kNumParams> parameterValues{};
+    OptoCompressor engine;
 };
