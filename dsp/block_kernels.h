@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "block_scratch.h"
 
 // The vectorised passes over one chunk, built once per instruction set; the
@@ -20,7 +22,23 @@ struct SmootherState {
     double last;
 };
 
+// The input pass's recursions: the two gain glides, the noise generator and
+// four sections side by side (side-chain high-passes left and right, fast and
+// slow followers).
+struct InputState {
+    double gains[2];    // smoothed output gain, smoothed drive
+    double targets[2];  // output gain, drive
+    double gainBias;
+    std::uint32_t noise[3];
+    double b0[4], b1[4], b2[4], a1[4], a2[4];
+    double x1[4], x2[4], y1[4], y2[4], bias[4];
+};
+
 struct BlockKernels {
+    // On entry left and right hold the chunk's input samples; on exit the
+    // pre-gained ones, with drive, outputGain, power, fast and slow filled.
+    // nullptr where the baseline loop of block_processing.cpp serves.
+    void (*inputPass)(BlockScratch& s, int frames, InputState& state);
     // From fast and slow: the cell frequency and the cell filter's
     // coefficients for every sample, exactly as retuneLowPass computes them;
     // then the envelope (ten steps on attack, one on release, floored).
@@ -36,3 +54,7 @@ struct BlockKernels {
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
 const BlockKernels* avx2Kernels();      // nullptr when not built in
 const BlockKernels& bestKernels();      // the widest one this processor runs
+
+// For tests: engines created while this is set use the baseline kernels, so
+// both widths can be held against each other on one machine.
+void preferBaselineKernels(bool prefer);

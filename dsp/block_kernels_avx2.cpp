@@ -3,10 +3,149 @@
 // differently); nothing here runs unless the processor reports AVX2.
 #include "block_kernels.h"
 
+#include <type_traits>
+
 #if defined(__AVX2__)
+#include <immintrin.h>
+
 #include "block_passes.h"
 
 namespace {
+
+// The four sections of InputState in the four lanes; tick() is CBiquad's, lane by lane.
+struct FourSections {
+    __m256d b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+
+    explicit FourSections(const InputState& st)
+        : b0(_mm256_loadu_pd(st.b0)), b1(_mm256_loadu_pd(st.b1)), b2(_mm256_loadu_pd(st.b2)),
+          a1(_mm256_loadu_pd(st.a1)), a2(_mm256_loadu_pd(st.a2)), x1(_mm256_loadu_pd(st.x1)),
+          x2(_mm256_loadu_pd(st.x2)), y1(_mm256_loadu_pd(st.y1)), y2(_mm256_loadu_pd(st.y2)),
+          bias(_mm256_loadu_pd(st.bias))
+    {
+    }
+
+    // Steps the lanes set in `active` only (all of them outside the edges of a chunk).
+    template <bool AllLanes>
+    __m256d tick(__m256d x, __m256d active)
+    {
+        const __m256d flipped = _mm256_xor_pd(bias, _mm256_set1_pd(-0.0));
+        const __m256d u = _mm256_add_pd(x, flipped);
+        const __m256d y = _mm256_sub_pd(
+            _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b0, u), _mm256_mul_pd(b1, x1)), _mm256_mul_pd(b2, x2)),
+                          _mm256_mul_pd(a1, y1)),
+            _mm256_mul_pd(a2, y2));
+        const __m256d stored = _mm256_add_pd(y, flipped);
+        if (AllLanes) {
+            x2 = x1, x1 = u, y2 = y1, y1 = stored, bias = flipped;
+        } else {
+            x2 = _mm256_blendv_pd(x2, x1, active);
+            x1 = _mm256_blendv_pd(x1, u, active);
+            y2 = _mm256_blendv_pd(y2, y1, active);
+            y1 = _mm256_blendv_pd(y1, stored, active);
+            bias = _mm256_blendv_pd(bias, flipped, active);
+        }
+        return y;
+    }
+
+    void storeTo(InputState& st) const
+    {
+        _mm256_storeu_pd(st.x1, x1);
+        _mm256_storeu_pd(st.x2, x2);
+        _mm256_storeu_pd(st.y1, y1);
+        _mm256_storeu_pd(st.y2, y2);
+        _mm256_storeu_pd(st.bias, bias);
+    }
+};
+
+// nextNoise() for all three generators at once (one per 32-bit lane, each with
+// its own shifts), two values per sample, then each value as the +-1e-10
+// dither the sample receives.
+void noisePass(double* dither, int values, std::uint32_t (&state)[3])
+{
+    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    __m128i s = _mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0);
+    const __m128i first = _mm_setr_epi32(9, 2, 6, 0);
+    const __m128i second = _mm_setr_epi32(6, 7, 8, 0);
+    const __m128i left = _mm_setr_epi32(13, 20, 17, 0);
+    const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
+    for (int v = 0; v < values; ++v) {
+        const __m128i t = _mm_and_si128(_mm_srlv_epi32(_mm_xor_si128(_mm_srlv_epi32(s, first), s), second), mask);
+        s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
+        const __m128i pairs = _mm_xor_si128(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+        raw[v] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)))));
+    }
+    state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+    state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
+    state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
+    // Unsigned to double, exactly: flip the top bit, convert as signed, add 2^31.
+    for (int v = 0; v < values; v += 4) {
+        const __m128i n = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + v)), _mm_set1_epi32(INT32_MIN));
+        const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
+        const __m256d d = _mm256_mul_pd(
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(value, _mm256_set1_pd(2.3283064365e-10)), _mm256_set1_pd(2.0)),
+                          _mm256_set1_pd(1.0)),
+            _mm256_set1_pd(1e-10));
+        _mm256_storeu_pd(dither + v, d);
+    }
+}
+
+void inputPass(BlockScratch& s, int frames, InputState& st)
+{
+    double* const dither = s.outL;  // free until the output pass
+    noisePass(dither, 2 * frames, st.noise);
+
+    const __m128d targets = _mm_loadu_pd(st.targets);
+    __m128d gains = _mm_loadu_pd(st.gains);
+    double gainBias = st.gainBias;
+    FourSections sections(st);
+    // The followers (lanes 2 and 3) run kLag samples behind the high-passes
+    // (lanes 0 and 1), whose power they take.
+    constexpr int kLag = 2;
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
+    const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
+
+    auto round = [&](int i, auto allLanes, __m256d active) {
+        __m128d preGained = _mm_setzero_pd();
+        if (i < frames) {
+            gainBias = -gainBias;
+            gains = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets, gains), _mm_set1_pd(0.001)), _mm_set1_pd(gainBias)), gains);
+            const __m128d smoothed = _mm_unpackhi_pd(gains, gains);
+            _mm_storel_pd(s.outputGain + i, gains);
+            _mm_storel_pd(s.drive + i, smoothed);
+            const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
+            preGained = _mm_add_pd(_mm_mul_pd(in, smoothed), _mm_loadu_pd(dither + 2 * i));
+            _mm_storel_pd(s.left + i, preGained);
+            _mm_storeh_pd(s.right + i, preGained);
+        }
+        const double laggedPower = i >= kLag ? s.power[i - kLag] : 0.0;
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGained), _mm_set1_pd(laggedPower), 1);
+        const __m256d h = sections.tick<decltype(allLanes)::value>(x, active);
+        if (i < frames) {
+            const __m128d hs = _mm256_castpd256_pd128(h);
+            const __m128d squares = _mm_mul_pd(hs, hs);
+            s.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
+        }
+        if (i >= kLag) {
+            const __m128d followed = _mm256_extractf128_pd(h, 1);
+            _mm_storel_pd(s.fast + i - kLag, followed);
+            _mm_storeh_pd(s.slow + i - kLag, followed);
+        }
+    };
+    using Masked = std::false_type;
+    using Unmasked = std::true_type;
+    // High-passes alone for the first kLag rounds, followers alone for the last.
+    for (int i = 0; i < frames && i < kLag; ++i)
+        round(i, Masked{}, highPassesOnly);
+    for (int i = kLag; i < frames; ++i)
+        round(i, Unmasked{}, all);
+    for (int i = frames > kLag ? frames : kLag; i < frames + kLag; ++i)
+        round(i, Masked{}, followersOnly);
+
+    _mm_storeu_pd(st.gains, gains);
+    st.gainBias = gainBias;
+    sections.storeTo(st);
+}
 
 void cellAndEnvelope(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                      EnvelopeState& cell)
@@ -20,7 +159,7 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {cellAndEnvelope, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {inputPass, cellAndEnvelope, gainOutputAndMeter};
 
 }  // namespace
 

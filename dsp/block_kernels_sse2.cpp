@@ -16,7 +16,7 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {cellAndEnvelope, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {nullptr, cellAndEnvelope, gainOutputAndMeter};
 
 }  // namespace
 

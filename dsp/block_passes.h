@@ -180,31 +180,72 @@ inline void smootherStep(SmootherState& m, double x)
     m.last = y;
 }
 
+// sin and cos of the angles of one group into `sine` and `cosine`; the
+// standard functions take over for any lane sinCosSmall flags or whose angle
+// is outside its range.
+template <typename V>
+inline void sinCosGroup(const double* angle, double* sine, double* cosine)
+{
+    const V w0 = V::load(angle);
+    V s, c;
+    const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
+    s.store(sine);
+    c.store(cosine);
+    if (anyOf(doubtful)) {
+        double flags[V::kWidth];
+        select(doubtful, V::fill(1.0), V::fill(0.0)).store(flags);
+        for (int lane = 0; lane < V::kWidth; ++lane) {
+            if (flags[lane] != 0.0) {
+                sine[lane] = std::sin(angle[lane]);
+                cosine[lane] = std::cos(angle[lane]);
+            }
+        }
+    }
+}
+
+// The cell filter's coefficients and the envelope, software-pipelined over
+// groups of lanes: in one round the cell frequency of a group, the sines of
+// the group before, the coefficients of the one before that and the envelope
+// recursion through the one before that, so that the recursion's chain and
+// three short vector chains are in flight together.
 template <typename V>
 inline void cellAndEnvelopePass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                 EnvelopeState& cell)
 {
+    constexpr int W = V::kWidth;
     const V t = V::fill(timeConstant);
     const V rate = V::fill(sampleRate);
     const V quality = V::fill(q);
+    const int groups = (frames + W - 1) / W;
     EnvelopeState e = cell;
-    // The coefficients of one group are computed while the envelope runs
-    // through the group before it.
-    for (int group = 0; group < frames + V::kWidth; group += V::kWidth) {
-        if (group < frames) {
-            const V f = cellFrequencyOf(V::load(s.fast + group), V::load(s.slow + group), t);
-            f.store(s.cellFrequency + group);
-            V a1, a2, b0, b1;
-            retuneLanes(f, rate, quality, a1, a2, b0, b1);
-            a1.store(s.a1 + group);
-            a2.store(s.a2 + group);
-            b0.store(s.b0 + group);
-            b1.store(s.b1 + group);
+    // Until its coefficients are due, a group keeps its angles in a2, its
+    // sines in b0 and its cosines in b1.
+    for (int round = 0; round < groups + 3; ++round) {
+        if (round < groups) {
+            const int at = round * W;
+            const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t);
+            f.store(s.cellFrequency + at);
+            cellAngleOf(f, rate).store(s.a2 + at);
         }
-        const int first = group - V::kWidth;
-        for (int i = first < 0 ? 0 : first; i < group && i < frames; ++i) {
-            envelopeStep(e, s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
-            s.envelope[i] = e.level;
+        if (round >= 1 && round - 1 < groups) {
+            const int at = (round - 1) * W;
+            sinCosGroup<V>(s.a2 + at, s.b0 + at, s.b1 + at);
+        }
+        if (round >= 2 && round - 2 < groups) {
+            const int at = (round - 2) * W;
+            V a1, a2, b0, b1;
+            cellCoefficientsOf(V::load(s.b0 + at), V::load(s.b1 + at), quality, a1, a2, b0, b1);
+            a1.store(s.a1 + at);
+            a2.store(s.a2 + at);
+            b0.store(s.b0 + at);
+            b1.store(s.b1 + at);
+        }
+        if (round >= 3) {
+            const int at = (round - 3) * W;
+            for (int i = at; i < at + W && i < frames; ++i) {
+                envelopeStep(e, s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+                s.envelope[i] = e.level;
+            }
         }
     }
     cell = e;

@@ -129,6 +129,35 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
 template <typename Sample>
 void OptoCompressor::inputPass(const Sample* inL, const Sample* inR, int frames)
 {
+    if (kernels->inputPass) {
+        for (int i = 0; i < frames; ++i) {
+            scratch.left[i] = static_cast<double>(inL[i]);
+            scratch.right[i] = static_cast<double>(inR[i]);
+        }
+        InputState state;
+        state.gains[0] = smoothedOutputGain, state.gains[1] = smoothedDrive;
+        state.targets[0] = outputGain.load(std::memory_order_relaxed);
+        state.targets[1] = drive.load(std::memory_order_relaxed);
+        state.gainBias = gainBias;
+        state.noise[0] = noiseState1, state.noise[1] = noiseState2, state.noise[2] = noiseState3;
+        const CBiquad* sections[4] = {&sideChainHighPassL, &sideChainHighPassR, &fastEnvelope, &slowEnvelope};
+        for (int k = 0; k < 4; ++k) {
+            const CBiquad& c = *sections[k];
+            state.b0[k] = c.b0, state.b1[k] = c.b1, state.b2[k] = c.b2, state.a1[k] = c.a1, state.a2[k] = c.a2;
+            state.x1[k] = c.x1, state.x2[k] = c.x2, state.y1[k] = c.y1, state.y2[k] = c.y2, state.bias[k] = c.bias;
+        }
+        kernels->inputPass(scratch, frames, state);
+        smoothedOutputGain = state.gains[0], smoothedDrive = state.gains[1];
+        gainBias = state.gainBias;
+        noiseState1 = state.noise[0], noiseState2 = state.noise[1], noiseState3 = state.noise[2];
+        CBiquad* targets[4] = {&sideChainHighPassL, &sideChainHighPassR, &fastEnvelope, &slowEnvelope};
+        for (int k = 0; k < 4; ++k) {
+            CBiquad& c = *targets[k];
+            c.x1 = state.x1[k], c.x2 = state.x2[k], c.y1 = state.y1[k], c.y2 = state.y2[k], c.bias = state.bias[k];
+        }
+        return;
+    }
+
     // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
     const Sse2 targets = pair(outputGain.load(std::memory_order_relaxed), drive.load(std::memory_order_relaxed));
     Sse2 gains = pair(smoothedOutputGain, smoothedDrive);

@@ -1,7 +1,13 @@
 // Picks the block kernels for this processor once, outside the audio path.
+#include <atomic>
+
 #include "block_kernels.h"
 
-const BlockKernels& bestKernels()
+namespace {
+
+std::atomic<bool> baselinePreferred{false};
+
+const BlockKernels& widestKernels()
 {
     static const BlockKernels* const chosen = [] {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
@@ -13,3 +19,12 @@ const BlockKernels& bestKernels()
     }();
     return *chosen;
 }
+
+}  // namespace
+
+const BlockKernels& bestKernels()
+{
+    return baselinePreferred.load(std::memory_order_relaxed) ? baselineKernels() : widestKernels();
+}
+
+void preferBaselineKernels(bool prefer) { baselinePreferred.store(prefer, std::memory_order_relaxed); }

@@ -84,8 +84,13 @@ inline V atan(V x)
     constexpr double kTanEighthPi = 0.41421356237309503;
     constexpr double kTanThreeEighthsPi = 2.414213562373095;
     const V t = abs(x);
-    // atan t = pi/4 + atan((t - 1) / (t + 1)) in the middle, pi/2 - atan(1/t) above.
     const auto middle = t > V::fill(kTanEighthPi);
+    if (!anyOf(middle)) {
+        // Every lane already small: no reduction needed.
+        const V w = t * t;
+        return withSignOf(t * hornerOf(kAtanP, 7, w) / hornerOf(kAtanQ, 7, w), x);
+    }
+    // atan t = pi/4 + atan((t - 1) / (t + 1)) in the middle, pi/2 - atan(1/t) above.
     const auto high = t > V::fill(kTanThreeEighthsPi);
     const V one = V::fill(1.0);
     const V numerator = select(high, V::fill(-1.0), select(middle, t - one, t));
