@@ -91,7 +91,7 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
 
 void inputPass(BlockScratch& s, int frames, InputState& st)
 {
-    double* const dither = s.outL;  // free until the output pass
+    double* const dither = s.noise;
     noisePass(dither, 2 * frames, st.noise);
 
     const __m128d targets = _mm_loadu_pd(st.targets);
@@ -99,8 +99,11 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     double gainBias = st.gainBias;
     FourSections sections(st);
     // The followers (lanes 2 and 3) run kLag samples behind the high-passes
-    // (lanes 0 and 1), whose power they take.
-    constexpr int kLag = 2;
+    // (lanes 0 and 1), whose power they take. The lanes share one register,
+    // so the path from the high-passes' output to the followers' input
+    // (about 45 cycles) must span enough samples not to slow the 16-cycle
+    // recursion down.
+    constexpr int kLag = 4;
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));

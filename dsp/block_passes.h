@@ -132,40 +132,50 @@ inline V valveOf(V o, V ceiling, V drive)
     return select(nonNegative, atan(o * drive) * ceiling, negative);
 }
 
-// One sample of the envelope: the cell filter's tick() ten times on attack
-// (tick4, tick4, tick, tick: the bias flips once per call) or once on release,
-// with this sample's coefficients, then the floor.
-inline void envelopeStep(EnvelopeState& e, double power, double a1, double a2, double b0, double b1)
-{
-    const double b2 = b0;
-    double x1 = e.x1, x2 = e.x2, y1 = e.y1, y2 = e.y2, bias = e.bias;
-    double level;
-    auto step = [&](double u) {
-        const double y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+// The envelope recursion with its state in locals (so that it lives in
+// registers for a whole group): per sample the cell filter's tick() ten times
+// on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
+// on release, with that sample's coefficients, then the floor.
+struct EnvelopeRecursion {
+    double x1, x2, y1, y2, bias, level;
+
+    explicit EnvelopeRecursion(const EnvelopeState& e)
+        : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level)
+    {
+    }
+
+    void storeTo(EnvelopeState& e) const { e = {x1, x2, y1, y2, bias, level}; }
+
+    [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1)
+    {
+        const double y = b0 * u + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;  // b2 equals b0
         x2 = x1;
         x1 = u;
         y2 = y1;
         y1 = y + bias;
         return y;
-    };
-    if (power > e.level) {
-        bias = -bias;
-        double u = power + bias;
-        step(u), step(u), step(u), step(u);
-        bias = -bias;
-        u = power + bias;
-        step(u), step(u), step(u), step(u);
-        bias = -bias;
-        step(power + bias);
-        bias = -bias;
-        level = step(power + bias);
-    } else {
-        bias = -bias;
-        level = step(power + bias);
     }
-    e.x1 = x1, e.x2 = x2, e.y1 = y1, e.y2 = y2, e.bias = bias;
-    e.level = level < 0.001 ? 0.001 : level;
-}
+
+    [[gnu::always_inline]] inline void sample(double power, double a1, double a2, double b0, double b1)
+    {
+        double y;
+        bias = -bias;
+        if (power > level) {
+            const double u = power + bias;
+            step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1);
+            bias = -bias;
+            const double v = power + bias;
+            step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1);
+            bias = -bias;
+            step(u, a1, a2, b0, b1);
+            bias = -bias;
+            y = step(v, a1, a2, b0, b1);
+        } else {
+            y = step(power + bias, a1, a2, b0, b1);
+        }
+        level = y < 0.001 ? 0.001 : y;
+    }
+};
 
 // tick() of a section held in a SmootherState.
 inline void smootherStep(SmootherState& m, double x)
@@ -217,7 +227,7 @@ inline void cellAndEnvelopePass(BlockScratch& s, int frames, double timeConstant
     const V rate = V::fill(sampleRate);
     const V quality = V::fill(q);
     const int groups = (frames + W - 1) / W;
-    EnvelopeState e = cell;
+    EnvelopeRecursion e(cell);
     // Until its coefficients are due, a group keeps its angles in a2, its
     // sines in b0 and its cosines in b1.
     for (int round = 0; round < groups + 3; ++round) {
@@ -243,27 +253,29 @@ inline void cellAndEnvelopePass(BlockScratch& s, int frames, double timeConstant
         if (round >= 3) {
             const int at = (round - 3) * W;
             for (int i = at; i < at + W && i < frames; ++i) {
-                envelopeStep(e, s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+                e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
                 s.envelope[i] = e.level;
             }
         }
     }
-    cell = e;
+    e.storeTo(cell);
 }
 
 template <typename V, int Step>
 inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
                                   SmootherState& meter)
 {
+    // The curve first, over groups that do not wait for each other...
+    for (int group = 0; group < frames; group += V::kWidth)
+        gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
+    // ...then the outputs, while the meter's recursion runs through the gains.
     const V l = V::fill(ceiling);
     const V h = V::fill(drive);
     SmootherState m = meter;
     for (int group = 0; group < frames; group += V::kWidth) {
-        const V g = gainCurveOf(Step, sqrt(V::load(s.envelope + group)));
-        g.store(s.gain + group);
-        // The meter's recursion runs while the next group is computed.
         for (int i = group; i < group + V::kWidth && i < frames; ++i)
             smootherStep(m, s.gain[i]);
+        const V g = V::load(s.gain + group);
         V oL = g * V::load(s.left + group);
         V oR = g * V::load(s.right + group);
         if (valve) {

@@ -169,7 +169,7 @@ void OptoCompressor::inputPass(const Sample* inL, const Sample* inR, int frames)
     // The noise first, in a loop of its own: integer work that would
     // otherwise crowd the floating-point recursions out of the processor's
     // window. nextNoise() twice per sample: the first value goes left.
-    double* const noise = scratch.outL;  // free until the output pass
+    double* const noise = scratch.noise;
     for (int i = 0; i < 2 * frames; ++i) {
         s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
         s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);

@@ -24,10 +24,10 @@ struct BlockScratch {
     // Envelope pass, then the gain and output pass.
     alignas(64) double envelope[kFrames] = {};
     alignas(64) double gain[kFrames] = {};
-    // outL and outR are one array: the input pass keeps the chunk's noise
-    // values (two per sample) there until the output pass overwrites them.
-    alignas(64) double outL[2 * kFrames] = {};
-    double* const outR = outL + kFrames;
+    alignas(64) double outL[kFrames] = {};
+    alignas(64) double outR[kFrames] = {};
+    // The input pass's noise, two values per sample (left, right).
+    alignas(64) double noise[2 * kFrames] = {};
 
     BlockScratch()
     {
