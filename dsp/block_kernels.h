@@ -37,13 +37,17 @@ struct InputState {
 struct BlockKernels {
     // On entry left and right hold the chunk's input samples; on exit the
     // pre-gained ones, with drive, outputGain, power, fast and slow filled.
-    // nullptr where the baseline loop of block_processing.cpp serves.
     void (*inputPass)(BlockScratch& s, int frames, InputState& state);
     // From fast and slow: the cell frequency and the cell filter's
-    // coefficients for every sample, exactly as retuneLowPass computes them;
-    // then the envelope (ten steps on attack, one on release, floored).
-    void (*cellAndEnvelope)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                            EnvelopeState& cell);
+    // coefficients for every sample, exactly as retuneLowPass computes them.
+    void (*cellCoefficients)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q);
+    // The envelope from power and the coefficients: ten steps on attack, one
+    // on release, floored.
+    void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);
+    // inputPass on the next chunk and envelope on this one, interleaved so
+    // that their recursions run side by side; nullptr where not worth it.
+    void (*inputWithEnvelope)(BlockScratch& next, int nextFrames, InputState& state, BlockScratch& current,
+                              int frames, EnvelopeState& cell);
     // From the envelope: the gain of the curve for ratioStep, the meter
     // smoother stepped on it, and the compressed (with `valve` saturated)
     // outputs before the final rounding.

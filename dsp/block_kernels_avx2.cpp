@@ -89,7 +89,10 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
     }
 }
 
-void inputPass(BlockScratch& s, int frames, InputState& st)
+// inputPass, calling `alongside` once per round so that other serial work
+// can share the loop.
+template <typename Alongside>
+void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
 {
     double* const dither = s.noise;
     noisePass(dither, 2 * frames, st.noise);
@@ -109,6 +112,7 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
 
     auto round = [&](int i, auto allLanes, __m256d active) {
+        alongside();
         __m128d preGained = _mm_setzero_pd();
         if (i < frames) {
             gainBias = -gainBias;
@@ -150,19 +154,43 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     sections.storeTo(st);
 }
 
-void cellAndEnvelope(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                     EnvelopeState& cell)
-{
-    quorval_lanes::cellAndEnvelopePass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, cell);
-}
-
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
                         SmootherState& meter)
 {
     quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {inputPass, cellAndEnvelope, gainOutputAndMeter};
+void inputPass(BlockScratch& s, int frames, InputState& st)
+{
+    inputRounds(s, frames, st, [] {});
+}
+
+void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, BlockScratch& current, int frames,
+                       EnvelopeState& cell)
+{
+    quorval_lanes::EnvelopeRecursion e(cell);
+    int i = 0;
+    auto envelopeSample = [&] {
+        if (i < frames) {
+            e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
+            current.envelope[i] = e.level;
+            ++i;
+        }
+    };
+    inputRounds(next, nextFrames, st, envelopeSample);
+    while (i < frames)
+        envelopeSample();
+    e.storeTo(cell);
+}
+
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+{
+    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
+}
+
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
+
+constexpr BlockKernels kKernels = {inputPass, cellCoefficients, envelope, inputWithEnvelope, gainOutputAndMeter};
 
 }  // namespace
 

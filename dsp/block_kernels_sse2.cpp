@@ -4,19 +4,132 @@
 
 namespace {
 
-void cellAndEnvelope(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                     EnvelopeState& cell)
+using quorval_lanes::Sse2;
+
+Sse2 pair(double lane0, double lane1) { return {_mm_set_pd(lane1, lane0)}; }
+double lane0(Sse2 v) { return _mm_cvtsd_f64(v.v); }
+double lane1(Sse2 v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v)); }
+
+// Two sections of InputState stepped side by side, one per lane, with tick()'s arithmetic.
+struct SectionPair {
+    Sse2 b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+    int first;
+
+    SectionPair(const InputState& st, int firstSection)
+        : b0(Sse2::load(st.b0 + firstSection)), b1(Sse2::load(st.b1 + firstSection)),
+          b2(Sse2::load(st.b2 + firstSection)), a1(Sse2::load(st.a1 + firstSection)),
+          a2(Sse2::load(st.a2 + firstSection)), x1(Sse2::load(st.x1 + firstSection)),
+          x2(Sse2::load(st.x2 + firstSection)), y1(Sse2::load(st.y1 + firstSection)),
+          y2(Sse2::load(st.y2 + firstSection)), bias(Sse2::load(st.bias + firstSection)), first(firstSection)
+    {
+    }
+
+    Sse2 tick(Sse2 x)
+    {
+        bias = -bias;
+        const Sse2 u = x + bias;
+        const Sse2 y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = u;
+        y2 = y1;
+        y1 = y + bias;
+        return y;
+    }
+
+    void storeTo(InputState& st) const
+    {
+        x1.store(st.x1 + first);
+        x2.store(st.x2 + first);
+        y1.store(st.y1 + first);
+        y2.store(st.y2 + first);
+        bias.store(st.bias + first);
+    }
+};
+
+void inputPass(BlockScratch& s, int frames, InputState& st)
 {
-    quorval_lanes::cellAndEnvelopePass<quorval_lanes::Sse2>(s, frames, timeConstant, sampleRate, q, cell);
+    // The noise first, in a loop of its own: integer work that would
+    // otherwise crowd the floating-point recursions out of the processor's
+    // window. nextNoise() twice per sample: the first value goes left.
+    std::uint32_t s1 = st.noise[0], s2 = st.noise[1], s3 = st.noise[2];
+    for (int i = 0; i < 2 * frames; ++i) {
+        s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
+        s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
+        s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
+        s.noise[i] = static_cast<double>(s1 ^ s2 ^ s3);
+    }
+    st.noise[0] = s1, st.noise[1] = s2, st.noise[2] = s3;
+
+    // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
+    const Sse2 targets = Sse2::load(st.targets);
+    Sse2 gains = Sse2::load(st.gains);
+    double bias = st.gainBias;
+    SectionPair highPass(st, 0);
+    SectionPair followers(st, 2);
+
+    // Three recursions, each a few samples behind the one it feeds, so that
+    // their chains overlap instead of waiting for each other.
+    auto glideAndNoise = [&](int i) {
+        bias = -bias;
+        gains = ((targets - gains) * Sse2::fill(0.001) + Sse2::fill(bias)) + gains;
+        const double smoothed = lane1(gains);
+        const Sse2 dither =
+            ((Sse2::load(s.noise + 2 * i) * Sse2::fill(2.3283064365e-10)) * Sse2::fill(2.0) - Sse2::fill(1.0))
+            * Sse2::fill(1e-10);
+        const Sse2 preGained = pair(s.left[i], s.right[i]) * Sse2::fill(smoothed) + dither;
+        _mm_storel_pd(s.left + i, preGained.v);
+        _mm_storeh_pd(s.right + i, preGained.v);
+        _mm_storel_pd(s.outputGain + i, gains.v);
+        s.drive[i] = smoothed;
+    };
+    auto sideChain = [&](int i) {
+        const Sse2 h = highPass.tick(pair(s.left[i], s.right[i]));
+        const Sse2 squares = h * h;
+        s.power[i] = (lane1(squares) + lane0(squares)) * 0.7071;
+    };
+    auto follow = [&](int i) {
+        const Sse2 followed = followers.tick(Sse2::fill(s.power[i]));
+        _mm_storel_pd(s.fast + i, followed.v);
+        _mm_storeh_pd(s.slow + i, followed.v);
+    };
+    constexpr int kLag = 3;
+    for (int i = 0; i < frames && i < kLag; ++i)
+        glideAndNoise(i);
+    for (int i = kLag; i < frames && i < 2 * kLag; ++i) {
+        glideAndNoise(i);
+        sideChain(i - kLag);
+    }
+    for (int i = 2 * kLag; i < frames; ++i) {
+        glideAndNoise(i);
+        sideChain(i - kLag);
+        follow(i - 2 * kLag);
+    }
+    // The tails of the two later recursions.
+    for (int i = frames - kLag < 0 ? 0 : frames - kLag; i < frames; ++i)
+        sideChain(i);
+    for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
+        follow(i);
+
+    gains.store(st.gains);
+    st.gainBias = bias;
+    highPass.storeTo(st);
+    followers.storeTo(st);
 }
+
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+{
+    quorval_lanes::cellCoefficientsPass<Sse2>(s, frames, timeConstant, sampleRate, q);
+}
+
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
                         SmootherState& meter)
 {
-    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
+    quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {nullptr, cellAndEnvelope, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {inputPass, cellCoefficients, envelope, nullptr, gainOutputAndMeter};
 
 }  // namespace
 

@@ -213,50 +213,40 @@ inline void sinCosGroup(const double* angle, double* sine, double* cosine)
     }
 }
 
-// The cell filter's coefficients and the envelope, software-pipelined over
-// groups of lanes: in one round the cell frequency of a group, the sines of
-// the group before, the coefficients of the one before that and the envelope
-// recursion through the one before that, so that the recursion's chain and
-// three short vector chains are in flight together.
+// The cell filter's coefficients for every sample, in three passes whose
+// groups do not wait for each other, so that the divisions and polynomials of
+// several groups are in flight at once.
 template <typename V>
-inline void cellAndEnvelopePass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                                EnvelopeState& cell)
+inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
 {
     constexpr int W = V::kWidth;
     const V t = V::fill(timeConstant);
     const V rate = V::fill(sampleRate);
+    // Until the last pass a2 holds the angles, b0 the sines and b1 the cosines.
+    for (int at = 0; at < frames; at += W) {
+        const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t);
+        f.store(s.cellFrequency + at);
+        cellAngleOf(f, rate).store(s.a2 + at);
+    }
+    for (int at = 0; at < frames; at += W)
+        sinCosGroup<V>(s.a2 + at, s.b0 + at, s.b1 + at);
     const V quality = V::fill(q);
-    const int groups = (frames + W - 1) / W;
+    for (int at = 0; at < frames; at += W) {
+        V a1, a2, b0, b1;
+        cellCoefficientsOf(V::load(s.b0 + at), V::load(s.b1 + at), quality, a1, a2, b0, b1);
+        a1.store(s.a1 + at);
+        a2.store(s.a2 + at);
+        b0.store(s.b0 + at);
+        b1.store(s.b1 + at);
+    }
+}
+
+inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)
+{
     EnvelopeRecursion e(cell);
-    // Until its coefficients are due, a group keeps its angles in a2, its
-    // sines in b0 and its cosines in b1.
-    for (int round = 0; round < groups + 3; ++round) {
-        if (round < groups) {
-            const int at = round * W;
-            const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t);
-            f.store(s.cellFrequency + at);
-            cellAngleOf(f, rate).store(s.a2 + at);
-        }
-        if (round >= 1 && round - 1 < groups) {
-            const int at = (round - 1) * W;
-            sinCosGroup<V>(s.a2 + at, s.b0 + at, s.b1 + at);
-        }
-        if (round >= 2 && round - 2 < groups) {
-            const int at = (round - 2) * W;
-            V a1, a2, b0, b1;
-            cellCoefficientsOf(V::load(s.b0 + at), V::load(s.b1 + at), quality, a1, a2, b0, b1);
-            a1.store(s.a1 + at);
-            a2.store(s.a2 + at);
-            b0.store(s.b0 + at);
-            b1.store(s.b1 + at);
-        }
-        if (round >= 3) {
-            const int at = (round - 3) * W;
-            for (int i = at; i < at + W && i < frames; ++i) {
-                e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
-                s.envelope[i] = e.level;
-            }
-        }
+    for (int i = 0; i < frames; ++i) {
+        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+        s.envelope[i] = e.level;
     }
     e.storeTo(cell);
 }

@@ -7,6 +7,7 @@
 #include "cbiquad.h"
 
 struct BlockKernels;
+struct InputState;
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in
@@ -143,9 +144,12 @@ private:
     template <typename Sample>
     void compressBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 
-    // The passes over one chunk of at most BlockScratch::kFrames samples.
+    // Chunks of at most BlockScratch::kFrames samples: the input samples into
+    // a scratch, and the input pass's recursions in and out of InputState.
     template <typename Sample>
-    void inputPass(const Sample* inL, const Sample* inR, int frames);
+    static void loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames);
+    void packInput(InputState& state) const;
+    void unpackInput(const InputState& state);
 
     // Declared in creation order.
     CBiquad meterSmoother;
@@ -172,7 +176,9 @@ private:
     double envelope;
 
     const BlockKernels* kernels;  // the widest vector passes this processor runs
-    BlockScratch scratch;
+    // Two, so that the input pass of the next chunk can run beside the
+    // envelope of this one.
+    BlockScratch scratch[2];
 };
 
 extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);
