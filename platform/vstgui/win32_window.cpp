@@ -33,6 +33,19 @@ unsigned char keyModifiers() {
     return modifier;
 }
 
+// The logical button of a press or release message, 0 for any other.
+long buttonOf(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return kLButton;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return kMButton;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return kRButton;
+    default: return 0;
+    }
+}
+
 unsigned char virtualKeyOf(WPARAM key) {
     switch (key) {
     case VK_BACK: return kVKeyBack;
@@ -154,18 +167,41 @@ long long Win32Window::handleMessage(unsigned message, unsigned long long wParam
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         SetFocus(own);
-        // The message names the logical button already.
-        const long pressed = message == WM_LBUTTONDOWN ? kLButton
-                             : message == WM_MBUTTONDOWN ? kMButton : kRButton;
-        frame.onMouseDown(where, pressed | modifierFlags());
+        // The message names the logical button already: no swapping here.
+        const long button = buttonOf(message);
+        trackPointer(where);
+        // Before the click is handled: its mouse loop polls this state.
+        pressed(button);
+        ++clickDepth;
+        frame.onMouseDown(where, button | modifierFlags());
+        --clickDepth;
         return 0;
     }
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+        trackPointer(where);
+        released(buttonOf(message));
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the pointer: its release will not come here,
+        // so whatever was held counts as released and a drag ends.
+        if (reinterpret_cast<HWND>(lParam) != own) {
+            releaseAll();
+        }
+        return 0;
+    case WM_CANCELMODE:
+        releaseAll();
+        if (GetCapture() == own) {
+            ReleaseCapture();
+        }
+        return 0;
     case WM_MOUSEMOVE:
         if (!trackingLeave) {
             TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, own, 0};
             trackingLeave = TrackMouseEvent(&track) != 0;
         }
-        frame.onMouseMoved(where);
+        trackPointer(where);
         return 0;
     case WM_MOUSELEAVE:
         trackingLeave = false;
@@ -212,21 +248,77 @@ void Win32Window::pumpEvents(CFrame&) {
     }
 }
 
+void Win32Window::trackPointer(const CPoint& where) {
+    trackedPointer = where;
+    frame.onMouseMoved(where);
+}
+
+void Win32Window::pressed(long button) {
+    trackedButtons |= button;
+    HWND own = static_cast<HWND>(window);
+    if (own != nullptr && GetCapture() != own) {
+        SetCapture(own);
+    }
+}
+
+void Win32Window::released(long button) {
+    trackedButtons &= ~button;
+    HWND own = static_cast<HWND>(window);
+    if (trackedButtons == 0 && own != nullptr && GetCapture() == own) {
+        ReleaseCapture();
+    }
+}
+
+void Win32Window::releaseAll() {
+    trackedButtons = 0;
+}
+
+void Win32Window::drainMouseMessages(bool buttonsToo) {
+    // Outside a click the host's loop dispatches the messages, and the state
+    // is what the last of them said; taking them here could start a click
+    // from inside whatever asked.
+    if (window == nullptr || clickDepth == 0) {
+        return;
+    }
+    HWND own = static_cast<HWND>(window);
+    bool moved = false;
+    MSG message;
+    while (PeekMessageA(&message, own, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
+        const UINT kind = message.message;
+        if (buttonOf(kind) != 0) {
+            // A loop reads the buttons and then uses the position it read
+            // before; so the pointer first goes where the button changes,
+            // and the change itself waits for a later poll. Otherwise the
+            // last movement before a release would be lost.
+            const CPoint at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            if (at != trackedPointer) {
+                trackPointer(at);
+                moved = true;
+            }
+            if (!buttonsToo || moved) {
+                return;
+            }
+        }
+        // Same kind as peeked: a message of another queue may have come first.
+        if (!PeekMessageA(&message, own, kind, kind, PM_REMOVE)) {
+            return;
+        }
+        handleMessage(message.message, message.wParam, message.lParam);
+        if (buttonOf(message.message) != 0) {
+            return;  // one button change per poll
+        }
+        moved = moved || message.message == WM_MOUSEMOVE;
+    }
+}
+
 long Win32Window::getMouseButtons(CFrame&) {
-    const bool left = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-    const bool middle = (GetAsyncKeyState(VK_MBUTTON) & 0x8000) != 0;
-    const bool right = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
-    return mapPhysicalButtons(left, middle, right, GetSystemMetrics(SM_SWAPBUTTON) != 0) |
-           modifierFlags();
+    drainMouseMessages(true);
+    return trackedButtons | modifierFlags();
 }
 
 CPoint Win32Window::getMouseLocation(CFrame&) {
-    POINT point{};
-    GetCursorPos(&point);
-    if (window != nullptr) {
-        ScreenToClient(static_cast<HWND>(window), &point);
-    }
-    return {point.x, point.y};
+    drainMouseMessages(false);
+    return trackedPointer;
 }
 
 unsigned long Win32Window::getTicks() const {

@@ -1,7 +1,10 @@
 // The Win32 shell: a child window of the host's window. Its messages come
 // through the host's message loop; modal loops only let pending paint
-// messages through. The mouse state is read from the physical buttons and
-// mapped with the system's left-handed setting.
+// messages through. The mouse state is the one the window's mouse messages
+// tell (they name the logical buttons already): a press captures the
+// pointer, so the release and every move reach this window even outside
+// it; while a control's mouse loop runs, each poll of the buttons or the
+// pointer takes the window's pending mouse messages into that state first.
 #pragma once
 
 #include <memory>
@@ -32,9 +35,21 @@ public:
 private:
     explicit Win32Window(CFrame& frame) : frame(frame) {}
 
+    void trackPointer(const CPoint& where);
+    void pressed(long button);
+    void released(long button);
+    void releaseAll();
+    // Takes the pending mouse messages into the tracked state, in order.
+    // `buttonsToo` false stops before any button message; true takes at
+    // most one, and none after the pointer has moved in this call.
+    void drainMouseMessages(bool buttonsToo);
+
     CFrame& frame;
     void* window = nullptr;
     bool trackingLeave = false;
+    long trackedButtons = 0;  // kLButton, kMButton, kRButton
+    CPoint trackedPointer;    // client coordinates
+    int clickDepth = 0;       // > 0 while a click is being handled (its modal loop)
 };
 
 } // namespace VSTGUI

@@ -60,9 +60,9 @@ VstPluginMainProc PluginLibrary::entry(const char* name) const {
 #endif
 }
 
-AEffect* PluginLibrary::create() const {
+AEffect* PluginLibrary::create(audioMasterCallback callback) const {
     const VstPluginMainProc main = entry("VSTPluginMain");
-    AEffect* effect = main != nullptr ? main(&hostCallback) : nullptr;
+    AEffect* effect = main != nullptr ? main(callback) : nullptr;
     if (effect != nullptr) {
         dispatch(effect, effOpen);
     }

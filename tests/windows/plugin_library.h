@@ -35,7 +35,7 @@ public:
     // The entry under one of its two export names, or null.
     VstPluginMainProc entry(const char* name) const;
     // A new effect through VSTPluginMain, or null.
-    AEffect* create() const;
+    AEffect* create(audioMasterCallback callback = &hostCallback) const;
 
 private:
     void* module = nullptr;

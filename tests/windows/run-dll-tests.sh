@@ -3,8 +3,9 @@
 # scenario, all in one Wine prefix (a throwaway one unless WINEPREFIX is set):
 # identity and parameter texts, meter preference defaults and the -1000
 # rule, a slot stored by one process and recalled by the next, slots from the
-# machine-wide hive; then the DLL's rendering of the test signals against the
-# Linux module's.
+# machine-wide hive; the editor in a host window, with a knob dragged by
+# posted mouse messages (needs a display: DISPLAY); then the DLL's rendering
+# of the test signals against the Linux module's.
 #
 #   run-dll-tests.sh HOST.EXE KRVQuorval.dll [LINUX_HOST LINUX_MODULE]
 set -euo pipefail
@@ -41,6 +42,11 @@ run minus1000 "$wine_dll"
 run store "$wine_dll"
 run recall "$wine_dll"
 run machine "$wine_dll"
+if [ -n "${DISPLAY:-}" ]; then
+    run editor "$wine_dll"
+else
+    echo "--- editor: skipped, no DISPLAY (scripts/test-windows.sh starts an Xvfb)"
+fi
 
 if [ -z "$linux_host" ]; then
     exit 0

@@ -7,6 +7,8 @@
 //   vst_host render PLUGIN OUT64 OUT32
 //   vst_host compare A B TOLERANCE
 //   vst_host fresh|minus1000|store|recall|machine PLUGIN    (Windows)
+//   vst_host editor PLUGIN                                  (Windows, needs a display)
+#include "editor_scenario.h"
 #include "host_checks.h"
 #include "plugin_library.h"
 #include "registry_scenarios.h"
@@ -150,7 +152,7 @@ void compare(const std::string& a, const std::string& b, double tolerance) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s identity|render|compare|fresh|minus1000|store|recall|machine ...\n",
+        std::fprintf(stderr, "usage: %s identity|render|compare|fresh|minus1000|store|recall|machine|editor ...\n",
                      argv[0]);
         return 2;
     }
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
         versionResource(argv[2]);
     } else if (command == "render" && argc == 5) {
         render(library, argv[3], argv[4]);
-    } else if (!runRegistryScenario(command, library)) {
+    } else if (!runRegistryScenario(command, library) && !runEditorScenario(command, library)) {
         std::fprintf(stderr, "unknown command %s\n", command.c_str());
         return 2;
     }

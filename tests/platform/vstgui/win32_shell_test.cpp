@@ -3,6 +3,8 @@
 // exactly the pixels of the headless rendering.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <windows.h>
 
 #include "gui_test_support.h"
@@ -40,6 +42,33 @@ ProbeView* populate(CFrame& frame) {
     return probe;
 }
 
+// Drags the way the knobs do: reads the buttons, then uses the position
+// read at the poll before, until the left button is up.
+class DragProbe : public CView {
+public:
+    explicit DragProbe(const CRect& rect) : CView(rect) {}
+    void draw(CDrawContext*) override { setDirty(false); }
+    void mouse(CDrawContext* context, CPoint& /*where*/, long /*buttons*/) override {
+        CPoint pointer;
+        context->getMouseLocation(pointer);
+        long buttons = 0;
+        do {
+            heldCapture.push_back(GetCapture());
+            buttons = context->getMouseButtons();
+            used.push_back(pointer);
+            if (used.size() == 1 && atFirstPoll) {
+                atFirstPoll();
+            }
+            context->getMouseLocation(pointer);
+        } while ((buttons & kLButton) != 0 && used.size() < 200);
+        lastButtons = buttons;
+    }
+    std::vector<CPoint> used;
+    std::vector<HWND> heldCapture;
+    long lastButtons = -1;
+    std::function<void()> atFirstPoll;
+};
+
 struct Win32Shell : ::testing::Test {
     void SetUp() override {
         host = makeHostWindow();
@@ -75,6 +104,45 @@ TEST_F(Win32Shell, MessagesOfTheChildWindowReachTheViews) {
     ClientToScreen(child, &screen);
     SendMessageA(child, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
     EXPECT_FLOAT_EQ(probe->wheel, -1.0f);
+}
+
+TEST_F(Win32Shell, PostedMouseMessagesDriveADragToTheReleasePoint) {
+    CFrame frame(CRect(0, 0, 200, 100), host, nullptr);
+    auto* probe = new DragProbe(CRect(0, 0, 200, 100));
+    frame.addView(probe);
+    frame.idle();
+    HWND child = GetWindow(host, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+
+    // Queued before the press is handled: only the drag's own polls take them.
+    PostMessageA(child, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
+    PostMessageA(child, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 25));
+    PostMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(55, 20));  // released a little further on
+    SendMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+
+    ASSERT_LT(probe->used.size(), 200u) << "the release ended no drag";
+    EXPECT_EQ(probe->lastButtons & kMouseButtonMask, 0);
+    // The poll that sees the release already uses the point of the release.
+    EXPECT_EQ(probe->used.back(), CPoint(55, 20));
+    EXPECT_EQ(probe->heldCapture.front(), child);
+    EXPECT_NE(GetCapture(), child);
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, child, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+}
+
+TEST_F(Win32Shell, LosingTheCaptureEndsADrag) {
+    CFrame frame(CRect(0, 0, 200, 100), host, nullptr);
+    auto* probe = new DragProbe(CRect(0, 0, 200, 100));
+    frame.addView(probe);
+    HWND child = GetWindow(host, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    // No release will ever come; another window takes the pointer instead.
+    probe->atFirstPoll = [this] { SetCapture(host); };
+    SendMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+    ReleaseCapture();
+
+    EXPECT_EQ(probe->used.size(), 2u);
+    EXPECT_EQ(probe->lastButtons & kMouseButtonMask, 0);
 }
 
 TEST_F(Win32Shell, WindowShowsThePixelsOfTheHeadlessRendering) {

@@ -1,0 +1,14 @@
+// The editor in a host window: open, idle, a knob drag by posted mouse
+// messages, close. One start of the host.
+#pragma once
+
+#include "plugin_library.h"
+
+#include <string>
+
+namespace host {
+
+// False when the command is not the editor scenario (or not on Windows).
+bool runEditorScenario(const std::string& command, const PluginLibrary& library);
+
+}  // namespace host
