@@ -8,6 +8,7 @@
 #include "autocomp.h"
 #include "headless_host.h"
 #include "recording_host.h"
+#include "virtual_display.h"
 
 #include <gtest/gtest.h>
 
@@ -30,58 +31,9 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Xvfb on a display number it picks itself (-displayfd), ended with the test.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(ends[1]);
-        std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : arguments) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const bool started = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        if (!started) {
-            pid = -1;
-            close(ends[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        pollfd ready{ends[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&ready, 1, 10000) == 1 && read(ends[0], number, sizeof number - 1) > 0) {
-            name = std::string(":") + std::to_string(std::atoi(number));
-        }
-        close(ends[0]);
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    const std::string& displayName() const { return name; }
-
-private:
-    pid_t pid = -1;
-    std::string name;
-};
 
 // What the user does, on a connection of its own, while the host's thread
 // sits in the plug-in's modal loops.

@@ -19,65 +19,22 @@
 #include <unistd.h>
 
 #include "gui_test_support.h"
+#include "virtual_display.h"
 
 namespace {
 
 using namespace VSTGUI;
 using namespace guitest;
 
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
-std::string findXvfb() {
-    for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
-        if (access((std::string(dir) + "Xvfb").c_str(), X_OK) == 0) {
-            return std::string(dir) + "Xvfb";
-        }
-    }
-    return {};
-}
-
 class X11Shell : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string xvfb = findXvfb();
-        if (xvfb.empty()) {
+        server = new VirtualDisplay();
+        if (server->displayName().empty()) {
             return;
         }
-        for (int number = 97; number < 200 && server == 0; ++number) {
-            char lock[64];
-            char socket[64];
-            char name[16];
-            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", number);
-            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", number);
-            std::snprintf(name, sizeof name, ":%d", number);
-            if (fileExists(lock) || fileExists(socket)) {
-                continue;
-            }
-            const pid_t child = fork();
-            if (child == 0) {
-                execl(xvfb.c_str(), "Xvfb", name, "-screen", "0", "640x480x24", "-nolisten",
-                      "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int attempt = 0; attempt < 100 && display == nullptr; ++attempt) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                int status = 0;
-                if (waitpid(child, &status, WNOHANG) == child) {
-                    break; // it could not take this display number
-                }
-                display = XOpenDisplay(name);
-            }
-            if (display != nullptr) {
-                server = child;
-                displayName = name;
-            } else {
-                kill(child, SIGTERM);
-                waitpid(child, nullptr, 0);
-            }
-        }
+        displayName = server->displayName();
+        display = XOpenDisplay(displayName.c_str());
     }
 
     static void TearDownTestSuite() {
@@ -85,11 +42,8 @@ protected:
             XCloseDisplay(display);
             display = nullptr;
         }
-        if (server != 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-            server = 0;
-        }
+        delete server;
+        server = nullptr;
     }
 
     void SetUp() override {
@@ -158,7 +112,7 @@ protected:
     }
 
     static inline Display* display = nullptr;
-    static inline pid_t server = 0;
+    static inline VirtualDisplay* server = nullptr;
     static inline std::string displayName;
     Window hostWindow = 0;
 };
