@@ -5,7 +5,7 @@
 // four, so a short chunk's last group reads values left from an earlier chunk
 // (or the start values below); those lanes are computed and thrown away.
 struct BlockScratch {
-    static constexpr int kFrames = 64;  // samples per chunk, a multiple of four
+    static constexpr int kFrames = 128;  // samples per chunk, a multiple of four
 
     // Input pass: pre-gained samples, smoothed gains, detector power, followers.
     alignas(64) double left[kFrames] = {};
