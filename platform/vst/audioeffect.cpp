@@ -178,6 +178,22 @@ void AudioEffect::masterIdle() {
     callHost(audioMasterIdle);
 }
 
+float AudioEffect::updateSampleRate() {
+    const VstIntPtr rate = callHost(audioMasterGetSampleRate);
+    if (rate > 0) {
+        sampleRate = static_cast<float>(rate);
+    }
+    return sampleRate;
+}
+
+VstInt32 AudioEffect::updateBlockSize() {
+    const VstIntPtr size = callHost(audioMasterGetBlockSize);
+    if (size > 0) {
+        blockSize = static_cast<VstInt32>(size);
+    }
+    return blockSize;
+}
+
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                   float opt) {
     char* text = static_cast<char*>(ptr);

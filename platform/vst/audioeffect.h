@@ -69,6 +69,10 @@ public:
     virtual bool isInputConnected(VstInt32 input);
     virtual bool isOutputConnected(VstInt32 output);
     virtual void masterIdle();
+    // Ask the host for its current rate and maximum block size; the stored
+    // values stay when the host has no answer.
+    virtual float updateSampleRate();
+    virtual VstInt32 updateBlockSize();
     void setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
     audioMasterCallback getAudioMaster() const { return audioMaster; }
 
