@@ -13,6 +13,7 @@
 #include "block_kernels.h"
 
 #include "engine_setup.h"
+#include "music_like_signal.h"
 #include "music_signal.h"
 #include "reference_engine.h"
 
@@ -142,6 +143,27 @@ TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep)
             s.step = step;
             SCOPED_TRACE(describe(s));
             compareFromRest<double>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+            compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+        }
+    }
+}
+
+// The benchmark's own signal, every Ratio step in both compressing modes.
+TEST_P(EquivalenceAtRate, BenchmarkSignalInEveryRatioStep)
+{
+    const double rate = GetParam();
+    const StereoSignal bench = makeMusicLikeSignal(rate, 1.0);
+    MusicSignal in;
+    in.left.assign(bench.left.begin(), bench.left.end());
+    in.right.assign(bench.right.begin(), bench.right.end());
+    const int frames = static_cast<int>(in.left.size());
+    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+        for (int step = 0; step <= 6; ++step) {
+            Setting s;
+            s.mode = mode;
+            s.step = step;
+            SCOPED_TRACE(describe(s));
+            compareFromRest<double>(s, rate, in, 0, frames, {64}).expectWithinBounds();
             compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
         }
     }
