@@ -32,6 +32,9 @@ struct InputState {
     std::uint32_t noise[3];
     double b0[4], b1[4], b2[4], a1[4], a2[4];
     double x1[4], x2[4], y1[4], y2[4], bias[4];
+    // Set when the chunk's noise is already in BlockScratch::noise (and
+    // `noise` already past it).
+    bool noiseReady = false;
 };
 
 struct BlockKernels {
@@ -41,6 +44,10 @@ struct BlockKernels {
     // From fast and slow: the cell frequency and the cell filter's
     // coefficients for every sample, exactly as retuneLowPass computes them.
     void (*cellCoefficients)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q);
+    // cellCoefficients, with the next chunk's noise (two values per sample,
+    // into `noise`) computed alongside; nullptr where not worth it.
+    void (*cellCoefficientsWithNoise)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                                      BlockScratch& next, int nextFrames, std::uint32_t (&noise)[3]);
     // The envelope from power and the coefficients: ten steps on attack, one
     // on release, floored.
     void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);

@@ -58,26 +58,39 @@ struct FourSections {
 };
 
 // nextNoise() for all three generators at once (one per 32-bit lane, each with
-// its own shifts), two values per sample, then each value as the +-1e-10
-// dither the sample receives.
-void noisePass(double* dither, int values, std::uint32_t (&state)[3])
-{
-    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
-    __m128i s = _mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0);
+// its own shifts); next() gives one value.
+struct NoiseLanes {
+    __m128i s;
     const __m128i first = _mm_setr_epi32(9, 2, 6, 0);
     const __m128i second = _mm_setr_epi32(6, 7, 8, 0);
     const __m128i left = _mm_setr_epi32(13, 20, 17, 0);
     const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
-    for (int v = 0; v < values; ++v) {
+
+    explicit NoiseLanes(const std::uint32_t (&state)[3])
+        : s(_mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0))
+    {
+    }
+
+    [[gnu::always_inline]] inline std::uint32_t next()
+    {
         const __m128i t = _mm_and_si128(_mm_srlv_epi32(_mm_xor_si128(_mm_srlv_epi32(s, first), s), second), mask);
         s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
         const __m128i pairs = _mm_xor_si128(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-        raw[v] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)))));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)))));
     }
-    state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-    state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
-    state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
-    // Unsigned to double, exactly: flip the top bit, convert as signed, add 2^31.
+
+    void storeTo(std::uint32_t (&state)[3]) const
+    {
+        state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+        state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
+        state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
+    }
+};
+
+// Each raw value as the +-1e-10 dither the sample receives (unsigned to
+// double exactly: flip the top bit, convert as signed, add 2^31).
+void ditherOf(const std::uint32_t* raw, double* dither, int values)
+{
     for (int v = 0; v < values; v += 4) {
         const __m128i n = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + v)), _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
@@ -89,13 +102,25 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
     }
 }
 
+// Two noise values per sample, then each as its dither.
+void noisePass(double* dither, int values, std::uint32_t (&state)[3])
+{
+    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    NoiseLanes noise(state);
+    for (int v = 0; v < values; ++v)
+        raw[v] = noise.next();
+    noise.storeTo(state);
+    ditherOf(raw, dither, values);
+}
+
 // inputPass, calling `alongside` once per round so that other serial work
 // can share the loop.
 template <typename Alongside>
 void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
 {
     double* const dither = s.noise;
-    noisePass(dither, 2 * frames, st.noise);
+    if (!st.noiseReady)
+        noisePass(dither, 2 * frames, st.noise);
 
     const __m128d targets = _mm_loadu_pd(st.targets);
     __m128d gains = _mm_loadu_pd(st.gains);
@@ -188,9 +213,30 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
 }
 
+// The next chunk's noise is a serial chain of integer work; the cell passes
+// are wide floating-point work, and leave room for it.
+void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                               BlockScratch& next, int nextFrames, std::uint32_t (&state)[3])
+{
+    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    NoiseLanes noise(state);
+    const int values = 2 * nextFrames;
+    int made = 0;
+    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, [&] {
+        for (int k = 0; k < 3; ++k)
+            if (made < values)
+                raw[made++] = noise.next();
+    });
+    while (made < values)
+        raw[made++] = noise.next();
+    noise.storeTo(state);
+    ditherOf(raw, next.noise, values);
+}
+
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
-constexpr BlockKernels kKernels = {inputPass, cellCoefficients, envelope, inputWithEnvelope, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {inputPass,         cellCoefficients,  cellCoefficientsWithNoise,
+                                   envelope,          inputWithEnvelope, gainOutputAndMeter};
 
 }  // namespace
 

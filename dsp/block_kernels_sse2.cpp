@@ -129,7 +129,7 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
 }
 
-constexpr BlockKernels kKernels = {inputPass, cellCoefficients, envelope, nullptr, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {inputPass, cellCoefficients, nullptr, envelope, nullptr, gainOutputAndMeter};
 
 }  // namespace
 

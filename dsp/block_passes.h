@@ -215,23 +215,29 @@ inline void sinCosGroup(const double* angle, double* sine, double* cosine)
 
 // The cell filter's coefficients for every sample, in three passes whose
 // groups do not wait for each other, so that the divisions and polynomials of
-// several groups are in flight at once.
-template <typename V>
-inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+// several groups are in flight at once. `alongside` is called once per group
+// in each pass, so that a short serial chain can run in the gaps.
+template <typename V, typename Alongside>
+inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                                 Alongside&& alongside)
 {
     constexpr int W = V::kWidth;
     const V t = V::fill(timeConstant);
     const V rate = V::fill(sampleRate);
     // Until the last pass a2 holds the angles, b0 the sines and b1 the cosines.
     for (int at = 0; at < frames; at += W) {
+        alongside();
         const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t);
         f.store(s.cellFrequency + at);
         cellAngleOf(f, rate).store(s.a2 + at);
     }
-    for (int at = 0; at < frames; at += W)
+    for (int at = 0; at < frames; at += W) {
+        alongside();
         sinCosGroup<V>(s.a2 + at, s.b0 + at, s.b1 + at);
+    }
     const V quality = V::fill(q);
     for (int at = 0; at < frames; at += W) {
+        alongside();
         V a1, a2, b0, b1;
         cellCoefficientsOf(V::load(s.b0 + at), V::load(s.b1 + at), quality, a1, a2, b0, b1);
         a1.store(s.a1 + at);
@@ -239,6 +245,12 @@ inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstan
         b0.store(s.b0 + at);
         b1.store(s.b1 + at);
     }
+}
+
+template <typename V>
+inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+{
+    cellCoefficientsPass<V>(s, frames, timeConstant, sampleRate, q, [] {});
 }
 
 inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)

@@ -56,14 +56,24 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
     for (int start = 0; start < frames; start += kChunk) {
         n = std::min(kChunk, frames - start);
         const int nextFrames = std::min(kChunk, frames - start - kChunk);
-        kernels->cellCoefficients(*current, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
-                                  optoFilter.q);
+        // Where the kernels allow, the next chunk's noise is made beside this chunk's cell passes.
+        const bool noiseAhead = nextFrames > 0 && kernels->inputWithEnvelope && kernels->cellCoefficientsWithNoise;
+        if (noiseAhead) {
+            std::uint32_t noise[3] = {noiseState1, noiseState2, noiseState3};
+            kernels->cellCoefficientsWithNoise(*current, n, timeConstant.load(std::memory_order_relaxed),
+                                               optoFilter.sampleRate, optoFilter.q, *next, nextFrames, noise);
+            noiseState1 = noise[0], noiseState2 = noise[1], noiseState3 = noise[2];
+        } else {
+            kernels->cellCoefficients(*current, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
+                                      optoFilter.q);
+        }
 
         EnvelopeState cell{optoFilter.x1, optoFilter.x2, optoFilter.y1, optoFilter.y2, optoFilter.bias, envelope};
         bool nextLoaded = false;
         if (nextFrames > 0 && kernels->inputWithEnvelope) {
             loadChunk(*next, inL + start + kChunk, inR + start + kChunk, nextFrames);
             packInput(input);
+            input.noiseReady = noiseAhead;
             kernels->inputWithEnvelope(*next, nextFrames, input, *current, n, cell);
             unpackInput(input);
             nextLoaded = true;
@@ -125,6 +135,7 @@ void OptoCompressor::packInput(InputState& state) const
     state.targets[1] = drive.load(std::memory_order_relaxed);
     state.gainBias = gainBias;
     state.noise[0] = noiseState1, state.noise[1] = noiseState2, state.noise[2] = noiseState3;
+    state.noiseReady = false;
     const CBiquad* sections[4] = {&sideChainHighPassL, &sideChainHighPassR, &fastEnvelope, &slowEnvelope};
     for (int k = 0; k < 4; ++k) {
         const CBiquad& c = *sections[k];
