@@ -46,8 +46,10 @@ struct BlockKernels {
     void (*cellCoefficients)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q);
     // cellCoefficients, with the next chunk's noise (two values per sample,
     // into `noise`) computed alongside; nullptr where not worth it.
+    // The meter steps through `meterFrames` gains of `previous` alongside too.
     void (*cellCoefficientsWithNoise)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                                      BlockScratch& next, int nextFrames, std::uint32_t (&noise)[3]);
+                                      BlockScratch& next, int nextFrames, std::uint32_t (&noise)[3],
+                                      const BlockScratch& previous, int meterFrames, SmootherState& meter);
     // The envelope from power and the coefficients: ten steps on attack, one
     // on release, floored.
     void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);
@@ -58,8 +60,9 @@ struct BlockKernels {
     // From the envelope: the gain of the curve for ratioStep, the meter
     // smoother stepped on it, and the compressed (with `valve` saturated)
     // outputs before the final rounding.
+    // Without `meterToo` the meter is left alone (for a later pass).
     void (*gainOutputAndMeter)(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                               SmootherState& meter);
+                               SmootherState& meter, bool meterToo);
 };
 
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor

@@ -180,9 +180,9 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
 }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter)
+                        SmootherState& meter, bool meterToo)
 {
-    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter);
+    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
 void inputPass(BlockScratch& s, int frames, InputState& st)
@@ -216,8 +216,11 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 // The next chunk's noise is a serial chain of integer work; the cell passes
 // are wide floating-point work, and leave room for it.
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                               BlockScratch& next, int nextFrames, std::uint32_t (&state)[3])
+                               BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
+                               const BlockScratch& previous, int meterFrames, SmootherState& meter)
 {
+    SmootherState m = meter;
+    int stepped = 0;
     alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
     NoiseLanes noise(state);
     const int values = 2 * nextFrames;
@@ -226,9 +229,15 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
         for (int k = 0; k < 3; ++k)
             if (made < values)
                 raw[made++] = noise.next();
+        for (int k = 0; k < 2; ++k)
+            if (stepped < meterFrames)
+                quorval_lanes::smootherStep(m, previous.gain[stepped++]);
     });
     while (made < values)
         raw[made++] = noise.next();
+    while (stepped < meterFrames)
+        quorval_lanes::smootherStep(m, previous.gain[stepped++]);
+    meter = m;
     noise.storeTo(state);
     ditherOf(raw, next.noise, values);
 }

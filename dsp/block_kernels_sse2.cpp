@@ -124,9 +124,9 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter)
+                        SmootherState& meter, bool meterToo)
 {
-    quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter);
+    quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
 constexpr BlockKernels kKernels = {inputPass, cellCoefficients, nullptr, envelope, nullptr, gainOutputAndMeter};

@@ -265,7 +265,7 @@ inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)
 
 template <typename V, int Step>
 inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
-                                  SmootherState& meter)
+                                  SmootherState& meter, bool meterToo)
 {
     // The curve first, over groups that do not wait for each other...
     for (int group = 0; group < frames; group += V::kWidth)
@@ -275,8 +275,9 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
     const V h = V::fill(drive);
     SmootherState m = meter;
     for (int group = 0; group < frames; group += V::kWidth) {
-        for (int i = group; i < group + V::kWidth && i < frames; ++i)
-            smootherStep(m, s.gain[i]);
+        if (meterToo)
+            for (int i = group; i < group + V::kWidth && i < frames; ++i)
+                smootherStep(m, s.gain[i]);
         const V g = V::load(s.gain + group);
         V oL = g * V::load(s.left + group);
         V oR = g * V::load(s.right + group);
@@ -294,17 +295,17 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
 
 template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
-                                   SmootherState& meter)
+                                   SmootherState& meter, bool meterToo)
 {
     switch (step) {
-    case 0: gainOutputAndMeterFor<V, 0>(s, frames, valve, ceiling, drive, meter); break;
-    case 1: gainOutputAndMeterFor<V, 1>(s, frames, valve, ceiling, drive, meter); break;
-    case 2: gainOutputAndMeterFor<V, 2>(s, frames, valve, ceiling, drive, meter); break;
-    case 3: gainOutputAndMeterFor<V, 3>(s, frames, valve, ceiling, drive, meter); break;
-    case 4: gainOutputAndMeterFor<V, 4>(s, frames, valve, ceiling, drive, meter); break;
-    case 5: gainOutputAndMeterFor<V, 5>(s, frames, valve, ceiling, drive, meter); break;
-    case 6: gainOutputAndMeterFor<V, 6>(s, frames, valve, ceiling, drive, meter); break;
-    default: gainOutputAndMeterFor<V, -1>(s, frames, valve, ceiling, drive, meter); break;
+    case 0: gainOutputAndMeterFor<V, 0>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 1: gainOutputAndMeterFor<V, 1>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 2: gainOutputAndMeterFor<V, 2>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 3: gainOutputAndMeterFor<V, 3>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 4: gainOutputAndMeterFor<V, 4>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 5: gainOutputAndMeterFor<V, 5>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    case 6: gainOutputAndMeterFor<V, 6>(s, frames, valve, ceiling, drive, meter, meterToo); break;
+    default: gainOutputAndMeterFor<V, -1>(s, frames, valve, ceiling, drive, meter, meterToo); break;
     }
 }
 

@@ -3,13 +3,15 @@
 // (gains, noise, side-chain filters, followers), the cell coefficients
 // (vectorised), the envelope (the one truly serial recursion; where the
 // kernels allow, it runs beside the next chunk's input pass), then the gain,
-// meter and outputs. Every pass evaluates the same expressions in the same
+// meter and outputs (where the kernels allow, the meter steps through a
+// chunk's gains beside the next chunk's cell passes). Every pass evaluates the same expressions in the same
 // order as one detector step does, so the recursions see exactly the values
 // they would see sample by sample.
 #include <algorithm>
 #include <utility>
 
 #include "block_kernels.h"
+#include "block_passes.h"
 #include "opto_compressor.h"
 
 template <typename Sample>
@@ -53,20 +55,37 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
     kernels->inputPass(*current, n, input);
     unpackInput(input);
 
+    SmootherState meter{meterSmoother.b0, meterSmoother.b1, meterSmoother.b2, meterSmoother.a1,
+                        meterSmoother.a2, meterSmoother.x1, meterSmoother.x2, meterSmoother.y1,
+                        meterSmoother.y2, meterSmoother.bias, 0.0};
+    auto meterStepped = [&] {
+        meterSmoother.x1 = meter.x1, meterSmoother.x2 = meter.x2, meterSmoother.y1 = meter.y1;
+        meterSmoother.y2 = meter.y2, meterSmoother.bias = meter.bias;
+        meterGain.store(meter.last, std::memory_order_relaxed);
+    };
+    // Gains of the previous chunk (in *next) the meter has yet to step through.
+    int meterPending = 0;
     for (int start = 0; start < frames; start += kChunk) {
         n = std::min(kChunk, frames - start);
         const int nextFrames = std::min(kChunk, frames - start - kChunk);
-        // Where the kernels allow, the next chunk's noise is made beside this chunk's cell passes.
+        // Where the kernels allow, the next chunk's noise is made beside this
+        // chunk's cell passes, and the meter steps through the previous chunk's gains.
         const bool noiseAhead = nextFrames > 0 && kernels->inputWithEnvelope && kernels->cellCoefficientsWithNoise;
-        if (noiseAhead) {
+        if (noiseAhead || (meterPending > 0 && kernels->cellCoefficientsWithNoise)) {
             std::uint32_t noise[3] = {noiseState1, noiseState2, noiseState3};
             kernels->cellCoefficientsWithNoise(*current, n, timeConstant.load(std::memory_order_relaxed),
-                                               optoFilter.sampleRate, optoFilter.q, *next, nextFrames, noise);
+                                               optoFilter.sampleRate, optoFilter.q, *next, noiseAhead ? nextFrames : 0,
+                                               noise, *next, meterPending, meter);
             noiseState1 = noise[0], noiseState2 = noise[1], noiseState3 = noise[2];
         } else {
             kernels->cellCoefficients(*current, n, timeConstant.load(std::memory_order_relaxed), optoFilter.sampleRate,
                                       optoFilter.q);
+            for (int i = 0; i < meterPending; ++i)
+                quorval_lanes::smootherStep(meter, next->gain[i]);
         }
+        if (meterPending > 0)
+            meterStepped();
+        meterPending = 0;
 
         EnvelopeState cell{optoFilter.x1, optoFilter.x2, optoFilter.y1, optoFilter.y2, optoFilter.bias, envelope};
         bool nextLoaded = false;
@@ -91,15 +110,15 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
         optoFilter.b1 = current->b1[n - 1];
         optoFilter.b2 = current->b0[n - 1];
 
-        SmootherState meter{meterSmoother.b0, meterSmoother.b1, meterSmoother.b2, meterSmoother.a1,
-                            meterSmoother.a2, meterSmoother.x1, meterSmoother.x2, meterSmoother.y1,
-                            meterSmoother.y2, meterSmoother.bias, 0.0};
+        // The meter waits for the next chunk's cell passes where there is one.
+        const bool meterNow = nextFrames <= 0;
         kernels->gainOutputAndMeter(*current, n, ratioStep.load(std::memory_order_relaxed),
                                     processMode.load(std::memory_order_relaxed) == kModeValve, shape.ceiling,
-                                    shape.drive, meter);
-        meterSmoother.x1 = meter.x1, meterSmoother.x2 = meter.x2, meterSmoother.y1 = meter.y1;
-        meterSmoother.y2 = meter.y2, meterSmoother.bias = meter.bias;
-        meterGain.store(meter.last, std::memory_order_relaxed);
+                                    shape.drive, meter, meterNow);
+        if (meterNow)
+            meterStepped();
+        else
+            meterPending = n;
 
         for (int i = 0; i < n; ++i) {
             // Left before right: with one output buffer the right result remains.
