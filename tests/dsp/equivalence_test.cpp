@@ -128,6 +128,21 @@ const std::vector<int> kHostBlocks = {512, 64, 1, 37, 128, 511, 3, 256};
 
 class EquivalenceAtRate : public ::testing::TestWithParam<double> {};
 
+// Every Ratio step in both compressing modes, the rest as in the worked example.
+template <typename Check>
+void forEveryCompressingStep(Check&& check)
+{
+    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+        for (int step = 0; step <= 6; ++step) {
+            Setting s;
+            s.mode = mode;
+            s.step = step;
+            SCOPED_TRACE(describe(s));
+            check(s);
+        }
+    }
+}
+
 }  // namespace
 
 // Seconds of the music-like signal, every Ratio step in both compressing modes.
@@ -136,16 +151,10 @@ TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep)
     const double rate = GetParam();
     const int frames = static_cast<int>(rate * 2.0);
     const MusicSignal in = musicSignal(rate, frames);
-    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
-        for (int step = 0; step <= 6; ++step) {
-            Setting s;
-            s.mode = mode;
-            s.step = step;
-            SCOPED_TRACE(describe(s));
-            compareFromRest<double>(s, rate, in, 0, frames, {512}).expectWithinBounds();
-            compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
-        }
-    }
+    forEveryCompressingStep([&](const Setting& s) {
+        compareFromRest<double>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+        compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+    });
 }
 
 // The benchmark's own signal, every Ratio step in both compressing modes.
@@ -157,16 +166,10 @@ TEST_P(EquivalenceAtRate, BenchmarkSignalInEveryRatioStep)
     in.left.assign(bench.left.begin(), bench.left.end());
     in.right.assign(bench.right.begin(), bench.right.end());
     const int frames = static_cast<int>(in.left.size());
-    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
-        for (int step = 0; step <= 6; ++step) {
-            Setting s;
-            s.mode = mode;
-            s.step = step;
-            SCOPED_TRACE(describe(s));
-            compareFromRest<double>(s, rate, in, 0, frames, {64}).expectWithinBounds();
-            compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
-        }
-    }
+    forEveryCompressingStep([&](const Setting& s) {
+        compareFromRest<double>(s, rate, in, 0, frames, {64}).expectWithinBounds();
+        compareFromRest<float>(s, rate, in, 0, frames, {512}).expectWithinBounds();
+    });
 }
 
 // Every Process mode and Ratio step over the range of Time and Compression,
