@@ -3,6 +3,7 @@
 #if defined(_WIN32)
 #include "cpreset_system_effect.h"
 #include "host_checks.h"
+#include "raw_registry.h"
 
 #include <windows.h>
 
@@ -17,31 +18,14 @@ namespace {
 
 const char kProduct[] = "SOFTWARE\\Velmoraworks\\KRVQV1";
 
-struct Value {
-    bool found = false;
-    DWORD type = 0;
-    std::string data;
-};
+using Value = RawRegistryValue;
 
 std::string keyPath(const char* key) {
     return std::string(kProduct) + "\\" + key;
 }
 
 Value readValue(HKEY hive, const char* key, const char* name) {
-    Value value;
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(hive, keyPath(key).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
-        return value;
-    }
-    char buffer[256];
-    DWORD size = sizeof buffer;
-    if (RegQueryValueExA(opened, name, nullptr, &value.type, reinterpret_cast<BYTE*>(buffer), &size) ==
-        ERROR_SUCCESS) {
-        value.found = true;
-        value.data.assign(buffer, size);
-    }
-    RegCloseKey(opened);
-    return value;
+    return readRawRegistryValue(hive, keyPath(key), name);
 }
 
 void setValue(HKEY hive, const char* key, const char* name, DWORD type, const void* data, DWORD size) {

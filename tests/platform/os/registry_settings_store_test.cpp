@@ -1,6 +1,7 @@
 // The Windows backend: value types and sizes as the registry holds them,
 // writes under HKEY_CURRENT_USER, and reading an older machine-wide key.
 #include "autocomp.h"
+#include "raw_registry.h"
 #include "recording_host.h"
 #include "registry_settings_store.h"
 #include "settings_sandbox.h"
@@ -13,28 +14,10 @@ namespace {
 
 using RegistryStore = SettingsSandbox;
 
-struct RawValue {
-    bool found = false;
-    DWORD type = 0;
-    std::string data;
-};
+using RawValue = RawRegistryValue;
 
 RawValue rawValue(HKEY hive, const char* key, const char* name) {
-    RawValue value;
-    HKEY opened = nullptr;
-    const std::string path = std::string(kRegistryProductPath) + "\\" + key;
-    if (RegOpenKeyExA(hive, path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
-        return value;
-    }
-    char buffer[512];
-    DWORD size = sizeof buffer;
-    if (RegQueryValueExA(opened, name, nullptr, &value.type, reinterpret_cast<BYTE*>(buffer), &size) ==
-        ERROR_SUCCESS) {
-        value.found = true;
-        value.data.assign(buffer, size);
-    }
-    RegCloseKey(opened);
-    return value;
+    return readRawRegistryValue(hive, std::string(kRegistryProductPath) + "\\" + key, name);
 }
 
 void setRaw(HKEY hive, const char* key, const char* name, DWORD type, const void* data, DWORD size) {
