@@ -37,6 +37,34 @@ struct InputState {
     bool noiseReady = false;
 };
 
+// True when neither glide can move: the glide's step, with the bias added or
+// taken away, rounds back to the gain it started from. That holds at the
+// target and also a few hundred units in the last place short of it, where
+// a glide comes to rest. Then every sample of the chunk sees the same gains
+// and only the bias's sign changes.
+inline bool gainsStandStill(const InputState& st)
+{
+    const double b = st.gainBias;
+    for (int k = 0; k < 2; ++k) {
+        const double g = st.gains[k];
+        const double step = (st.targets[k] - g) * 0.001;
+        if (!((step + b) + g == g && (step - b) + g == g))
+            return false;
+    }
+    return true;
+}
+
+// The pass's record of a chunk whose gains stand still; the bias changes
+// sign once per sample.
+inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
+{
+    s.steadyGains = true;
+    s.steadyOutputGain = st.gains[0];
+    s.steadyDrive = st.gains[1];
+    if (frames % 2 != 0)
+        st.gainBias = -st.gainBias;
+}
+
 struct BlockKernels {
     // On entry left and right hold the chunk's input samples; on exit the
     // pre-gained ones, with drive, outputGain, power, fast and slow filled.

@@ -1,11 +1,12 @@
-// The block kernels for processors with AVX2: four lanes. This file alone is
-// built with -mavx2 (never with fused multiply-add, which would round
-// differently); nothing here runs unless the processor reports AVX2.
+// The block kernels for processors with AVX2 and FMA: four lanes. This file
+// alone is built with -mavx2 -mfma; the compiler never fuses an expression of
+// its own (that would round differently), only the exact quotients of lanes.h
+// use fused multiply-add. Nothing here runs unless the processor reports both.
 #include "block_kernels.h"
 
 #include <type_traits>
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) && defined(__FMA__)
 #include <immintrin.h>
 
 #include "block_passes.h"
@@ -114,17 +115,16 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
 }
 
 // inputPass, calling `alongside` once per round so that other serial work
-// can share the loop.
-template <typename Alongside>
-void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
+// can share the loop. With Steady the gains stand still (gainsStandStill):
+// no glide, and drive and outputGain stay unfilled.
+template <bool Steady, typename Alongside>
+void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
 {
     double* const dither = s.noise;
-    if (!st.noiseReady)
-        noisePass(dither, 2 * frames, st.noise);
-
     const __m128d targets = _mm_loadu_pd(st.targets);
     __m128d gains = _mm_loadu_pd(st.gains);
     double gainBias = st.gainBias;
+    const __m128d steadyDrive = _mm_set1_pd(st.gains[1]);
     FourSections sections(st);
     // The followers (lanes 2 and 3) run kLag samples behind the high-passes
     // (lanes 0 and 1), whose power they take. The lanes share one register,
@@ -140,11 +140,14 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
         alongside();
         __m128d preGained = _mm_setzero_pd();
         if (i < frames) {
-            gainBias = -gainBias;
-            gains = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets, gains), _mm_set1_pd(0.001)), _mm_set1_pd(gainBias)), gains);
-            const __m128d smoothed = _mm_unpackhi_pd(gains, gains);
-            _mm_storel_pd(s.outputGain + i, gains);
-            _mm_storel_pd(s.drive + i, smoothed);
+            __m128d smoothed = steadyDrive;
+            if constexpr (!Steady) {
+                gainBias = -gainBias;
+                gains = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets, gains), _mm_set1_pd(0.001)), _mm_set1_pd(gainBias)), gains);
+                smoothed = _mm_unpackhi_pd(gains, gains);
+                _mm_storel_pd(s.outputGain + i, gains);
+                _mm_storel_pd(s.drive + i, smoothed);
+            }
             const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
             preGained = _mm_add_pd(_mm_mul_pd(in, smoothed), _mm_loadu_pd(dither + 2 * i));
             _mm_storel_pd(s.left + i, preGained);
@@ -174,9 +177,25 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
     for (int i = frames > kLag ? frames : kLag; i < frames + kLag; ++i)
         round(i, Masked{}, followersOnly);
 
-    _mm_storeu_pd(st.gains, gains);
-    st.gainBias = gainBias;
+    if constexpr (!Steady) {
+        _mm_storeu_pd(st.gains, gains);
+        st.gainBias = gainBias;
+    }
     sections.storeTo(st);
+}
+
+template <typename Alongside>
+void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
+{
+    if (!st.noiseReady)
+        noisePass(s.noise, 2 * frames, st.noise);
+    s.steadyGains = false;
+    if (gainsStandStill(st)) {
+        rounds<true>(s, frames, st, alongside);
+        recordSteadyGains(s, st, frames);
+    } else {
+        rounds<false>(s, frames, st, alongside);
+    }
 }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,

@@ -69,18 +69,25 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
 
     // Three recursions, each a few samples behind the one it feeds, so that
     // their chains overlap instead of waiting for each other.
+    // Where both gains stand still the glide is left out (drive and
+    // outputGain stay unfilled; the scratch holds the two values).
+    const bool steady = gainsStandStill(st);
+    s.steadyGains = false;
     auto glideAndNoise = [&](int i) {
-        bias = -bias;
-        gains = ((targets - gains) * Sse2::fill(0.001) + Sse2::fill(bias)) + gains;
-        const double smoothed = lane1(gains);
+        double smoothed = st.gains[1];
+        if (!steady) {
+            bias = -bias;
+            gains = ((targets - gains) * Sse2::fill(0.001) + Sse2::fill(bias)) + gains;
+            smoothed = lane1(gains);
+            _mm_storel_pd(s.outputGain + i, gains.v);
+            s.drive[i] = smoothed;
+        }
         const Sse2 dither =
             ((Sse2::load(s.noise + 2 * i) * Sse2::fill(2.3283064365e-10)) * Sse2::fill(2.0) - Sse2::fill(1.0))
             * Sse2::fill(1e-10);
         const Sse2 preGained = pair(s.left[i], s.right[i]) * Sse2::fill(smoothed) + dither;
         _mm_storel_pd(s.left + i, preGained.v);
         _mm_storeh_pd(s.right + i, preGained.v);
-        _mm_storel_pd(s.outputGain + i, gains.v);
-        s.drive[i] = smoothed;
     };
     auto sideChain = [&](int i) {
         const Sse2 h = highPass.tick(pair(s.left[i], s.right[i]));
@@ -110,8 +117,12 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
         follow(i);
 
-    gains.store(st.gains);
-    st.gainBias = bias;
+    if (steady) {
+        recordSteadyGains(s, st, frames);
+    } else {
+        gains.store(st.gains);
+        st.gainBias = bias;
+    }
     highPass.storeTo(st);
     followers.storeTo(st);
 }

@@ -23,31 +23,51 @@ struct CellCoefficients {
 // The cell frequency from the two followers (floored at 1e-6) and the time
 // constant, as the detector computes it.
 template <typename V>
-inline V cellFrequencyOf(V fast, V slow, V timeConstant)
+inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant)
 {
     const V floor = V::fill(1e-6);
     fast = select(fast < floor, floor, fast);
     slow = select(slow < floor, floor, slow);
     const V speed = fast * V::fill(0.2) / slow;
-    return ((speed * V::fill(4.0)) / (speed + V::fill(1.0)) + V::fill(0.1)) * V::fill(0.7) / timeConstant;
+    return quotient(((speed * V::fill(4.0)) / (speed + V::fill(1.0)) + V::fill(0.1)) * V::fill(0.7), timeConstant,
+                    inverseTimeConstant);
+}
+
+template <typename V>
+inline V cellFrequencyOf(V fast, V slow, V timeConstant)
+{
+    return cellFrequencyOf(fast, slow, timeConstant, V::fill(1.0) / timeConstant);
 }
 
 // retuneLowPass without the stores: the normalised angle of f held to
 // 0.001 .. 0.499 * rate.
 template <typename V>
-inline V cellAngleOf(V f, V rate)
+inline V cellAngleOf(V f, V rate, V inverseRate)
 {
     const V highest = V::fill(0.499) * rate;
     V fe = select(f < V::fill(0.001), V::fill(0.001), f);
     fe = select(fe > highest, highest, fe);
-    return fe * V::fill(kTwoPi) / rate;
+    return quotient(fe * V::fill(kTwoPi), rate, inverseRate);
 }
 
 template <typename V>
-inline void cellCoefficientsOf(V s, V c, V q, V& a1, V& a2, V& b0, V& b1)
+inline V cellAngleOf(V f, V rate)
+{
+    return cellAngleOf(f, rate, V::fill(1.0) / rate);
+}
+
+// The quality term's divisor q * 2 and its reciprocal, once per pass.
+template <typename V>
+struct QualityDivisor {
+    V twiceQ, inverse;
+    explicit QualityDivisor(V q) : twiceQ(q * V::fill(2.0)), inverse(V::fill(1.0) / twiceQ) {}
+};
+
+template <typename V>
+inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1, V& a2, V& b0, V& b1)
 {
     const V one = V::fill(1.0);
-    const V alpha = s / (q * V::fill(2.0));
+    const V alpha = quotient(s, quality.twiceQ, quality.inverse);
     const V k = one / (alpha + one);
     a2 = (one - alpha) * k;
     a1 = c * V::fill(-2.0) * k;
@@ -80,7 +100,7 @@ inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1)
         s = V::load(sines);
         c = V::load(cosines);
     }
-    cellCoefficientsOf(s, c, q, a1, a2, b0, b1);
+    cellCoefficientsOf(s, c, QualityDivisor<V>(q), a1, a2, b0, b1);
 }
 
 // Divisions by constants become multiplications here: these results feed
@@ -223,19 +243,21 @@ inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstan
 {
     constexpr int W = V::kWidth;
     const V t = V::fill(timeConstant);
+    const V inverseT = V::fill(1.0) / t;
     const V rate = V::fill(sampleRate);
+    const V inverseRate = V::fill(1.0) / rate;
     // Until the last pass a2 holds the angles, b0 the sines and b1 the cosines.
     for (int at = 0; at < frames; at += W) {
         alongside();
-        const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t);
+        const V f = cellFrequencyOf(V::load(s.fast + at), V::load(s.slow + at), t, inverseT);
         f.store(s.cellFrequency + at);
-        cellAngleOf(f, rate).store(s.a2 + at);
+        cellAngleOf(f, rate, inverseRate).store(s.a2 + at);
     }
     for (int at = 0; at < frames; at += W) {
         alongside();
         sinCosGroup<V>(s.a2 + at, s.b0 + at, s.b1 + at);
     }
-    const V quality = V::fill(q);
+    const QualityDivisor<V> quality(V::fill(q));
     for (int at = 0; at < frames; at += W) {
         alongside();
         V a1, a2, b0, b1;
@@ -273,6 +295,9 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
     // ...then the outputs, while the meter's recursion runs through the gains.
     const V l = V::fill(ceiling);
     const V h = V::fill(drive);
+    const bool steady = s.steadyGains;
+    const V steadyInverse = V::fill(1.0 / s.steadyDrive);
+    const V steadyGainOut = V::fill(s.steadyOutputGain);
     SmootherState m = meter;
     for (int group = 0; group < frames; group += V::kWidth) {
         if (meterToo)
@@ -285,8 +310,8 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
             oL = valveOf(oL, l, h);
             oR = valveOf(oR, l, h);
         }
-        const V inverse = V::fill(1.0) / V::load(s.drive + group);
-        const V gainOut = V::load(s.outputGain + group);
+        const V inverse = steady ? steadyInverse : V::fill(1.0) / V::load(s.drive + group);
+        const V gainOut = steady ? steadyGainOut : V::load(s.outputGain + group);
         (oL * inverse * gainOut).store(s.outL + group);
         (oR * inverse * gainOut).store(s.outR + group);
     }

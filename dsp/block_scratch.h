@@ -28,6 +28,11 @@ struct BlockScratch {
     alignas(64) double outR[kFrames] = {};
     // The input pass's noise, two values per sample (left, right).
     alignas(64) double noise[2 * kFrames] = {};
+    // Set by the input pass when both gains stood still for the whole chunk:
+    // then drive and outputGain are not filled and these two hold them.
+    bool steadyGains = false;
+    double steadyDrive = 1.0;
+    double steadyOutputGain = 1.0;
 
     BlockScratch()
     {

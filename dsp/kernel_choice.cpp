@@ -12,7 +12,7 @@ const BlockKernels& widestKernels()
     static const BlockKernels* const chosen = [] {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
         __builtin_cpu_init();
-        if (const BlockKernels* wide = avx2Kernels(); wide && __builtin_cpu_supports("avx2"))
+        if (const BlockKernels* wide = avx2Kernels(); wide && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
             return wide;
 #endif
         return &baselineKernels();

@@ -85,6 +85,8 @@ inline Scalar binade(Scalar a)
 }
 inline bool either(bool a, bool b) { return a || b; }
 inline bool equal(Scalar a, Scalar b) { return a.v == b.v; }
+// a / divisor, correctly rounded; reciprocal is 1 / divisor rounded to nearest.
+inline Scalar quotient(Scalar a, Scalar divisor, Scalar) { return a / divisor; }
 
 struct Sse2 {
     __m128d v;
@@ -119,6 +121,7 @@ inline Sse2 powerOfTwo(Sse2 k)
 inline Sse2 binade(Sse2 a) { return {_mm_and_pd(a.v, _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000LL)))}; }
 inline Sse2::Mask either(Sse2::Mask a, Sse2::Mask b) { return {_mm_or_pd(a.m, b.m)}; }
 inline Sse2::Mask equal(Sse2 a, Sse2 b) { return {_mm_cmpeq_pd(a.v, b.v)}; }
+inline Sse2 quotient(Sse2 a, Sse2 divisor, Sse2) { return a / divisor; }
 
 #if defined(__AVX2__)
 struct Avx2 {
@@ -156,6 +159,21 @@ inline Avx2 binade(Avx2 a)
 }
 inline Avx2::Mask either(Avx2::Mask a, Avx2::Mask b) { return {_mm256_or_pd(a.m, b.m)}; }
 inline Avx2::Mask equal(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
+#if defined(__FMA__)
+// a / divisor without the divider: the product by the rounded reciprocal is
+// within one unit in the last place, its remainder is exact in one fused
+// multiply-add, and one more step of the remainder gives the correctly
+// rounded quotient (Markstein), so the bits equal the division's for the
+// normal, finite values the passes divide.
+inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2 reciprocal)
+{
+    const __m256d q = _mm256_mul_pd(a.v, reciprocal.v);
+    const __m256d remainder = _mm256_fnmadd_pd(q, divisor.v, a.v);
+    return {_mm256_fmadd_pd(remainder, reciprocal.v, q)};
+}
+#else
+inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2) { return a / divisor; }
+#endif
 #endif
 
 }  // namespace

@@ -251,6 +251,45 @@ TEST_P(EquivalenceAtRate, ChangesBetweenBlocks)
     agreement.expectWithinBounds();
 }
 
+// A gain glide that runs until it comes to rest, where the engine stops
+// gliding: the outputs and the smoothed gains stay the reference's. A drive of
+// 0.125 sits on the edge of a binade, where the bias taken away still moves it.
+TEST_P(EquivalenceAtRate, GlidesComingToRest)
+{
+    const double rate = GetParam();
+    const MusicSignal in = musicSignal(rate, 90000);
+    const struct {
+        double driveBefore, driveAfter, outputBefore, outputAfter;
+    } glides[] = {
+        {9.5, 0.125, 1.0, 1.0},
+        {0.125, 128.0, 1.0, 31.622776601683793},
+        {1.0, 2.0, 4.0, 1.0},
+    };
+    for (const auto& glide : glides) {
+        Setting s;
+        s.mode = OptoCompressor::kModeClear;
+        s.drive = glide.driveBefore;
+        s.outputGain = glide.outputBefore;
+        SCOPED_TRACE(describe(s));
+        OptoCompressor engine;
+        reference::OptoCompressor twin;
+        apply(engine, twin, s);
+        engine.suspend();
+        twin.suspend();
+        engine.resume(rate);
+        twin.resume(rate);
+        s.drive = glide.driveAfter;
+        s.outputGain = glide.outputAfter;
+        apply(engine, twin, s);
+        Agreement agreement;
+        runBoth<double>(engine, twin, in, 0, 90000, kHostBlocks, agreement);
+        agreement.expectWithinBounds();
+        EXPECT_EQ(engine.getSmoothedDrive(), twin.smoothedDrive);
+        EXPECT_EQ(engine.getSmoothedOutputGain(), twin.smoothedOutputGain);
+        EXPECT_EQ(engine.getGainBias(), twin.gainBias);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, EquivalenceAtRate, ::testing::Values(44100.0, 48000.0, 96000.0),
                          [](const ::testing::TestParamInfo<double>& info) {
                              return std::to_string(static_cast<int>(info.param));
