@@ -66,6 +66,7 @@ inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
 }
 
 struct BlockKernels {
+    const char* name;  // the instruction set, for tests and diagnostics
     // On entry left and right hold the chunk's input samples; on exit the
     // pre-gained ones, with drive, outputGain, power, fast and slow filled.
     void (*inputPass)(BlockScratch& s, int frames, InputState& state);
@@ -94,9 +95,15 @@ struct BlockKernels {
 };
 
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
-const BlockKernels* avx2Kernels();      // nullptr when not built in
+const BlockKernels* avx2Kernels();      // AVX2 and FMA; nullptr when not built in
+const BlockKernels* avx512Kernels();    // the same with AVX-512VL; nullptr when not built in
 const BlockKernels& bestKernels();      // the widest one this processor runs
 
-// For tests: engines created while this is set use the baseline kernels, so
-// both widths can be held against each other on one machine.
-void preferBaselineKernels(bool prefer);
+// The kernel sets this processor runs, the baseline first (at most three).
+int runnableKernelCount();
+const BlockKernels& runnableKernels(int index);
+
+// For tests: engines created while this is set use the given kernels (one of
+// runnableKernels), so every set can be held against the others on one
+// machine; nullptr restores the widest.
+void preferKernels(const BlockKernels* kernels);

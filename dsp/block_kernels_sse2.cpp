@@ -140,7 +140,7 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
-constexpr BlockKernels kKernels = {inputPass, cellCoefficients, nullptr, envelope, nullptr, gainOutputAndMeter};
+constexpr BlockKernels kKernels = {"SSE2", inputPass, cellCoefficients, nullptr, envelope, nullptr, gainOutputAndMeter};
 
 }  // namespace
 

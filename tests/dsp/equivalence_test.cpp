@@ -352,58 +352,63 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
     }
 }
 
-// The baseline (SSE2) and the widest kernels compute the same bits: every
-// output, the meter and every section's state, in both sample formats.
+// The baseline (SSE2) and every wider kernel set this processor runs compute
+// the same bits: every output, the meter and every section's state.
 TEST(Equivalence, BaselineAndWideKernelsAgreeBitForBit)
 {
     const MusicSignal in = musicSignal(48000.0, 24000);
-    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
-        for (const int step : {0, 3, 5, 6}) {
-            Setting s;
-            s.mode = mode;
-            s.step = step;
-            s.timeConstant = step == 5 ? 0.005 : 0.05;
-            s.drive = step == 6 ? 128.0 : s.drive;
-            SCOPED_TRACE(describe(s));
-            preferBaselineKernels(true);
-            OptoCompressor baseline;
-            preferBaselineKernels(false);
-            OptoCompressor wide;
-            for (OptoCompressor* engine : {&baseline, &wide}) {
-                engine->setProcessMode(s.mode);
-                engine->setRatioStep(s.step);
-                engine->setTimeConstant(s.timeConstant);
-                engine->setDrive(s.drive);
-                engine->setOutputGain(1.5);
-                engine->suspend();
-                engine->resume(48000.0);
-            }
-            std::vector<float> baseL(in.left.size()), baseR(in.left.size()), wideL(in.left.size()), wideR(in.left.size());
-            int done = 0;
-            for (int b = 0; done < static_cast<int>(in.left.size()); ++b) {
-                const int n = std::min(kHostBlocks[static_cast<std::size_t>(b) % kHostBlocks.size()],
-                                       static_cast<int>(in.left.size()) - done);
-                baseline.processBlock(in.left.data() + done, in.right.data() + done, baseL.data() + done,
-                                      baseR.data() + done, n);
-                wide.processBlock(in.left.data() + done, in.right.data() + done, wideL.data() + done,
-                                  wideR.data() + done, n);
-                ASSERT_EQ(baseline.getMeterGain(), wide.getMeterGain());
-                done += n;
-            }
-            EXPECT_EQ(baseL, wideL);
-            EXPECT_EQ(baseR, wideR);
-            EXPECT_EQ(baseline.getEnvelope(), wide.getEnvelope());
-            EXPECT_EQ(baseline.getSmoothedDrive(), wide.getSmoothedDrive());
-            EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
-            const CBiquad* a[] = {&baseline.getFastEnvelope(), &baseline.getSlowEnvelope(), &baseline.getOptoFilter(),
-                                  &baseline.getSideChainHighPassL(), &baseline.getMeterSmoother()};
-            const CBiquad* b[] = {&wide.getFastEnvelope(), &wide.getSlowEnvelope(), &wide.getOptoFilter(),
-                                  &wide.getSideChainHighPassL(), &wide.getMeterSmoother()};
-            for (int k = 0; k < 5; ++k) {
-                EXPECT_EQ(a[k]->y1, b[k]->y1) << k;
-                EXPECT_EQ(a[k]->x2, b[k]->x2) << k;
-                EXPECT_EQ(a[k]->bias, b[k]->bias) << k;
-                EXPECT_EQ(a[k]->a1, b[k]->a1) << k;
+    if (runnableKernelCount() == 1)
+        GTEST_SKIP() << "this processor runs the baseline kernels only";
+    for (int set = 1; set < runnableKernelCount(); ++set) {
+        for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+            for (const int step : {0, 3, 5, 6}) {
+                Setting s;
+                s.mode = mode;
+                s.step = step;
+                s.timeConstant = step == 5 ? 0.005 : 0.05;
+                s.drive = step == 6 ? 128.0 : s.drive;
+                SCOPED_TRACE(std::string(runnableKernels(set).name) + " " + describe(s));
+                preferKernels(&baselineKernels());
+                OptoCompressor baseline;
+                preferKernels(&runnableKernels(set));
+                OptoCompressor wide;
+                preferKernels(nullptr);
+                for (OptoCompressor* engine : {&baseline, &wide}) {
+                    engine->setProcessMode(s.mode);
+                    engine->setRatioStep(s.step);
+                    engine->setTimeConstant(s.timeConstant);
+                    engine->setDrive(s.drive);
+                    engine->setOutputGain(1.5);
+                    engine->suspend();
+                    engine->resume(48000.0);
+                }
+                std::vector<float> baseL(in.left.size()), baseR(in.left.size()), wideL(in.left.size()), wideR(in.left.size());
+                int done = 0;
+                for (int b = 0; done < static_cast<int>(in.left.size()); ++b) {
+                    const int n = std::min(kHostBlocks[static_cast<std::size_t>(b) % kHostBlocks.size()],
+                                           static_cast<int>(in.left.size()) - done);
+                    baseline.processBlock(in.left.data() + done, in.right.data() + done, baseL.data() + done,
+                                          baseR.data() + done, n);
+                    wide.processBlock(in.left.data() + done, in.right.data() + done, wideL.data() + done,
+                                      wideR.data() + done, n);
+                    ASSERT_EQ(baseline.getMeterGain(), wide.getMeterGain());
+                    done += n;
+                }
+                EXPECT_EQ(baseL, wideL);
+                EXPECT_EQ(baseR, wideR);
+                EXPECT_EQ(baseline.getEnvelope(), wide.getEnvelope());
+                EXPECT_EQ(baseline.getSmoothedDrive(), wide.getSmoothedDrive());
+                EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
+                const CBiquad* a[] = {&baseline.getFastEnvelope(), &baseline.getSlowEnvelope(), &baseline.getOptoFilter(),
+                                      &baseline.getSideChainHighPassL(), &baseline.getMeterSmoother()};
+                const CBiquad* b[] = {&wide.getFastEnvelope(), &wide.getSlowEnvelope(), &wide.getOptoFilter(),
+                                      &wide.getSideChainHighPassL(), &wide.getMeterSmoother()};
+                for (int k = 0; k < 5; ++k) {
+                    EXPECT_EQ(a[k]->y1, b[k]->y1) << k;
+                    EXPECT_EQ(a[k]->x2, b[k]->x2) << k;
+                    EXPECT_EQ(a[k]->bias, b[k]->bias) << k;
+                    EXPECT_EQ(a[k]->a1, b[k]->a1) << k;
+                }
             }
         }
     }

@@ -1,0 +1,275 @@
+#pragma once
+
+// The four-lane block kernels, written once and built twice: for AVX2 with
+// FMA (block_kernels_avx2.cpp) and again with AVX-512VL enabled
+// (block_kernels_avx512.cpp), which runs the very same 256-bit operations but
+// has 32 vector registers, so the interleaved recursions stay in registers.
+// The including file names the set (QUORVAL_WIDE_KERNELS_NAME) and exports
+// kWideKernels. The compiler never fuses an expression of its own (that would
+// round differently); only the exact quotients of lanes.h use fused
+// multiply-add.
+#include "block_kernels.h"
+
+#include <type_traits>
+
+#include <immintrin.h>
+
+#include "block_passes.h"
+
+namespace {
+
+// The four sections of InputState in the four lanes; tick() is CBiquad's, lane by lane.
+struct FourSections {
+    __m256d b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+
+    explicit FourSections(const InputState& st)
+        : b0(_mm256_loadu_pd(st.b0)), b1(_mm256_loadu_pd(st.b1)), b2(_mm256_loadu_pd(st.b2)),
+          a1(_mm256_loadu_pd(st.a1)), a2(_mm256_loadu_pd(st.a2)), x1(_mm256_loadu_pd(st.x1)),
+          x2(_mm256_loadu_pd(st.x2)), y1(_mm256_loadu_pd(st.y1)), y2(_mm256_loadu_pd(st.y2)),
+          bias(_mm256_loadu_pd(st.bias))
+    {
+    }
+
+    // Steps the lanes set in `active` only (all of them outside the edges of a chunk).
+    template <bool AllLanes>
+    __m256d tick(__m256d x, __m256d active)
+    {
+        const __m256d flipped = _mm256_xor_pd(bias, _mm256_set1_pd(-0.0));
+        const __m256d u = _mm256_add_pd(x, flipped);
+        const __m256d y = _mm256_sub_pd(
+            _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b0, u), _mm256_mul_pd(b1, x1)), _mm256_mul_pd(b2, x2)),
+                          _mm256_mul_pd(a1, y1)),
+            _mm256_mul_pd(a2, y2));
+        const __m256d stored = _mm256_add_pd(y, flipped);
+        if (AllLanes) {
+            x2 = x1, x1 = u, y2 = y1, y1 = stored, bias = flipped;
+        } else {
+            x2 = _mm256_blendv_pd(x2, x1, active);
+            x1 = _mm256_blendv_pd(x1, u, active);
+            y2 = _mm256_blendv_pd(y2, y1, active);
+            y1 = _mm256_blendv_pd(y1, stored, active);
+            bias = _mm256_blendv_pd(bias, flipped, active);
+        }
+        return y;
+    }
+
+    void storeTo(InputState& st) const
+    {
+        _mm256_storeu_pd(st.x1, x1);
+        _mm256_storeu_pd(st.x2, x2);
+        _mm256_storeu_pd(st.y1, y1);
+        _mm256_storeu_pd(st.y2, y2);
+        _mm256_storeu_pd(st.bias, bias);
+    }
+};
+
+// nextNoise() for all three generators at once (one per 32-bit lane, each with
+// its own shifts); next() gives one value.
+struct NoiseLanes {
+    __m128i s;
+    const __m128i first = _mm_setr_epi32(9, 2, 6, 0);
+    const __m128i second = _mm_setr_epi32(6, 7, 8, 0);
+    const __m128i left = _mm_setr_epi32(13, 20, 17, 0);
+    const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
+
+    explicit NoiseLanes(const std::uint32_t (&state)[3])
+        : s(_mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0))
+    {
+    }
+
+    [[gnu::always_inline]] inline std::uint32_t next()
+    {
+        const __m128i t = _mm_and_si128(_mm_srlv_epi32(_mm_xor_si128(_mm_srlv_epi32(s, first), s), second), mask);
+        s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
+        const __m128i pairs = _mm_xor_si128(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)))));
+    }
+
+    void storeTo(std::uint32_t (&state)[3]) const
+    {
+        state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+        state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
+        state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
+    }
+};
+
+// Each raw value as the +-1e-10 dither the sample receives (unsigned to
+// double exactly: flip the top bit, convert as signed, add 2^31).
+void ditherOf(const std::uint32_t* raw, double* dither, int values)
+{
+    for (int v = 0; v < values; v += 4) {
+        const __m128i n = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + v)), _mm_set1_epi32(INT32_MIN));
+        const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
+        const __m256d d = _mm256_mul_pd(
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(value, _mm256_set1_pd(2.3283064365e-10)), _mm256_set1_pd(2.0)),
+                          _mm256_set1_pd(1.0)),
+            _mm256_set1_pd(1e-10));
+        _mm256_storeu_pd(dither + v, d);
+    }
+}
+
+// Two noise values per sample, then each as its dither.
+void noisePass(double* dither, int values, std::uint32_t (&state)[3])
+{
+    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    NoiseLanes noise(state);
+    for (int v = 0; v < values; ++v)
+        raw[v] = noise.next();
+    noise.storeTo(state);
+    ditherOf(raw, dither, values);
+}
+
+// inputPass, calling `alongside` once per round so that other serial work
+// can share the loop. With Steady the gains stand still (gainsStandStill):
+// no glide, and drive and outputGain stay unfilled.
+template <bool Steady, typename Alongside>
+void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
+{
+    double* const dither = s.noise;
+    const __m128d targets = _mm_loadu_pd(st.targets);
+    __m128d gains = _mm_loadu_pd(st.gains);
+    double gainBias = st.gainBias;
+    const __m128d steadyDrive = _mm_set1_pd(st.gains[1]);
+    FourSections sections(st);
+    // The followers (lanes 2 and 3) run kLag samples behind the high-passes
+    // (lanes 0 and 1), whose power they take. The lanes share one register,
+    // so the path from the high-passes' output to the followers' input
+    // (about 45 cycles) must span enough samples not to slow the 16-cycle
+    // recursion down.
+    constexpr int kLag = 4;
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
+    const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
+
+    auto round = [&](int i, auto allLanes, __m256d active) {
+        alongside();
+        __m128d preGained = _mm_setzero_pd();
+        if (i < frames) {
+            __m128d smoothed = steadyDrive;
+            if constexpr (!Steady) {
+                gainBias = -gainBias;
+                gains = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets, gains), _mm_set1_pd(0.001)), _mm_set1_pd(gainBias)), gains);
+                smoothed = _mm_unpackhi_pd(gains, gains);
+                _mm_storel_pd(s.outputGain + i, gains);
+                _mm_storel_pd(s.drive + i, smoothed);
+            }
+            const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
+            preGained = _mm_add_pd(_mm_mul_pd(in, smoothed), _mm_loadu_pd(dither + 2 * i));
+            _mm_storel_pd(s.left + i, preGained);
+            _mm_storeh_pd(s.right + i, preGained);
+        }
+        const double laggedPower = i >= kLag ? s.power[i - kLag] : 0.0;
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGained), _mm_set1_pd(laggedPower), 1);
+        const __m256d h = sections.tick<decltype(allLanes)::value>(x, active);
+        if (i < frames) {
+            const __m128d hs = _mm256_castpd256_pd128(h);
+            const __m128d squares = _mm_mul_pd(hs, hs);
+            s.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
+        }
+        if (i >= kLag) {
+            const __m128d followed = _mm256_extractf128_pd(h, 1);
+            _mm_storel_pd(s.fast + i - kLag, followed);
+            _mm_storeh_pd(s.slow + i - kLag, followed);
+        }
+    };
+    using Masked = std::false_type;
+    using Unmasked = std::true_type;
+    // High-passes alone for the first kLag rounds, followers alone for the last.
+    for (int i = 0; i < frames && i < kLag; ++i)
+        round(i, Masked{}, highPassesOnly);
+    for (int i = kLag; i < frames; ++i)
+        round(i, Unmasked{}, all);
+    for (int i = frames > kLag ? frames : kLag; i < frames + kLag; ++i)
+        round(i, Masked{}, followersOnly);
+
+    if constexpr (!Steady) {
+        _mm_storeu_pd(st.gains, gains);
+        st.gainBias = gainBias;
+    }
+    sections.storeTo(st);
+}
+
+template <typename Alongside>
+void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
+{
+    if (!st.noiseReady)
+        noisePass(s.noise, 2 * frames, st.noise);
+    s.steadyGains = false;
+    if (gainsStandStill(st)) {
+        rounds<true>(s, frames, st, alongside);
+        recordSteadyGains(s, st, frames);
+    } else {
+        rounds<false>(s, frames, st, alongside);
+    }
+}
+
+void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
+                        SmootherState& meter, bool meterToo)
+{
+    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
+}
+
+void inputPass(BlockScratch& s, int frames, InputState& st)
+{
+    inputRounds(s, frames, st, [] {});
+}
+
+void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, BlockScratch& current, int frames,
+                       EnvelopeState& cell)
+{
+    quorval_lanes::EnvelopeRecursion e(cell);
+    int i = 0;
+    auto envelopeSample = [&] {
+        if (i < frames) {
+            e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
+            current.envelope[i] = e.level;
+            ++i;
+        }
+    };
+    inputRounds(next, nextFrames, st, envelopeSample);
+    while (i < frames)
+        envelopeSample();
+    e.storeTo(cell);
+}
+
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
+{
+    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
+}
+
+// The next chunk's noise is a serial chain of integer work; the cell passes
+// are wide floating-point work, and leave room for it.
+void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
+                               BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
+                               const BlockScratch& previous, int meterFrames, SmootherState& meter)
+{
+    SmootherState m = meter;
+    int stepped = 0;
+    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    NoiseLanes noise(state);
+    const int values = 2 * nextFrames;
+    int made = 0;
+    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, [&] {
+        for (int k = 0; k < 3; ++k)
+            if (made < values)
+                raw[made++] = noise.next();
+        for (int k = 0; k < 2; ++k)
+            if (stepped < meterFrames)
+                quorval_lanes::smootherStep(m, previous.gain[stepped++]);
+    });
+    while (made < values)
+        raw[made++] = noise.next();
+    while (stepped < meterFrames)
+        quorval_lanes::smootherStep(m, previous.gain[stepped++]);
+    meter = m;
+    noise.storeTo(state);
+    ditherOf(raw, next.noise, values);
+}
+
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
+
+constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, inputPass,         cellCoefficients,
+                                       cellCoefficientsWithNoise, envelope,          inputWithEnvelope,
+                                       gainOutputAndMeter};
+
+}  // namespace
