@@ -107,9 +107,10 @@ inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1)
 // nothing back, and the difference is below a unit in the last place.
 constexpr double kOneOverOnePointTwo = 1.0 / 1.2;
 
-// The seven curves; 1.0 for any other step.
+// The seven curves as written (1.0 for any other step), with the standard
+// form of each function; taken for levels beyond kAtanQuotientLimit.
 template <typename V>
-inline V gainCurveOf(int step, V x)
+inline V gainCurveAsWritten(int step, V x)
 {
     const V one = V::fill(1.0);
     switch (step) {
@@ -138,18 +139,77 @@ inline V gainCurveOf(int step, V x)
     }
 }
 
+// The same curves with one division each: every term divided by x is
+// written over a common denominator with the arctangent's and tanh's own
+// (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like).
+template <typename V>
+inline V gainCurveFolded(int step, V x)
+{
+    const V one = V::fill(1.0);
+    switch (step) {
+    case 0:
+    case 1:
+        return gainCurveAsWritten(step, x);
+    case 2:
+    case 3: {
+        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
+        const V knee = one + V::fill(0.35) * x;
+        const V xa = x * a.denominator;
+        const V soft = V::fill(step == 2 ? 0.63 : 0.3325);
+        const V hard = V::fill(step == 2 ? 0.23 : 0.5145833333333333);
+        return (soft * xa + hard * a.numerator * knee) / (knee * xa) + V::fill(step == 2 ? 0.094 : 0.05);
+    }
+    case 4: {
+        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
+        return V::fill(0.8083333333333333) * a.numerator / (x * a.denominator) + V::fill(0.03);
+    }
+    case 5: {
+        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
+        const Quotient<V> t = tanhQuotient<true>(x);
+        const V xa = x * a.denominator;
+        return (V::fill(0.491) * t.numerator * xa + V::fill(0.4091666666666667) * a.numerator * t.denominator)
+                / (t.denominator * xa)
+            + V::fill(0.018);
+    }
+    case 6: {
+        const Quotient<V> t = tanhQuotient<true>(x);
+        return V::fill(0.99) * t.numerator / t.denominator + V::fill(0.01);
+    }
+    default:
+        return one;
+    }
+}
+
+// The seven curves; 1.0 for any other step.
+template <typename V>
+inline V gainCurveOf(int step, V x)
+{
+    const auto beyond = x > V::fill(kAtanQuotientLimit / 1.2);
+    if (!anyOf(beyond))
+        return gainCurveFolded(step, x);
+    return select(beyond, gainCurveAsWritten(step, x), gainCurveFolded(step, x));
+}
+
 // atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
+// Where neighbouring samples differ in sign, both sides share one division.
 template <typename V>
 inline V valveOf(V o, V ceiling, V drive)
 {
-    // Neighbouring samples mostly share their sign: then only one side is computed.
     const auto nonNegative = o >= V::fill(0.0);
+    const V t = o * drive;
+    if (anyOf(t > V::fill(kAtanQuotientLimit))) {
+        // Levels far beyond any signal: the standard forms.
+        const V positive = atan(t) * ceiling;
+        const V negative = tanh(t * V::fill(-0.64)) * ceiling * V::fill(-1.5625);
+        return select(nonNegative, positive, negative);
+    }
     if (allOf(nonNegative))
-        return atan(o * drive) * ceiling;
-    const V negative = tanh(o * drive * V::fill(-0.64)) * ceiling * V::fill(-1.5625);
+        return atanQuotient(t).value() * ceiling;
+    const Quotient<V> bent = tanhQuotient<false>(t * V::fill(-0.64));
     if (!anyOf(nonNegative))
-        return negative;
-    return select(nonNegative, atan(o * drive) * ceiling, negative);
+        return bent.value() * ceiling * V::fill(-1.5625);
+    const V value = choose(nonNegative, atanQuotient(t), bent).value() * ceiling;
+    return select(nonNegative, value, value * V::fill(-1.5625));
 }
 
 // The envelope recursion with its state in locals (so that it lives in

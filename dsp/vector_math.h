@@ -156,5 +156,118 @@ inline V tanh(V x)
     return withSignOf(result, x);
 }
 
+// ---- Quotients: a value as numerator / denominator, so that a caller can
+// fold several divisions into one. Each lane takes the form of its own
+// range, so the result never depends on its neighbours in a group.
+
+template <typename V>
+struct Quotient {
+    V numerator, denominator;
+    V value() const { return numerator / denominator; }
+};
+
+template <typename M, typename V>
+inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b)
+{
+    return {select(mask, a.numerator, b.numerator), select(mask, a.denominator, b.denominator)};
+}
+
+// c[0] u^(count-1) + ... + c[count-1]: a polynomial with its coefficients reversed.
+template <typename V>
+inline V hornerReversedOf(const double* coefficients, int count, V u)
+{
+    V r = V::fill(coefficients[0]);
+    for (int i = 1; i < count; ++i)
+        r = r * u + V::fill(coefficients[i]);
+    return r;
+}
+
+constexpr double kTanEighthPi = 0.41421356237309503;
+constexpr double kTanThreeEighthsPi = 2.414213562373095;
+// Below this the reversed form of atanQuotient stays far from overflow
+// (it grows like t^13); callers take atan() above it.
+constexpr double kAtanQuotientLimit = 1e20;
+
+template <typename V>
+inline Quotient<V> atanSmallQuotient(V t)
+{
+    const V w = t * t;
+    return {t * hornerOf(kAtanP, 7, w), hornerOf(kAtanQ, 7, w)};
+}
+
+// pi/4 + atan z with z = (t - 1) / (t + 1).
+template <typename V>
+inline Quotient<V> atanMiddleQuotient(V t)
+{
+    const V one = V::fill(1.0);
+    const V z = (t - one) / (t + one);
+    const V w = z * z;
+    const V q = hornerOf(kAtanQ, 7, w);
+    return {V::fill(0.7853981633974483) * q + z * hornerOf(kAtanP, 7, w), q};
+}
+
+// pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
+// with the coefficients reversed: no division for 1/t.
+template <typename V>
+inline Quotient<V> atanHighQuotient(V t)
+{
+    const V u = t * t;
+    const V d = t * hornerReversedOf(kAtanQ, 7, u);
+    return {V::fill(1.5707963267948966) * d - hornerReversedOf(kAtanP, 7, u), d};
+}
+
+// atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
+template <typename V>
+inline Quotient<V> atanQuotient(V t)
+{
+    const auto middle = t > V::fill(kTanEighthPi);
+    if (!anyOf(middle))
+        return atanSmallQuotient(t);
+    const auto high = t > V::fill(kTanThreeEighthsPi);
+    if (allOf(high))
+        return atanHighQuotient(t);
+    if (allOf(middle) && !anyOf(high))
+        return atanMiddleQuotient(t);
+    Quotient<V> q = choose(middle, atanMiddleQuotient(t), atanSmallQuotient(t));
+    if (anyOf(high))
+        q = choose(high, atanHighQuotient(t), q);
+    return q;
+}
+
+// tanh y ~ y P(y^2) / Q(y^2) for 0 <= y <= 4: the [6/7] Pade approximant,
+// 7e-16 relative at the end of the range.
+constexpr double kTanhWideP[] = {1.0, 0.14814814814814814, 0.005432098765432099, 7.361398665746492e-05,
+                                 4.0896659254147175e-07, 8.696790909972818e-10, 4.918999383468789e-13};
+constexpr double kTanhWideQ[] = {1.0, 0.48148148148148145, 0.03259259259259259, 0.0007085346215780998,
+                                 6.134498888122077e-06, 2.1524557502182723e-08, 2.55787967940377e-11,
+                                 4.684761317589322e-15};
+constexpr double kTanhWideLimit = 4.0;
+
+// tanh y (OverArgument: tanh y / y) for y >= 0: the Pade form up to 4, above
+// it (e^2y - 1) / (e^2y + 1).
+template <bool OverArgument, typename V>
+inline Quotient<V> tanhPadeQuotient(V y)
+{
+    const V w = y * y;
+    const V p = hornerOf(kTanhWideP, 7, w);
+    return {OverArgument ? p : y * p, hornerOf(kTanhWideQ, 8, w)};
+}
+
+template <bool OverArgument, typename V>
+inline Quotient<V> tanhQuotient(V y)
+{
+    const auto large = y > V::fill(kTanhWideLimit);
+    if (!anyOf(large))
+        return tanhPadeQuotient<OverArgument>(y);
+    // Above 19.5, (e - 1) / (e + 1) rounds to 1; the cap keeps e finite.
+    const V capped = select(y > V::fill(19.5), V::fill(19.5), y);
+    const V e = expForTanh(capped + capped);
+    const V one = V::fill(1.0);
+    const Quotient<V> viaExp{e - one, OverArgument ? (e + one) * y : e + one};
+    if (allOf(large))
+        return viaExp;
+    return choose(large, viaExp, tanhPadeQuotient<OverArgument>(y));
+}
+
 }  // namespace
 }  // namespace quorval_lanes

@@ -1,0 +1,81 @@
+// The gain curves and the Valve against the straightforward formulas with the
+// standard library's functions, over the whole range of levels: the engine's
+// own arctangent and tanh, and the curves folded over one division, stay
+// within a few units in the last place, also at the edges between the ranges
+// of those functions and far beyond any signal.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "opto_compressor.h"
+#include "reference_engine.h"
+
+namespace {
+
+constexpr double kRelativeBound = 1e-15;  // about four units in the last place
+
+double relativeError(double ours, double reference)
+{
+    return std::fabs(ours - reference) / std::fabs(reference);
+}
+
+// Log-spaced levels from `lowest` to `highest`, the edges between the ranges
+// of the arctangent and tanh forms with their neighbours, and a few huge ones.
+std::vector<double> levels(double lowest, double highest, const std::vector<double>& edges)
+{
+    std::vector<double> xs;
+    const int count = 20000;
+    for (int i = 0; i <= count; ++i)
+        xs.push_back(lowest * std::pow(highest / lowest, static_cast<double>(i) / count));
+    for (const double edge : edges) {
+        double x = edge;
+        for (int k = 0; k < 3; ++k)
+            x = std::nextafter(x, 0.0);
+        for (int k = 0; k < 7; ++k, x = std::nextafter(x, 1e308))
+            xs.push_back(x);
+    }
+    for (const double huge : {1e19, 1e21, 1e50, 1e150, 1e300})
+        xs.push_back(huge);
+    return xs;
+}
+
+}  // namespace
+
+TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas)
+{
+    // atan(1.2 x) changes form at 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 4.
+    const std::vector<double> xs =
+        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 4.0, 19.5, 1e20 / 1.2});
+    for (int step = 0; step <= 6; ++step) {
+        double worst = 0.0, at = 0.0;
+        for (const double x : xs) {
+            const double e = relativeError(OptoCompressor::gainCurve(step, x), reference::OptoCompressor::gainCurve(step, x));
+            if (e > worst)
+                worst = e, at = x;
+        }
+        EXPECT_LE(worst, kRelativeBound) << "step " << step << " at x = " << at;
+    }
+}
+
+TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
+{
+    for (int step = 0; step <= 6; ++step) {
+        const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
+        const double h = shape.drive;
+        // atan(o h) changes form at o h = tan(pi/8) and tan(3 pi/8); tanh(-0.64 o h) at 4.
+        const std::vector<double> magnitudes =
+            levels(1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 4.0 / (0.64 * h), 1e20 / h});
+        double worst = 0.0, at = 0.0;
+        for (const double m : magnitudes) {
+            for (const double o : {m, -m}) {
+                const double e = relativeError(OptoCompressor::valve(o, shape.ceiling, h),
+                                               reference::OptoCompressor::valve(o, shape.ceiling, h));
+                if (e > worst)
+                    worst = e, at = o;
+            }
+        }
+        EXPECT_LE(worst, kRelativeBound) << "step " << step << " at o = " << at;
+        EXPECT_EQ(OptoCompressor::valve(0.0, shape.ceiling, h), 0.0);
+    }
+}
