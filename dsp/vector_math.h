@@ -243,16 +243,26 @@ constexpr double kTanhWideQ[] = {1.0, 0.48148148148148145, 0.03259259259259259, 
                                  4.684761317589322e-15};
 constexpr double kTanhWideLimit = 4.0;
 
-// tanh y (OverArgument: tanh y / y) for y >= 0: the Pade form up to 4, above
-// it (e^2y - 1) / (e^2y + 1).
 template <bool OverArgument, typename V>
 inline Quotient<V> tanhPadeQuotient(V y)
 {
     const V w = y * y;
+    const auto wide = y > V::fill(2.0);
+    if (!anyOf(wide)) {
+        // Up to 2 the shorter form of tanh() is as accurate.
+        const V p = hornerOf(kTanhP, 6, w);
+        return {OverArgument ? p : y * p, hornerOf(kTanhQ, 7, w)};
+    }
     const V p = hornerOf(kTanhWideP, 7, w);
-    return {OverArgument ? p : y * p, hornerOf(kTanhWideQ, 8, w)};
+    const Quotient<V> q{OverArgument ? p : y * p, hornerOf(kTanhWideQ, 8, w)};
+    if (allOf(wide))
+        return q;
+    const V shortP = hornerOf(kTanhP, 6, w);
+    return choose(wide, q, Quotient<V>{OverArgument ? shortP : y * shortP, hornerOf(kTanhQ, 7, w)});
 }
 
+// tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above
+// it (e^2y - 1) / (e^2y + 1).
 template <bool OverArgument, typename V>
 inline Quotient<V> tanhQuotient(V y)
 {

@@ -44,9 +44,9 @@ std::vector<double> levels(double lowest, double highest, const std::vector<doub
 
 TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas)
 {
-    // atan(1.2 x) changes form at 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 4.
+    // atan(1.2 x) changes form at 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 2 and 4.
     const std::vector<double> xs =
-        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 4.0, 19.5, 1e20 / 1.2});
+        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
     for (int step = 0; step <= 6; ++step) {
         double worst = 0.0, at = 0.0;
         for (const double x : xs) {
@@ -63,9 +63,9 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
     for (int step = 0; step <= 6; ++step) {
         const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
         const double h = shape.drive;
-        // atan(o h) changes form at o h = tan(pi/8) and tan(3 pi/8); tanh(-0.64 o h) at 4.
+        // atan(o h) changes form at o h = tan(pi/8) and tan(3 pi/8); tanh(-0.64 o h) at 2 and 4.
         const std::vector<double> magnitudes =
-            levels(1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 4.0 / (0.64 * h), 1e20 / h});
+            levels(1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 2.0 / (0.64 * h), 4.0 / (0.64 * h), 1e20 / h});
         double worst = 0.0, at = 0.0;
         for (const double m : magnitudes) {
             for (const double o : {m, -m}) {
