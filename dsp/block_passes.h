@@ -193,7 +193,7 @@ inline V gainCurveOf(int step, V x)
 // atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
 // Where neighbouring samples differ in sign, both sides share one division.
 template <typename V>
-inline V valveOf(V o, V ceiling, V drive)
+[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive)
 {
     const auto nonNegative = o >= V::fill(0.0);
     const V t = o * drive;

@@ -218,7 +218,7 @@ inline Quotient<V> atanHighQuotient(V t)
 
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
 template <typename V>
-inline Quotient<V> atanQuotient(V t)
+[[gnu::always_inline]] inline Quotient<V> atanQuotient(V t)
 {
     const auto middle = t > V::fill(kTanEighthPi);
     if (!anyOf(middle))
@@ -244,7 +244,7 @@ constexpr double kTanhWideQ[] = {1.0, 0.48148148148148145, 0.03259259259259259, 
 constexpr double kTanhWideLimit = 4.0;
 
 template <bool OverArgument, typename V>
-inline Quotient<V> tanhPadeQuotient(V y)
+[[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y)
 {
     const V w = y * y;
     const auto wide = y > V::fill(2.0);
@@ -264,7 +264,7 @@ inline Quotient<V> tanhPadeQuotient(V y)
 // tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above
 // it (e^2y - 1) / (e^2y + 1).
 template <bool OverArgument, typename V>
-inline Quotient<V> tanhQuotient(V y)
+[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y)
 {
     const auto large = y > V::fill(kTanhWideLimit);
     if (!anyOf(large))
