@@ -185,14 +185,21 @@ inline V hornerReversedOf(const double* coefficients, int count, V u)
 constexpr double kTanEighthPi = 0.41421356237309503;
 constexpr double kTanThreeEighthsPi = 2.414213562373095;
 // Below this the reversed form of atanQuotient stays far from overflow
-// (it grows like t^13); callers take atan() above it.
+// (it grows like t^11); callers take atan() above it.
 constexpr double kAtanQuotientLimit = 1e20;
+
+// The quotient forms take the [5/5] Pade approximant of atan z / z in z^2,
+// 9e-16 relative at tan(pi/8): two terms fewer than atan() above.
+constexpr double kAtanShortP[] = {1.0, 2.2857142857142856, 1.808187134502924, 0.5755565384048357,
+                                  0.0629234149800271, 0.0010724610459241155};
+constexpr double kAtanShortQ[] = {1.0, 2.619047619047619, 2.481203007518797, 1.021671826625387,
+                                  0.17027863777089783, 0.007859014050964515};
 
 template <typename V>
 inline Quotient<V> atanSmallQuotient(V t)
 {
     const V w = t * t;
-    return {t * hornerOf(kAtanP, 7, w), hornerOf(kAtanQ, 7, w)};
+    return {t * hornerOf(kAtanShortP, 6, w), hornerOf(kAtanShortQ, 6, w)};
 }
 
 // pi/4 + atan z with z = (t - 1) / (t + 1).
@@ -202,8 +209,8 @@ inline Quotient<V> atanMiddleQuotient(V t)
     const V one = V::fill(1.0);
     const V z = (t - one) / (t + one);
     const V w = z * z;
-    const V q = hornerOf(kAtanQ, 7, w);
-    return {V::fill(0.7853981633974483) * q + z * hornerOf(kAtanP, 7, w), q};
+    const V q = hornerOf(kAtanShortQ, 6, w);
+    return {V::fill(0.7853981633974483) * q + z * hornerOf(kAtanShortP, 6, w), q};
 }
 
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
@@ -212,8 +219,8 @@ template <typename V>
 inline Quotient<V> atanHighQuotient(V t)
 {
     const V u = t * t;
-    const V d = t * hornerReversedOf(kAtanQ, 7, u);
-    return {V::fill(1.5707963267948966) * d - hornerReversedOf(kAtanP, 7, u), d};
+    const V d = t * hornerReversedOf(kAtanShortQ, 6, u);
+    return {V::fill(1.5707963267948966) * d - hornerReversedOf(kAtanShortP, 6, u), d};
 }
 
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
