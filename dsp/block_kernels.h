@@ -67,6 +67,13 @@ inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
 
 struct BlockKernels {
     const char* name;  // the instruction set, for tests and diagnostics
+    // A chunk's input samples into left and right, and its results from outL
+    // and outR into the host's buffers, left before right in every frame (so
+    // that with one output buffer the right result remains).
+    void (*loadFloat)(BlockScratch& s, const float* inL, const float* inR, int frames);
+    void (*loadDouble)(BlockScratch& s, const double* inL, const double* inR, int frames);
+    void (*storeFloat)(const BlockScratch& s, float* outL, float* outR, int frames);
+    void (*storeDouble)(const BlockScratch& s, double* outL, double* outR, int frames);
     // On entry left and right hold the chunk's input samples; on exit the
     // pre-gained ones, with drive, outputGain, power, fast and slow filled.
     void (*inputPass)(BlockScratch& s, int frames, InputState& state);

@@ -140,7 +140,35 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
-constexpr BlockKernels kKernels = {"SSE2", inputPass, cellCoefficients, nullptr, envelope, nullptr, gainOutputAndMeter};
+template <typename Sample>
+void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        s.left[i] = static_cast<double>(inL[i]);
+        s.right[i] = static_cast<double>(inR[i]);
+    }
+}
+
+template <typename Sample>
+void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        outL[i] = static_cast<Sample>(s.outL[i]);
+        outR[i] = static_cast<Sample>(s.outR[i]);
+    }
+}
+
+constexpr BlockKernels kKernels = {"SSE2",
+                                   loadSamples<float>,
+                                   loadSamples<double>,
+                                   storeSamples<float>,
+                                   storeSamples<double>,
+                                   inputPass,
+                                   cellCoefficients,
+                                   nullptr,
+                                   envelope,
+                                   nullptr,
+                                   gainOutputAndMeter};
 
 }  // namespace
 

@@ -268,8 +268,51 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
-constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, inputPass,         cellCoefficients,
-                                       cellCoefficientsWithNoise, envelope,          inputWithEnvelope,
+// Four frames at a time; float samples widen exactly, and narrow with the
+// processor's rounding to nearest, as a conversion does.
+__m256d loadFour(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+__m256d loadFour(const double* p) { return _mm256_loadu_pd(p); }
+void storeFour(float* p, __m256d v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
+void storeFour(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
+
+template <typename Sample>
+void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
+{
+    int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        _mm256_storeu_pd(s.left + i, loadFour(inL + i));
+        _mm256_storeu_pd(s.right + i, loadFour(inR + i));
+    }
+    for (; i < frames; ++i) {
+        s.left[i] = static_cast<double>(inL[i]);
+        s.right[i] = static_cast<double>(inR[i]);
+    }
+}
+
+template <typename Sample>
+void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
+{
+    int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        storeFour(outL + i, _mm256_loadu_pd(s.outL + i));
+        storeFour(outR + i, _mm256_loadu_pd(s.outR + i));
+    }
+    for (; i < frames; ++i) {
+        outL[i] = static_cast<Sample>(s.outL[i]);
+        outR[i] = static_cast<Sample>(s.outR[i]);
+    }
+}
+
+constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
+                                       loadSamples<float>,
+                                       loadSamples<double>,
+                                       storeSamples<float>,
+                                       storeSamples<double>,
+                                       inputPass,
+                                       cellCoefficients,
+                                       cellCoefficientsWithNoise,
+                                       envelope,
+                                       inputWithEnvelope,
                                        gainOutputAndMeter};
 
 }  // namespace

@@ -8,6 +8,7 @@
 // order as one detector step does, so the recursions see exactly the values
 // they would see sample by sample.
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "block_kernels.h"
@@ -120,11 +121,11 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
         else
             meterPending = n;
 
-        for (int i = 0; i < n; ++i) {
-            // Left before right: with one output buffer the right result remains.
-            outL[start + i] = static_cast<Sample>(current->outL[i]);
-            outR[start + i] = static_cast<Sample>(current->outR[i]);
-        }
+        // Left before right: with one output buffer the right result remains.
+        if constexpr (std::is_same_v<Sample, float>)
+            kernels->storeFloat(*current, outL + start, outR + start, n);
+        else
+            kernels->storeDouble(*current, outL + start, outR + start, n);
 
         // Each chunk's inputs are read before its outputs are written (and
         // chunks never share samples), so in-place buffers work either way.
@@ -139,12 +140,12 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
 }
 
 template <typename Sample>
-void OptoCompressor::loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
+void OptoCompressor::loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) const
 {
-    for (int i = 0; i < frames; ++i) {
-        s.left[i] = static_cast<double>(inL[i]);
-        s.right[i] = static_cast<double>(inR[i]);
-    }
+    if constexpr (std::is_same_v<Sample, float>)
+        kernels->loadFloat(s, inL, inR, frames);
+    else
+        kernels->loadDouble(s, inL, inR, frames);
 }
 
 void OptoCompressor::packInput(InputState& state) const

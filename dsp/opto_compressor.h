@@ -147,7 +147,7 @@ private:
     // Chunks of at most BlockScratch::kFrames samples: the input samples into
     // a scratch, and the input pass's recursions in and out of InputState.
     template <typename Sample>
-    static void loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames);
+    void loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) const;
     void packInput(InputState& state) const;
     void unpackInput(const InputState& state);
 
