@@ -214,12 +214,78 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     inputRounds(s, frames, st, [] {});
 }
 
+// inputWithEnvelope for two whole chunks whose gains stand still, written out
+// with every recursion's state in locals (no closure), so that the compiler
+// keeps both chains in registers and the processor runs them side by side.
+// The same steps in the same order as rounds<true> and envelopePass.
+void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell)
+{
+    constexpr int n = BlockScratch::kFrames;
+    constexpr int kLag = 4;
+    if (!st.noiseReady)
+        noisePass(next.noise, 2 * n, st.noise);
+    const double* const dither = next.noise;
+    const __m128d drive = _mm_set1_pd(st.gains[1]);
+    const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
+    const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
+    FourSections sections(st);
+    quorval_lanes::EnvelopeRecursion e(cell);
+
+    auto preGain = [&](int i) __attribute__((always_inline)) {
+        const __m128d in = _mm_setr_pd(next.left[i], next.right[i]);
+        const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(dither + 2 * i));
+        _mm_storel_pd(next.left + i, preGained);
+        _mm_storeh_pd(next.right + i, preGained);
+        return preGained;
+    };
+    auto powerOf = [&](int i, __m256d h) __attribute__((always_inline)) {
+        const __m128d hs = _mm256_castpd256_pd128(h);
+        const __m128d squares = _mm_mul_pd(hs, hs);
+        next.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
+    };
+    auto follow = [&](int i, __m256d h) __attribute__((always_inline)) {
+        const __m128d followed = _mm256_extractf128_pd(h, 1);
+        _mm_storel_pd(next.fast + i - kLag, followed);
+        _mm_storeh_pd(next.slow + i - kLag, followed);
+    };
+    auto envelopeSample = [&](int i) __attribute__((always_inline)) {
+        e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
+        current.envelope[i] = e.level;
+    };
+
+    for (int i = 0; i < kLag; ++i) {
+        envelopeSample(i);
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGain(i)), _mm_setzero_pd(), 1);
+        powerOf(i, sections.tick<false>(x, highPassesOnly));
+    }
+    for (int i = kLag; i < n; ++i) {
+        envelopeSample(i);
+        const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGain(i)), lagged, 1);
+        const __m256d h = sections.tick<true>(x, highPassesOnly);
+        powerOf(i, h);
+        follow(i, h);
+    }
+    for (int i = n; i < n + kLag; ++i) {
+        const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
+        const __m256d x = _mm256_insertf128_pd(_mm256_setzero_pd(), lagged, 1);
+        follow(i, sections.tick<false>(x, followersOnly));
+    }
+    sections.storeTo(st);
+    e.storeTo(cell);
+    recordSteadyGains(next, st, n);
+}
+
 void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, BlockScratch& current, int frames,
                        EnvelopeState& cell)
 {
+    if (nextFrames == BlockScratch::kFrames && frames == BlockScratch::kFrames && gainsStandStill(st)) {
+        steadyInputWithEnvelope(next, st, current, cell);
+        return;
+    }
     quorval_lanes::EnvelopeRecursion e(cell);
     int i = 0;
-    auto envelopeSample = [&] {
+    auto envelopeSample = [&]() __attribute__((always_inline)) {
         if (i < frames) {
             e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
             current.envelope[i] = e.level;
