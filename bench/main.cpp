@@ -2,13 +2,15 @@
 // Process mode and Ratio step, float and double entry, at 44.1, 48 and
 // 96 kHz with 64- and 512-frame blocks; and, through the same host code,
 // for the peer compressors Debian packages, with our cost as a ratio to
-// theirs. Usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]
+// theirs; last, the floor (the envelope's recursion alone) and our distance
+// to it. Usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]
 #include "frame_cost.h"
 #include "host_error.h"
 #include "music_like_signal.h"
 #include "parameter_text_lookup.h"
 #include "plugin_instance.h"
 #include "program_catalog.h"
+#include "recursive_floor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +203,22 @@ int run(const Settings& settings) {
         } catch (const HostError& error) {
             std::printf("%s: %s\n\n", peerName, error.what());
         }
+    }
+
+    // The floor per rate, against our 3:1 figures with 512-frame blocks.
+    std::printf("Floor: the envelope's filter steps alone on precomputed input (3:1, as \"Default\")\n");
+    std::printf("%-10s %12s %10s %16s %16s\n", "rate", "attack share", "floor", "Clear 3:1/floor", "Valve 3:1/floor");
+    for (std::size_t r = 0; r < std::size(kSampleRates); ++r) {
+        const double rate = kSampleRates[r];
+        const RecursiveFloor floor = measureRecursiveFloor(signals.at(rate), settings.passes);
+        // Column of this rate, 512-frame blocks, float entry.
+        const std::size_t column = r * 4 + 2;
+        auto distance = [&](const char* mode) {
+            const std::optional<double>& ours = oursAtDefaultRatio[mode][column];
+            return ours ? *ours / floor.nanosecondsPerFrame : 0.0;
+        };
+        std::printf("%-10.0f %11.1f%% %10.1f %16.2f %16.2f\n", rate, 100.0 * floor.attackShare,
+                    floor.nanosecondsPerFrame, distance("Clear"), distance("Valve"));
     }
     return 0;
 }
