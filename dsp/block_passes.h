@@ -26,8 +26,9 @@ template <typename V>
 inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant)
 {
     const V floor = V::fill(1e-6);
-    fast = select(fast < floor, floor, fast);
-    slow = select(slow < floor, floor, slow);
+    // floor > x ? floor : x, which is x < floor ? floor : x, NaN included.
+    fast = maxOf(floor, fast);
+    slow = maxOf(floor, slow);
     const V speed = fast * V::fill(0.2) / slow;
     return quotient(((speed * V::fill(4.0)) / (speed + V::fill(1.0)) + V::fill(0.1)) * V::fill(0.7), timeConstant,
                     inverseTimeConstant);
@@ -45,8 +46,8 @@ template <typename V>
 inline V cellAngleOf(V f, V rate, V inverseRate)
 {
     const V highest = V::fill(0.499) * rate;
-    V fe = select(f < V::fill(0.001), V::fill(0.001), f);
-    fe = select(fe > highest, highest, fe);
+    V fe = maxOf(V::fill(0.001), f);
+    fe = minOf(highest, fe);
     return quotient(fe * V::fill(kTwoPi), rate, inverseRate);
 }
 

@@ -38,6 +38,10 @@ inline bool operator<(Scalar a, Scalar b) { return a.v < b.v; }
 inline bool operator>(Scalar a, Scalar b) { return a.v > b.v; }
 inline bool operator>=(Scalar a, Scalar b) { return a.v >= b.v; }
 inline Scalar select(bool m, Scalar a, Scalar b) { return m ? a : b; }
+// a > b ? a : b and a < b ? a : b, lane by lane, as the processor's max and
+// min instructions compare (a NaN in either gives b).
+inline Scalar maxOf(Scalar a, Scalar b) { return a.v > b.v ? a : b; }
+inline Scalar minOf(Scalar a, Scalar b) { return a.v < b.v ? a : b; }
 inline bool anyOf(bool m) { return m; }
 inline bool allOf(bool m) { return m; }
 inline Scalar sqrt(Scalar a) { return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))}; }
@@ -107,6 +111,8 @@ inline Sse2::Mask operator<(Sse2 a, Sse2 b) { return {_mm_cmplt_pd(a.v, b.v)}; }
 inline Sse2::Mask operator>(Sse2 a, Sse2 b) { return {_mm_cmpgt_pd(a.v, b.v)}; }
 inline Sse2::Mask operator>=(Sse2 a, Sse2 b) { return {_mm_cmpge_pd(a.v, b.v)}; }
 inline Sse2 select(Sse2::Mask m, Sse2 a, Sse2 b) { return {_mm_or_pd(_mm_and_pd(m.m, a.v), _mm_andnot_pd(m.m, b.v))}; }
+inline Sse2 maxOf(Sse2 a, Sse2 b) { return {_mm_max_pd(a.v, b.v)}; }
+inline Sse2 minOf(Sse2 a, Sse2 b) { return {_mm_min_pd(a.v, b.v)}; }
 inline bool anyOf(Sse2::Mask m) { return _mm_movemask_pd(m.m) != 0; }
 inline bool allOf(Sse2::Mask m) { return _mm_movemask_pd(m.m) == 3; }
 inline Sse2 sqrt(Sse2 a) { return {_mm_sqrt_pd(a.v)}; }
@@ -143,6 +149,8 @@ inline Avx2::Mask operator<(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _C
 inline Avx2::Mask operator>(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)}; }
 inline Avx2::Mask operator>=(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
 inline Avx2 select(Avx2::Mask m, Avx2 a, Avx2 b) { return {_mm256_blendv_pd(b.v, a.v, m.m)}; }
+inline Avx2 maxOf(Avx2 a, Avx2 b) { return {_mm256_max_pd(a.v, b.v)}; }
+inline Avx2 minOf(Avx2 a, Avx2 b) { return {_mm256_min_pd(a.v, b.v)}; }
 inline bool anyOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) != 0; }
 inline bool allOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) == 15; }
 inline Avx2 sqrt(Avx2 a) { return {_mm256_sqrt_pd(a.v)}; }
