@@ -77,12 +77,13 @@ struct NoiseLanes {
     {
     }
 
-    [[gnu::always_inline]] inline std::uint32_t next()
+    // One step of the three generators; the value is the xor of their
+    // states (lane 3 stays 0), which ditherOfStates folds later, four at a time.
+    [[gnu::always_inline]] inline void stepInto(std::uint32_t* states)
     {
         const __m128i t = _mm_and_si128(_mm_srlv_epi32(_mm_xor_si128(_mm_srlv_epi32(s, first), s), second), mask);
         s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
-        const __m128i pairs = _mm_xor_si128(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_xor_si128(pairs, _mm_shuffle_epi32(pairs, _MM_SHUFFLE(1, 0, 3, 2)))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(states), s);
     }
 
     void storeTo(std::uint32_t (&state)[3]) const
@@ -93,12 +94,29 @@ struct NoiseLanes {
     }
 };
 
-// Each raw value as the +-1e-10 dither the sample receives (unsigned to
-// double exactly: flip the top bit, convert as signed, add 2^31).
-void ditherOf(const std::uint32_t* raw, double* dither, int values)
+// Room for the generators' states of a chunk's values, four words each, and
+// for the last group of four values.
+constexpr int kNoiseStateWords = 4 * (2 * BlockScratch::kFrames + 4);
+
+// Each value (the xor of the three states stored for it) as the +-1e-10
+// dither the sample receives (unsigned to double exactly: flip the top bit,
+// convert as signed, add 2^31). Values past `values` in the last group are
+// computed from zeroed states and never used.
+void ditherOfStates(std::uint32_t* states, double* dither, int values)
 {
+    for (int v = values; v % 4 != 0; ++v)
+        _mm_store_si128(reinterpret_cast<__m128i*>(states + 4 * v), _mm_setzero_si128());
+    const __m256i gather = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);
     for (int v = 0; v < values; v += 4) {
-        const __m128i n = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + v)), _mm_set1_epi32(INT32_MIN));
+        __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v));
+        __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v + 8));
+        a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
+        b = _mm256_xor_si256(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 3, 2)));
+        a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
+        b = _mm256_xor_si256(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(2, 3, 0, 1)));
+        // Every word of a 128-bit half now holds its value: v, v+1 in a, v+2, v+3 in b.
+        const __m256i four = _mm256_permutevar8x32_epi32(_mm256_blend_epi32(a, b, 0xCC), gather);
+        const __m128i n = _mm_xor_si128(_mm256_castsi256_si128(four), _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
         const __m256d d = _mm256_mul_pd(
             _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(value, _mm256_set1_pd(2.3283064365e-10)), _mm256_set1_pd(2.0)),
@@ -111,12 +129,12 @@ void ditherOf(const std::uint32_t* raw, double* dither, int values)
 // Two noise values per sample, then each as its dither.
 void noisePass(double* dither, int values, std::uint32_t (&state)[3])
 {
-    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
     for (int v = 0; v < values; ++v)
-        raw[v] = noise.next();
+        noise.stepInto(states + 4 * v);
     noise.storeTo(state);
-    ditherOf(raw, dither, values);
+    ditherOfStates(states, dither, values);
 }
 
 // inputPass, calling `alongside` once per round so that other serial work
@@ -311,25 +329,25 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
 {
     SmootherState m = meter;
     int stepped = 0;
-    alignas(32) std::uint32_t raw[2 * BlockScratch::kFrames + 4];
+    alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
     const int values = 2 * nextFrames;
     int made = 0;
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, [&] {
         for (int k = 0; k < 3; ++k)
             if (made < values)
-                raw[made++] = noise.next();
+                noise.stepInto(states + 4 * made++);
         for (int k = 0; k < 2; ++k)
             if (stepped < meterFrames)
                 quorval_lanes::smootherStep(m, previous.gain[stepped++]);
     });
     while (made < values)
-        raw[made++] = noise.next();
+        noise.stepInto(states + 4 * made++);
     while (stepped < meterFrames)
         quorval_lanes::smootherStep(m, previous.gain[stepped++]);
     meter = m;
     noise.storeTo(state);
-    ditherOf(raw, next.noise, values);
+    ditherOfStates(states, next.noise, values);
 }
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
