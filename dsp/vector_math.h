@@ -196,7 +196,7 @@ constexpr double kAtanShortQ[] = {1.0, 2.619047619047619, 2.481203007518797, 1.0
                                   0.17027863777089783, 0.007859014050964515};
 
 template <typename V>
-inline Quotient<V> atanSmallQuotient(V t)
+[[gnu::always_inline]] inline Quotient<V> atanSmallQuotient(V t)
 {
     const V w = t * t;
     return {t * hornerOf(kAtanShortP, 6, w), hornerOf(kAtanShortQ, 6, w)};
@@ -204,7 +204,7 @@ inline Quotient<V> atanSmallQuotient(V t)
 
 // pi/4 + atan z with z = (t - 1) / (t + 1).
 template <typename V>
-inline Quotient<V> atanMiddleQuotient(V t)
+[[gnu::always_inline]] inline Quotient<V> atanMiddleQuotient(V t)
 {
     const V one = V::fill(1.0);
     const V z = (t - one) / (t + one);
@@ -216,7 +216,7 @@ inline Quotient<V> atanMiddleQuotient(V t)
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
 // with the coefficients reversed: no division for 1/t.
 template <typename V>
-inline Quotient<V> atanHighQuotient(V t)
+[[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t)
 {
     const V u = t * t;
     const V d = t * hornerReversedOf(kAtanShortQ, 6, u);
