@@ -89,6 +89,10 @@ struct BlockKernels {
     // The envelope from power and the coefficients: ten steps on attack, one
     // on release, floored.
     void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);
+    // envelope, with `values` noise values made alongside as dither into
+    // `dither` (the generators advanced in `noise`); nullptr where not worth it.
+    void (*envelopeWithNoise)(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
+                              std::uint32_t (&noise)[3]);
     // inputPass on the next chunk and envelope on this one, interleaved so
     // that their recursions run side by side; nullptr where not worth it.
     void (*inputWithEnvelope)(BlockScratch& next, int nextFrames, InputState& state, BlockScratch& current,

@@ -168,6 +168,7 @@ constexpr BlockKernels kKernels = {"SSE2",
                                    nullptr,
                                    envelope,
                                    nullptr,
+                                   nullptr,
                                    gainOutputAndMeter};
 
 }  // namespace

@@ -352,6 +352,29 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
+// The envelope is one serial chain, the noise another: side by side, two
+// values per sample.
+void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
+                       std::uint32_t (&state)[3])
+{
+    alignas(32) std::uint32_t states[kNoiseStateWords];
+    NoiseLanes noise(state);
+    quorval_lanes::EnvelopeRecursion e(cell);
+    int made = 0;
+    for (int i = 0; i < frames; ++i) {
+        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+        s.envelope[i] = e.level;
+        for (int k = 0; k < 2; ++k)
+            if (made < values)
+                noise.stepInto(states + 4 * made++);
+    }
+    while (made < values)
+        noise.stepInto(states + 4 * made++);
+    e.storeTo(cell);
+    noise.storeTo(state);
+    ditherOfStates(states, dither, values);
+}
+
 // Four frames at a time; float samples widen exactly, and narrow with the
 // processor's rounding to nearest, as a conversion does.
 __m256d loadFour(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
@@ -396,6 +419,7 @@ constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
                                        cellCoefficients,
                                        cellCoefficientsWithNoise,
                                        envelope,
+                                       envelopeWithNoise,
                                        inputWithEnvelope,
                                        gainOutputAndMeter};
 

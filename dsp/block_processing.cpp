@@ -53,6 +53,12 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
     int n = std::min(kChunk, frames);
     loadChunk(*current, inL, inR, n);
     packInput(input);
+    if (aheadNoiseValues == 2 * n && aheadNoiseFrom[0] == noiseState1 && aheadNoiseFrom[1] == noiseState2
+        && aheadNoiseFrom[2] == noiseState3) {
+        input.noiseReady = true;
+        input.noise[0] = aheadNoiseTo[0], input.noise[1] = aheadNoiseTo[1], input.noise[2] = aheadNoiseTo[2];
+    }
+    aheadNoiseValues = 0;
     kernels->inputPass(*current, n, input);
     unpackInput(input);
 
@@ -97,6 +103,15 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
             kernels->inputWithEnvelope(*next, nextFrames, input, *current, n, cell);
             unpackInput(input);
             nextLoaded = true;
+        } else if (nextFrames <= 0 && kernels->envelopeWithNoise) {
+            // The last chunk: the next block's first noise beside this envelope,
+            // for a first chunk as long as this block's.
+            const int values = 2 * std::min(kChunk, frames);
+            std::uint32_t noise[3] = {noiseState1, noiseState2, noiseState3};
+            kernels->envelopeWithNoise(*current, n, cell, scratch[0].noise, values, noise);
+            aheadNoiseFrom[0] = noiseState1, aheadNoiseFrom[1] = noiseState2, aheadNoiseFrom[2] = noiseState3;
+            aheadNoiseTo[0] = noise[0], aheadNoiseTo[1] = noise[1], aheadNoiseTo[2] = noise[2];
+            aheadNoiseValues = values;
         } else {
             kernels->envelope(*current, n, cell);
         }

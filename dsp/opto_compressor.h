@@ -175,6 +175,15 @@ private:
     double gainBias;
     double envelope;
 
+    // Noise made ahead, beside the last envelope of a block, for the first
+    // chunk of the next one: `aheadNoiseValues` dither values in
+    // scratch[0].noise, made from the generator states `aheadNoiseFrom`, which
+    // leave them at `aheadNoiseTo`. Used only if the states still match and
+    // the chunk needs exactly that many values; otherwise made afresh.
+    int aheadNoiseValues = 0;
+    std::uint32_t aheadNoiseFrom[3] = {};
+    std::uint32_t aheadNoiseTo[3] = {};
+
     const BlockKernels* kernels;  // the widest vector passes this processor runs
     // Two, so that the input pass of the next chunk can run beside the
     // envelope of this one.

@@ -352,6 +352,50 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
     }
 }
 
+// Noise the wide kernels make ahead for the next block is dropped when the
+// generators moved meanwhile (a nextNoise() call between blocks) or the next
+// block starts with a chunk of another length: bit for bit the baseline's.
+TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
+{
+    if (runnableKernelCount() == 1)
+        GTEST_SKIP() << "this processor runs the baseline kernels only";
+    const MusicSignal in = musicSignal(48000.0, 4096);
+    preferKernels(&baselineKernels());
+    OptoCompressor baseline;
+    preferKernels(nullptr);
+    OptoCompressor wide;
+    for (OptoCompressor* engine : {&baseline, &wide}) {
+        engine->setProcessMode(OptoCompressor::kModeClear);
+        engine->setRatioStep(3);
+        engine->setTimeConstant(0.05);
+        engine->setDrive(9.5);
+        engine->setOutputGain(1.0);
+        engine->suspend();
+        engine->resume(48000.0);
+    }
+    const std::vector<double> left(in.left.begin(), in.left.end()), right(in.right.begin(), in.right.end());
+    std::vector<double> baseL(left.size()), baseR(left.size()), wideL(left.size()), wideR(left.size());
+    // Block lengths, and whether the generators are moved before the block.
+    const struct {
+        int frames;
+        bool moveGenerators;
+    } blocks[] = {{512, false}, {512, false}, {512, true}, {64, false}, {64, false}, {512, false}, {300, true}};
+    int done = 0;
+    for (const auto& block : blocks) {
+        if (block.moveGenerators) {
+            ASSERT_EQ(baseline.nextNoise(), wide.nextNoise());
+        }
+        baseline.processBlock(left.data() + done, right.data() + done, baseL.data() + done, baseR.data() + done,
+                              block.frames);
+        wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done, wideR.data() + done,
+                          block.frames);
+        done += block.frames;
+    }
+    EXPECT_EQ(baseL, wideL);
+    EXPECT_EQ(baseR, wideR);
+    EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
+}
+
 // The baseline (SSE2) and every wider kernel set this processor runs compute
 // the same bits: every output, the meter and every section's state.
 TEST(Equivalence, BaselineAndWideKernelsAgreeBitForBit)
