@@ -202,17 +202,6 @@ template <typename V>
     return {t * hornerOf(kAtanShortP, 6, w), hornerOf(kAtanShortQ, 6, w)};
 }
 
-// pi/4 + atan z with z = (t - 1) / (t + 1).
-template <typename V>
-[[gnu::always_inline]] inline Quotient<V> atanMiddleQuotient(V t)
-{
-    const V one = V::fill(1.0);
-    const V z = (t - one) / (t + one);
-    const V w = z * z;
-    const V q = hornerOf(kAtanShortQ, 6, w);
-    return {V::fill(0.7853981633974483) * q + z * hornerOf(kAtanShortP, 6, w), q};
-}
-
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
 // with the coefficients reversed: no division for 1/t.
 template <typename V>
@@ -233,12 +222,19 @@ template <typename V>
     const auto high = t > V::fill(kTanThreeEighthsPi);
     if (allOf(high))
         return atanHighQuotient(t);
-    if (allOf(middle) && !anyOf(high))
-        return atanMiddleQuotient(t);
-    Quotient<V> q = choose(middle, atanMiddleQuotient(t), atanSmallQuotient(t));
-    if (anyOf(high))
-        q = choose(high, atanHighQuotient(t), q);
-    return q;
+    // Above tan(pi/8): pi/4 + atan z with z = (t - 1) / (t + 1). Small and
+    // middle lanes share one evaluation: a small lane takes z = t / 1,
+    // which is t itself, and adds nothing to its numerator, so it gets the
+    // very bits of atanSmallQuotient.
+    const V one = V::fill(1.0);
+    const V z = select(middle, t - one, t) / select(middle, t + one, one);
+    const V w = z * z;
+    const V q = hornerOf(kAtanShortQ, 6, w);
+    const Quotient<V> lower{select(middle, V::fill(0.7853981633974483) * q, V::fill(0.0)) + z * hornerOf(kAtanShortP, 6, w),
+                            q};
+    if (!anyOf(high))
+        return lower;
+    return choose(high, atanHighQuotient(t), lower);
 }
 
 // tanh y ~ y P(y^2) / Q(y^2) for 0 <= y <= 4: the [6/7] Pade approximant,
