@@ -5,23 +5,24 @@
 #include <limits>
 #include <vector>
 
-namespace {
-template <typename Sample>
-struct PlanarSignal {
-    std::vector<std::vector<Sample>> inputs;   // every input pin, side chains silent
-    std::vector<std::vector<Sample>> outputs;  // one block per output pin
+// The signal planar in both sample formats (only the one in use is filled),
+// side chains silent, and one block per output pin.
+struct FrameCost::Buffers {
+    std::vector<std::vector<float>> floatInputs, floatOutputs;
+    std::vector<std::vector<double>> doubleInputs, doubleOutputs;
+    bool doublePrecision = false;
 };
 
+namespace {
 template <typename Sample>
-PlanarSignal<Sample> prepare(const PluginInstance& plugin, const StereoSignal& signal, int block) {
-    PlanarSignal<Sample> planar;
-    const std::size_t inputs = static_cast<std::size_t>(std::max(2, plugin.numInputs()));
-    const std::size_t outputs = static_cast<std::size_t>(std::max(2, plugin.numOutputs()));
-    planar.inputs.assign(inputs, std::vector<Sample>(signal.frames(), Sample(0)));
-    std::copy(signal.left.begin(), signal.left.end(), planar.inputs[0].begin());
-    std::copy(signal.right.begin(), signal.right.end(), planar.inputs[1].begin());
-    planar.outputs.assign(outputs, std::vector<Sample>(static_cast<std::size_t>(block)));
-    return planar;
+void fill(std::vector<std::vector<Sample>>& inputs, std::vector<std::vector<Sample>>& outputs,
+          const PluginInstance& plugin, const StereoSignal& signal, int block) {
+    const std::size_t inputCount = static_cast<std::size_t>(std::max(2, plugin.numInputs()));
+    const std::size_t outputCount = static_cast<std::size_t>(std::max(2, plugin.numOutputs()));
+    inputs.assign(inputCount, std::vector<Sample>(signal.frames(), Sample(0)));
+    std::copy(signal.left.begin(), signal.left.end(), inputs[0].begin());
+    std::copy(signal.right.begin(), signal.right.end(), inputs[1].begin());
+    outputs.assign(outputCount, std::vector<Sample>(static_cast<std::size_t>(block)));
 }
 
 void process(PluginInstance& plugin, float** inputs, float** outputs, int frames) {
@@ -33,39 +34,30 @@ void process(PluginInstance& plugin, double** inputs, double** outputs, int fram
 }
 
 template <typename Sample>
-double timedPass(PluginInstance& plugin, PlanarSignal<Sample>& planar, int block) {
-    std::vector<Sample*> inputPointers(planar.inputs.size());
+double timedPass(PluginInstance& plugin, std::vector<std::vector<Sample>>& inputs,
+                 std::vector<std::vector<Sample>>& outputs, int block) {
+    std::vector<Sample*> inputPointers(inputs.size());
     std::vector<Sample*> outputPointers;
-    for (auto& channel : planar.outputs) {
+    for (auto& channel : outputs) {
         outputPointers.push_back(channel.data());
     }
-    const std::size_t frames = planar.inputs[0].size();
+    const std::size_t frames = inputs[0].size();
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t at = 0; at < frames; at += static_cast<std::size_t>(block)) {
         const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), frames - at));
-        for (std::size_t pin = 0; pin < planar.inputs.size(); ++pin) {
-            inputPointers[pin] = planar.inputs[pin].data() + at;
+        for (std::size_t pin = 0; pin < inputs.size(); ++pin) {
+            inputPointers[pin] = inputs[pin].data() + at;
         }
         process(plugin, inputPointers.data(), outputPointers.data(), count);
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return std::chrono::duration<double, std::nano>(elapsed).count();
 }
-
-template <typename Sample>
-double bestPass(PluginInstance& plugin, const StereoSignal& signal, const FrameCostSetup& setup) {
-    PlanarSignal<Sample> planar = prepare<Sample>(plugin, signal, setup.blockSize);
-    timedPass(plugin, planar, setup.blockSize);  // warm-up: caches, branch predictors, denormals settle
-    double best = std::numeric_limits<double>::infinity();
-    for (int pass = 0; pass < setup.timedPasses; ++pass) {
-        best = std::min(best, timedPass(plugin, planar, setup.blockSize));
-    }
-    return best / static_cast<double>(signal.frames());
-}
 }  // namespace
 
-double measureNanosecondsPerFrame(PluginInstance& plugin, const StereoSignal& signal,
-                                  const FrameCostSetup& setup) {
+FrameCost::FrameCost(PluginInstance& plugin_, const StereoSignal& signal, const FrameCostSetup& setup)
+    : plugin(plugin_), buffers(std::make_unique<Buffers>()), blockSize(setup.blockSize),
+      bestNanoseconds(std::numeric_limits<double>::infinity()), frames(static_cast<double>(signal.frames())) {
     if (plugin.isResumed()) {
         plugin.suspend();
     }
@@ -74,8 +66,34 @@ double measureNanosecondsPerFrame(PluginInstance& plugin, const StereoSignal& si
     plugin.setSpeakerArrangement(2, 2);
     plugin.setProcessPrecision(setup.doublePrecision);
     plugin.resume();
-    const double cost = setup.doublePrecision ? bestPass<double>(plugin, signal, setup)
-                                              : bestPass<float>(plugin, signal, setup);
+    buffers->doublePrecision = setup.doublePrecision;
+    if (setup.doublePrecision) {
+        fill(buffers->doubleInputs, buffers->doubleOutputs, plugin, signal, blockSize);
+        timedPass(plugin, buffers->doubleInputs, buffers->doubleOutputs, blockSize);
+    } else {
+        fill(buffers->floatInputs, buffers->floatOutputs, plugin, signal, blockSize);
+        timedPass(plugin, buffers->floatInputs, buffers->floatOutputs, blockSize);
+    }
+}
+
+FrameCost::~FrameCost() {
     plugin.suspend();
-    return cost;
+}
+
+void FrameCost::timePass() {
+    // The plug-in runs once untimed before each timed pass, so that the timed
+    // one finds the processor as the plug-in itself leaves it (caches, and
+    // the clock some processors lower after wide vector arithmetic) rather
+    // than as the plug-in measured before it left it.
+    const bool wide = buffers->doublePrecision;
+    for (int run = 0; run < 2; ++run) {
+        const double elapsed = wide ? timedPass(plugin, buffers->doubleInputs, buffers->doubleOutputs, blockSize)
+                                    : timedPass(plugin, buffers->floatInputs, buffers->floatOutputs, blockSize);
+        if (run == 1)
+            bestNanoseconds = std::min(bestNanoseconds, elapsed);
+    }
+}
+
+double FrameCost::best() const {
+    return bestNanoseconds / frames;
 }

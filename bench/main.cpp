@@ -9,6 +9,7 @@
 #include "music_like_signal.h"
 #include "parameter_text_lookup.h"
 #include "plugin_instance.h"
+#include "plugin_module.h"
 #include "program_catalog.h"
 #include "recursive_floor.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,18 +126,34 @@ void printRow(const std::string& title, const Row& row, const char* pattern) {
     std::printf("\n");
 }
 
-Row measureRow(PluginInstance& plugin, const std::map<double, StereoSignal>& signals,
-               const Settings& settings) {
-    Row row;
+// Measures every plug-in in every column. Within a column the plug-ins take
+// turns pass by pass, so that a busy spell of a shared machine touches all of
+// them alike and the ratios between them stay fair.
+std::vector<Row> measureAll(const std::vector<PluginInstance*>& plugins, const std::map<double, StereoSignal>& signals,
+                            const Settings& settings) {
+    std::vector<Row> rows(plugins.size());
     for (const Column& column : allColumns()) {
-        if (column.doublePrecision && !plugin.canProcessDouble()) {
-            row.push_back(std::nullopt);
-            continue;
+        const FrameCostSetup setup{column.blockSize, column.doublePrecision};
+        std::vector<std::unique_ptr<FrameCost>> costs;
+        for (PluginInstance* plugin : plugins) {
+            if (column.doublePrecision && !plugin->canProcessDouble()) {
+                costs.push_back(nullptr);
+            } else {
+                costs.push_back(std::make_unique<FrameCost>(*plugin, signals.at(column.sampleRate), setup));
+            }
         }
-        const FrameCostSetup setup{column.blockSize, column.doublePrecision, settings.passes};
-        row.push_back(measureNanosecondsPerFrame(plugin, signals.at(column.sampleRate), setup));
+        for (int pass = 0; pass < settings.passes; ++pass) {
+            for (const auto& cost : costs) {
+                if (cost) {
+                    cost->timePass();
+                }
+            }
+        }
+        for (std::size_t i = 0; i < plugins.size(); ++i) {
+            rows[i].push_back(costs[i] ? std::optional<double>(costs[i]->best()) : std::nullopt);
+        }
     }
-    return row;
+    return rows;
 }
 
 Row ratioRow(const Row& ours, const Row& theirs) {
@@ -159,49 +177,87 @@ int run(const Settings& settings) {
                 settings.passes, settings.seconds);
     std::printf("processor: %s\n\n", processorName().c_str());
 
-    PluginInstance ours(settings.plugin);
-    ours.setRecordingHostCalls(false);
-    selectProgram(ours, findProgram(ours, "Default"));
-    const int process = findParameterByName(ours, "Process");
-    const int ratio = findParameterByName(ours, "Ratio");
-    const std::string name = ours.effectName();
-
-    std::map<std::string, Row> oursAtDefaultRatio;  // by mode, at the Default program's 3:1
+    // One instance of ours per Process mode and Ratio step, all from one module.
+    const auto module = std::make_shared<PluginModule>(settings.plugin);
+    std::vector<std::unique_ptr<PluginInstance>> ours;
+    std::vector<std::string> labels;
+    std::string name;
     for (const char* mode : kModes) {
-        std::printf("%s, Process %s (other settings as the \"Default\" program)\n", name.c_str(), mode);
-        printHeader("Ratio");
-        ours.setParameter(process, parameterValueFromText(ours, process, mode));
         for (int step = 0; step < kRatioSteps; ++step) {
-            ours.setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
-            const Row row = measureRow(ours, signals, settings);
-            printRow(ours.parameterDisplay(ratio), row, "%*.1f");
-            std::fflush(stdout);
-            if (step == 3) {
-                oursAtDefaultRatio[mode] = row;
-            }
+            auto instance = std::make_unique<PluginInstance>(module);
+            instance->setRecordingHostCalls(false);
+            selectProgram(*instance, findProgram(*instance, "Default"));
+            const int process = findParameterByName(*instance, "Process");
+            const int ratio = findParameterByName(*instance, "Ratio");
+            instance->setParameter(process, parameterValueFromText(*instance, process, mode));
+            instance->setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
+            labels.push_back(instance->parameterDisplay(ratio));
+            name = instance->effectName();
+            ours.push_back(std::move(instance));
         }
-        std::printf("\n");
     }
-
+    struct Peer {
+        std::string name, path;
+        std::unique_ptr<PluginInstance> instance;
+    };
+    std::vector<Peer> peers;
     for (const auto& [peerName, peerPath] : kPeers) {
         if (!std::filesystem::exists(peerPath)) {
             std::printf("%s: not installed (%s)\n\n", peerName, peerPath);
             continue;
         }
         try {
-            PluginInstance peer(peerPath);
-            peer.setRecordingHostCalls(false);
-            std::printf("%s (%s), its default settings\n", peerName, peerPath);
-            printHeader("");
-            const Row theirs = measureRow(peer, signals, settings);
-            printRow("ns per frame", theirs, "%*.1f");
-            for (const char* mode : {"Clear", "Valve"}) {
-                printRow(std::string("ours ") + mode + " 3:1 / this",
-                         ratioRow(oursAtDefaultRatio[mode], theirs), "%*.2f");
-            }
-            std::printf("\n");
+            auto instance = std::make_unique<PluginInstance>(peerPath);
+            instance->setRecordingHostCalls(false);
+            peers.push_back({peerName, peerPath, std::move(instance)});
         } catch (const HostError& error) {
             std::printf("%s: %s\n\n", peerName, error.what());
+        }
+    }
+
+    std::vector<PluginInstance*> everyone;
+    for (const auto& instance : ours) {
+        everyone.push_back(instance.get());
+    }
+    for (const Peer& peer : peers) {
+        everyone.push_back(peer.instance.get());
+    }
+    const std::vector<Row> rows = measureAll(everyone, signals, settings);
+
+    std::map<std::string, Row> oursAtDefaultRatio;  // by mode, at the Default program's 3:1
+    for (std::size_t m = 0; m < std::size(kModes); ++m) {
+        std::printf("%s, Process %s (other settings as the \"Default\" program)\n", name.c_str(), kModes[m]);
+        printHeader("Ratio");
+        for (int step = 0; step < kRatioSteps; ++step) {
+            const std::size_t index = m * kRatioSteps + static_cast<std::size_t>(step);
+            printRow(labels[index], rows[index], "%*.1f");
+            if (step == 3) {
+                oursAtDefaultRatio[kModes[m]] = rows[index];
+            }
+        }
+        std::printf("\n");
+    }
+    for (std::size_t k = 0; k < peers.size(); ++k) {
+        const Row& theirs = rows[ours.size() + k];
+        std::printf("%s (%s), its default settings\n", peers[k].name.c_str(), peers[k].path.c_str());
+        printHeader("");
+        printRow("ns per frame", theirs, "%*.1f");
+        for (const char* mode : {"Clear", "Valve"}) {
+            printRow(std::string("ours ") + mode + " 3:1 / this", ratioRow(oursAtDefaultRatio[mode], theirs), "%*.2f");
+        }
+        std::printf("\n");
+    }
+    // Our cost against each peer's at every Ratio step of both compressing modes.
+    for (std::size_t k = 0; k < peers.size(); ++k) {
+        const Row& theirs = rows[ours.size() + k];
+        for (std::size_t m = 1; m < std::size(kModes); ++m) {
+            std::printf("ours, Process %s / %s\n", kModes[m], peers[k].name.c_str());
+            printHeader("Ratio");
+            for (int step = 0; step < kRatioSteps; ++step) {
+                const std::size_t index = m * kRatioSteps + static_cast<std::size_t>(step);
+                printRow(labels[index], ratioRow(rows[index], theirs), "%*.2f");
+            }
+            std::printf("\n");
         }
     }
 
