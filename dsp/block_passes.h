@@ -194,16 +194,9 @@ inline V gainCurveOf(int step, V x)
 // atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
 // Where neighbouring samples differ in sign, both sides share one division.
 template <typename V>
-[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive)
+[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling)
 {
-    const auto nonNegative = o >= V::fill(0.0);
-    const V t = o * drive;
-    if (anyOf(t > V::fill(kAtanQuotientLimit))) {
-        // Levels far beyond any signal: the standard forms.
-        const V positive = atan(t) * ceiling;
-        const V negative = tanh(t * V::fill(-0.64)) * ceiling * V::fill(-1.5625);
-        return select(nonNegative, positive, negative);
-    }
+    const auto nonNegative = t >= V::fill(0.0);
     if (allOf(nonNegative))
         return atanQuotient(t).value() * ceiling;
     const Quotient<V> bent = tanhQuotient<false>(t * V::fill(-0.64));
@@ -211,6 +204,20 @@ template <typename V>
         return bent.value() * ceiling * V::fill(-1.5625);
     const V value = choose(nonNegative, atanQuotient(t), bent).value() * ceiling;
     return select(nonNegative, value, value * V::fill(-1.5625));
+}
+
+template <typename V>
+[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive)
+{
+    // t keeps the sign of o (drive > 0), so the sides split on t as on o.
+    const V t = o * drive;
+    const V shaped = valveQuotientsOf(t, ceiling);
+    // Positive levels far beyond any signal, lane by lane: the standard
+    // arctangent (far below zero the tanh form holds at any level).
+    const auto beyond = t > V::fill(kAtanQuotientLimit);
+    if (!anyOf(beyond))
+        return shaped;
+    return select(beyond, atan(t) * ceiling, shaped);
 }
 
 // The envelope recursion with its state in locals (so that it lives in

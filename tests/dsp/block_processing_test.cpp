@@ -205,8 +205,13 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
         settings.processMode = OptoCompressor::kModeClear;
         start(clear, settings);
 
-        const std::vector<double> left = sine(1e4, 100.0, kFrames);
+        std::vector<double> left = sine(1e4, 100.0, kFrames);
         const std::vector<double> right = sine(-30.0, 330.0, kFrames);
+        // Samples far beyond any signal, each beside ordinary ones in a group
+        // of lanes (the sine sweeps those through every range of the
+        // arctangent): every sample still gets exactly what valve() gives.
+        for (int n = kFrames / 3; n < kFrames / 3 + 512; n += 8)
+            left[static_cast<std::size_t>(n + 1)] = (n / 8) % 4 == 3 ? -1e25 : 1e25;
         std::vector<double> valveL(kFrames), valveR(kFrames), clearL(kFrames), clearR(kFrames);
         valve.processBlock(left.data(), right.data(), valveL.data(), valveR.data(), kFrames);
         clear.processBlock(left.data(), right.data(), clearL.data(), clearR.data(), kFrames);
