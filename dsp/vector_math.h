@@ -224,14 +224,14 @@ template <typename V>
         return atanHighQuotient(t);
     // Above tan(pi/8): pi/4 + atan z with z = (t - 1) / (t + 1). Small and
     // middle lanes share one evaluation: a small lane takes z = t / 1,
-    // which is t itself, and adds nothing to its numerator, so it gets the
-    // very bits of atanSmallQuotient.
+    // which is t itself, and no offset, so it gets the very bits of
+    // atanSmallQuotient.
     const V one = V::fill(1.0);
     const V z = select(middle, t - one, t) / select(middle, t + one, one);
     const V w = z * z;
     const V q = hornerOf(kAtanShortQ, 6, w);
-    const Quotient<V> lower{select(middle, V::fill(0.7853981633974483) * q, V::fill(0.0)) + z * hornerOf(kAtanShortP, 6, w),
-                            q};
+    const V zp = z * hornerOf(kAtanShortP, 6, w);
+    const Quotient<V> lower{select(middle, V::fill(0.7853981633974483) * q + zp, zp), q};
     if (!anyOf(high))
         return lower;
     return choose(high, atanHighQuotient(t), lower);
