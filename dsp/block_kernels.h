@@ -67,6 +67,12 @@ inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
 
 struct BlockKernels {
     const char* name;  // the instruction set, for tests and diagnostics
+    // Called at the end of every compressing block: leaves the vector unit as
+    // code without wide registers expects it (after 256-bit work, such code
+    // runs at half speed on some processors until the upper halves are
+    // cleared), so that the host and the plug-ins after us keep their pace.
+    // nullptr where nothing needs it.
+    void (*leaveVectorUnitClean)();
     // A chunk's input samples into left and right, and its results from outL
     // and outR into the host's buffers, left before right in every frame (so
     // that with one output buffer the right result remains).

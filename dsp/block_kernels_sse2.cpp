@@ -159,6 +159,7 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
 }
 
 constexpr BlockKernels kKernels = {"SSE2",
+                                   nullptr,
                                    loadSamples<float>,
                                    loadSamples<double>,
                                    storeSamples<float>,

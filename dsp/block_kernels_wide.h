@@ -410,7 +410,13 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
     }
 }
 
+// vzeroupper: the compiler places one where each pass returns, yet the
+// upper halves were found still in use when a block returned to the host,
+// and an SSE plug-in after us ran at half its speed.
+void leaveVectorUnitClean() { _mm256_zeroupper(); }
+
 constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
+                                       leaveVectorUnitClean,
                                        loadSamples<float>,
                                        loadSamples<double>,
                                        storeSamples<float>,

@@ -152,6 +152,8 @@ void OptoCompressor::compressBlock(const Sample* inL, const Sample* inR, Sample*
         }
         std::swap(current, next);
     }
+    if (kernels->leaveVectorUnitClean)
+        kernels->leaveVectorUnitClean();
 }
 
 template <typename Sample>
