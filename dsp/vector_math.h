@@ -172,14 +172,30 @@ inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b)
     return {select(mask, a.numerator, b.numerator), select(mask, a.denominator, b.denominator)};
 }
 
-// c[0] u^(count-1) + ... + c[count-1]: a polynomial with its coefficients reversed.
-template <typename V>
-inline V hornerReversedOf(const double* coefficients, int count, V u)
+// c[0] + c[1] w + ... + c[count-1] w^(count-1) by Estrin's scheme (at most
+// eight terms): pairs first, then pairs of pairs with w^2, w^4. The chain of
+// dependent operations is about half as long as Horner's, so more groups of
+// lanes are in flight; every coefficient here is positive, so the sums do not
+// cancel and the result stays within a unit in the last place or two.
+// `Reversed` reads the coefficients back to front (c[count-1] + ... + c[0] w^(count-1)).
+template <bool Reversed = false, typename V>
+[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w)
 {
-    V r = V::fill(coefficients[0]);
-    for (int i = 1; i < count; ++i)
-        r = r * u + V::fill(coefficients[i]);
-    return r;
+    auto at = [&](int i) { return V::fill(c[Reversed ? count - 1 - i : i]); };
+    V terms[4];
+    int n = 0;
+    for (int i = 0; i < count; i += 2)
+        terms[n++] = i + 1 < count ? at(i) + at(i + 1) * w : at(i);
+    V power = w * w;
+    while (n > 1) {
+        int k = 0;
+        for (int i = 0; i < n; i += 2)
+            terms[k++] = i + 1 < n ? terms[i] + terms[i + 1] * power : terms[i];
+        n = k;
+        if (n > 1)
+            power = power * power;
+    }
+    return terms[0];
 }
 
 constexpr double kTanEighthPi = 0.41421356237309503;
@@ -199,7 +215,7 @@ template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanSmallQuotient(V t)
 {
     const V w = t * t;
-    return {t * hornerOf(kAtanShortP, 6, w), hornerOf(kAtanShortQ, 6, w)};
+    return {t * estrinOf(kAtanShortP, 6, w), estrinOf(kAtanShortQ, 6, w)};
 }
 
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
@@ -208,8 +224,8 @@ template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t)
 {
     const V u = t * t;
-    const V d = t * hornerReversedOf(kAtanShortQ, 6, u);
-    return {V::fill(1.5707963267948966) * d - hornerReversedOf(kAtanShortP, 6, u), d};
+    const V d = t * estrinOf<true>(kAtanShortQ, 6, u);
+    return {V::fill(1.5707963267948966) * d - estrinOf<true>(kAtanShortP, 6, u), d};
 }
 
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
@@ -229,8 +245,8 @@ template <typename V>
     const V one = V::fill(1.0);
     const V z = select(middle, t - one, t) / select(middle, t + one, one);
     const V w = z * z;
-    const V q = hornerOf(kAtanShortQ, 6, w);
-    const V zp = z * hornerOf(kAtanShortP, 6, w);
+    const V q = estrinOf(kAtanShortQ, 6, w);
+    const V zp = z * estrinOf(kAtanShortP, 6, w);
     const Quotient<V> lower{select(middle, V::fill(0.7853981633974483) * q + zp, zp), q};
     if (!anyOf(high))
         return lower;
@@ -253,15 +269,15 @@ template <bool OverArgument, typename V>
     const auto wide = y > V::fill(2.0);
     if (!anyOf(wide)) {
         // Up to 2 the shorter form of tanh() is as accurate.
-        const V p = hornerOf(kTanhP, 6, w);
-        return {OverArgument ? p : y * p, hornerOf(kTanhQ, 7, w)};
+        const V p = estrinOf(kTanhP, 6, w);
+        return {OverArgument ? p : y * p, estrinOf(kTanhQ, 7, w)};
     }
-    const V p = hornerOf(kTanhWideP, 7, w);
-    const Quotient<V> q{OverArgument ? p : y * p, hornerOf(kTanhWideQ, 8, w)};
+    const V p = estrinOf(kTanhWideP, 7, w);
+    const Quotient<V> q{OverArgument ? p : y * p, estrinOf(kTanhWideQ, 8, w)};
     if (allOf(wide))
         return q;
-    const V shortP = hornerOf(kTanhP, 6, w);
-    return choose(wide, q, Quotient<V>{OverArgument ? shortP : y * shortP, hornerOf(kTanhQ, 7, w)});
+    const V shortP = estrinOf(kTanhP, 6, w);
+    return choose(wide, q, Quotient<V>{OverArgument ? shortP : y * shortP, estrinOf(kTanhQ, 7, w)});
 }
 
 // tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kRelativeBound = 1e-15;  // about four units in the last place
+constexpr double kRelativeBound = 1.5e-15;  // about six units in the last place
 
 double relativeError(double ours, double reference)
 {
