@@ -137,24 +137,51 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
     ditherOfStates(states, dither, values);
 }
 
+// The followers (lanes 2 and 3 of FourSections) run kFollowerLag samples
+// behind the high-passes (lanes 0 and 1), whose power they take. The lanes
+// share one register, so the path from the high-passes' output to the
+// followers' input (about 45 cycles) must span enough samples not to slow the
+// 16-cycle recursion down.
+constexpr int kFollowerLag = 4;
+
+// Frame i pre-gained with the noise, stored back into left and right.
+[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, int i, __m128d drive)
+{
+    const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
+    const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(s.noise + 2 * i));
+    _mm_storel_pd(s.left + i, preGained);
+    _mm_storeh_pd(s.right + i, preGained);
+    return preGained;
+}
+
+// The detector power of frame i from the high-passes' outputs (lanes 0, 1 of h).
+[[gnu::always_inline]] inline void storePower(BlockScratch& s, int i, __m256d h)
+{
+    const __m128d hs = _mm256_castpd256_pd128(h);
+    const __m128d squares = _mm_mul_pd(hs, hs);
+    s.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
+}
+
+// The followers' outputs (lanes 2, 3 of h) of round i, for frame i - kFollowerLag.
+[[gnu::always_inline]] inline void storeFollowers(BlockScratch& s, int i, __m256d h)
+{
+    const __m128d followed = _mm256_extractf128_pd(h, 1);
+    _mm_storel_pd(s.fast + i - kFollowerLag, followed);
+    _mm_storeh_pd(s.slow + i - kFollowerLag, followed);
+}
+
 // inputPass, calling `alongside` once per round so that other serial work
 // can share the loop. With Steady the gains stand still (gainsStandStill):
 // no glide, and drive and outputGain stay unfilled.
 template <bool Steady, typename Alongside>
 void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
 {
-    double* const dither = s.noise;
     const __m128d targets = _mm_loadu_pd(st.targets);
     __m128d gains = _mm_loadu_pd(st.gains);
     double gainBias = st.gainBias;
     const __m128d steadyDrive = _mm_set1_pd(st.gains[1]);
     FourSections sections(st);
-    // The followers (lanes 2 and 3) run kLag samples behind the high-passes
-    // (lanes 0 and 1), whose power they take. The lanes share one register,
-    // so the path from the high-passes' output to the followers' input
-    // (about 45 cycles) must span enough samples not to slow the 16-cycle
-    // recursion down.
-    constexpr int kLag = 4;
+    constexpr int kLag = kFollowerLag;
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
@@ -171,24 +198,15 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
                 _mm_storel_pd(s.outputGain + i, gains);
                 _mm_storel_pd(s.drive + i, smoothed);
             }
-            const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
-            preGained = _mm_add_pd(_mm_mul_pd(in, smoothed), _mm_loadu_pd(dither + 2 * i));
-            _mm_storel_pd(s.left + i, preGained);
-            _mm_storeh_pd(s.right + i, preGained);
+            preGained = preGainFrame(s, i, smoothed);
         }
         const double laggedPower = i >= kLag ? s.power[i - kLag] : 0.0;
         const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGained), _mm_set1_pd(laggedPower), 1);
         const __m256d h = sections.tick<decltype(allLanes)::value>(x, active);
-        if (i < frames) {
-            const __m128d hs = _mm256_castpd256_pd128(h);
-            const __m128d squares = _mm_mul_pd(hs, hs);
-            s.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
-        }
-        if (i >= kLag) {
-            const __m128d followed = _mm256_extractf128_pd(h, 1);
-            _mm_storel_pd(s.fast + i - kLag, followed);
-            _mm_storeh_pd(s.slow + i - kLag, followed);
-        }
+        if (i < frames)
+            storePower(s, i, h);
+        if (i >= kLag)
+            storeFollowers(s, i, h);
     };
     using Masked = std::false_type;
     using Unmasked = std::true_type;
@@ -239,33 +257,15 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
 void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell)
 {
     constexpr int n = BlockScratch::kFrames;
-    constexpr int kLag = 4;
+    constexpr int kLag = kFollowerLag;
     if (!st.noiseReady)
         noisePass(next.noise, 2 * n, st.noise);
-    const double* const dither = next.noise;
     const __m128d drive = _mm_set1_pd(st.gains[1]);
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
     FourSections sections(st);
     quorval_lanes::EnvelopeRecursion e(cell);
 
-    auto preGain = [&](int i) __attribute__((always_inline)) {
-        const __m128d in = _mm_setr_pd(next.left[i], next.right[i]);
-        const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(dither + 2 * i));
-        _mm_storel_pd(next.left + i, preGained);
-        _mm_storeh_pd(next.right + i, preGained);
-        return preGained;
-    };
-    auto powerOf = [&](int i, __m256d h) __attribute__((always_inline)) {
-        const __m128d hs = _mm256_castpd256_pd128(h);
-        const __m128d squares = _mm_mul_pd(hs, hs);
-        next.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
-    };
-    auto follow = [&](int i, __m256d h) __attribute__((always_inline)) {
-        const __m128d followed = _mm256_extractf128_pd(h, 1);
-        _mm_storel_pd(next.fast + i - kLag, followed);
-        _mm_storeh_pd(next.slow + i - kLag, followed);
-    };
     auto envelopeSample = [&](int i) __attribute__((always_inline)) {
         e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
         current.envelope[i] = e.level;
@@ -273,21 +273,21 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
 
     for (int i = 0; i < kLag; ++i) {
         envelopeSample(i);
-        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGain(i)), _mm_setzero_pd(), 1);
-        powerOf(i, sections.tick<false>(x, highPassesOnly));
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), _mm_setzero_pd(), 1);
+        storePower(next, i, sections.tick<false>(x, highPassesOnly));
     }
     for (int i = kLag; i < n; ++i) {
         envelopeSample(i);
         const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
-        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGain(i)), lagged, 1);
+        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), lagged, 1);
         const __m256d h = sections.tick<true>(x, highPassesOnly);
-        powerOf(i, h);
-        follow(i, h);
+        storePower(next, i, h);
+        storeFollowers(next, i, h);
     }
     for (int i = n; i < n + kLag; ++i) {
         const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
         const __m256d x = _mm256_insertf128_pd(_mm256_setzero_pd(), lagged, 1);
-        follow(i, sections.tick<false>(x, followersOnly));
+        storeFollowers(next, i, sections.tick<false>(x, followersOnly));
     }
     sections.storeTo(st);
     e.storeTo(cell);
