@@ -108,17 +108,23 @@ void runBoth(OptoCompressor& engine, reference::OptoCompressor& twin, const Musi
     }
 }
 
+// Both engines set to `s`, suspended and resumed at `rate`.
+void startFromRest(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s, double rate)
+{
+    apply(engine, twin, s);
+    engine.suspend();
+    twin.suspend();
+    engine.resume(rate);
+    twin.resume(rate);
+}
+
 template <typename Sample>
 Agreement compareFromRest(const Setting& s, double rate, const MusicSignal& in, int first, int frames,
                           const std::vector<int>& blocks)
 {
     OptoCompressor engine;
     reference::OptoCompressor twin;
-    apply(engine, twin, s);
-    engine.suspend();
-    twin.suspend();
-    engine.resume(rate);
-    twin.resume(rate);
+    startFromRest(engine, twin, s, rate);
     Agreement agreement;
     runBoth<Sample>(engine, twin, in, first, frames, blocks, agreement);
     return agreement;
@@ -213,11 +219,7 @@ TEST_P(EquivalenceAtRate, ChangesBetweenBlocks)
     const MusicSignal in = musicSignal(rate, static_cast<int>(rate * 3.0));
     OptoCompressor engine;
     reference::OptoCompressor twin;
-    apply(engine, twin, Setting{});
-    engine.suspend();
-    twin.suspend();
-    engine.resume(rate);
-    twin.resume(rate);
+    startFromRest(engine, twin, Setting{}, rate);
 
     const Setting changes[] = {
         {OptoCompressor::kModeClear, 6, 0.005, 128.0, 31.622776601683793},
@@ -273,11 +275,7 @@ TEST_P(EquivalenceAtRate, GlidesComingToRest)
         SCOPED_TRACE(describe(s));
         OptoCompressor engine;
         reference::OptoCompressor twin;
-        apply(engine, twin, s);
-        engine.suspend();
-        twin.suspend();
-        engine.resume(rate);
-        twin.resume(rate);
+        startFromRest(engine, twin, s, rate);
         s.drive = glide.driveAfter;
         s.outputGain = glide.outputAfter;
         apply(engine, twin, s);
@@ -364,15 +362,9 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
     OptoCompressor baseline;
     preferKernels(nullptr);
     OptoCompressor wide;
-    for (OptoCompressor* engine : {&baseline, &wide}) {
-        engine->setProcessMode(OptoCompressor::kModeClear);
-        engine->setRatioStep(3);
-        engine->setTimeConstant(0.05);
-        engine->setDrive(9.5);
-        engine->setOutputGain(1.0);
-        engine->suspend();
-        engine->resume(48000.0);
-    }
+    const EngineSettings settings{OptoCompressor::kModeClear, 3, 0.05, 9.5, 1.0, 48000.0};
+    start(baseline, settings);
+    start(wide, settings);
     const std::vector<double> left(in.left.begin(), in.left.end()), right(in.right.begin(), in.right.end());
     std::vector<double> baseL(left.size()), baseR(left.size()), wideL(left.size()), wideR(left.size());
     // Block lengths, and whether the generators are moved before the block.
@@ -417,15 +409,9 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeBitForBit)
                 preferKernels(&runnableKernels(set));
                 OptoCompressor wide;
                 preferKernels(nullptr);
-                for (OptoCompressor* engine : {&baseline, &wide}) {
-                    engine->setProcessMode(s.mode);
-                    engine->setRatioStep(s.step);
-                    engine->setTimeConstant(s.timeConstant);
-                    engine->setDrive(s.drive);
-                    engine->setOutputGain(1.5);
-                    engine->suspend();
-                    engine->resume(48000.0);
-                }
+                const EngineSettings settings{s.mode, s.step, s.timeConstant, s.drive, 1.5, 48000.0};
+                start(baseline, settings);
+                start(wide, settings);
                 std::vector<float> baseL(in.left.size()), baseR(in.left.size()), wideL(in.left.size()), wideR(in.left.size());
                 int done = 0;
                 for (int b = 0; done < static_cast<int>(in.left.size()); ++b) {
