@@ -111,7 +111,7 @@ constexpr double kTanhQ[] = {1.0, 0.4782608695652174, 0.031055900621118012, 0.00
                              4.273257739403923e-06, 9.496128309786497e-09, 3.1622138893727926e-12};
 
 // e^y for 2 <= y <= 40, to about 2e-16: the caller only needs it inside
-// 1 - 2 / (e^y + 1), which shrinks its error 25 times or more.
+// (e^y - 1) / (e^y + 1), which shrinks its error 25 times or more.
 template <typename V>
 inline V expForTanh(V y)
 {
@@ -130,30 +130,6 @@ inline V expForTanh(V y)
     p = p * r + V::fill(1.0);
     p = p * r + V::fill(1.0);
     return p * powerOfTwo(k);
-}
-
-template <typename V>
-inline V tanh(V x)
-{
-    const V t = abs(x);
-    const auto large = t > V::fill(2.0);
-    V result;
-    if (!anyOf(large)) {
-        const V w = t * t;
-        result = t * hornerOf(kTanhP, 6, w) / hornerOf(kTanhQ, 7, w);
-    } else {
-        // Above 19.5, 1 - 2 / (e^2t + 1) rounds to 1; the cap keeps e^2t finite.
-        const V capped = select(t > V::fill(19.5), V::fill(19.5), t);
-        const V e = expForTanh(capped + capped);
-        const V viaExp = V::fill(1.0) - V::fill(2.0) / (e + V::fill(1.0));
-        if (allOf(large)) {
-            result = viaExp;
-        } else {
-            const V w = t * t;
-            result = select(large, viaExp, t * hornerOf(kTanhP, 6, w) / hornerOf(kTanhQ, 7, w));
-        }
-    }
-    return withSignOf(result, x);
 }
 
 // ---- Quotients: a value as numerator / denominator, so that a caller can
@@ -268,7 +244,7 @@ template <bool OverArgument, typename V>
     const V w = y * y;
     const auto wide = y > V::fill(2.0);
     if (!anyOf(wide)) {
-        // Up to 2 the shorter form of tanh() is as accurate.
+        // Up to 2 the shorter form (kTanhP, kTanhQ) is as accurate.
         const V p = estrinOf(kTanhP, 6, w);
         return {OverArgument ? p : y * p, estrinOf(kTanhQ, 7, w)};
     }
@@ -296,6 +272,13 @@ template <bool OverArgument, typename V>
     if (allOf(large))
         return viaExp;
     return choose(large, viaExp, tanhPadeQuotient<OverArgument>(y));
+}
+
+// tanh x for any x.
+template <typename V>
+inline V tanh(V x)
+{
+    return withSignOf(tanhQuotient<false>(abs(x)).value(), x);
 }
 
 }  // namespace
