@@ -31,21 +31,18 @@ template <typename V>
 inline auto sinCosSmall(V x, V& s, V& c)
 {
     const V z = x * x;
-    V ps = V::fill(1.0 / 6227020800.0);
-    ps = ps * z + V::fill(-1.0 / 39916800.0);
-    ps = ps * z + V::fill(1.0 / 362880.0);
-    ps = ps * z + V::fill(-1.0 / 5040.0);
-    ps = ps * z + V::fill(1.0 / 120.0);
-    ps = ps * z + V::fill(-1.0 / 6.0);
+    const V z2 = z * z;
+    const V z4 = z2 * z2;
+    // Estrin's scheme: pairs of terms, then pairs of pairs.
+    const V ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z)
+        + ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2
+           + (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
     const V ts = x * (z * ps);
     s = x + ts;
 
-    V pc = V::fill(1.0 / 479001600.0);
-    pc = pc * z + V::fill(-1.0 / 3628800.0);
-    pc = pc * z + V::fill(1.0 / 40320.0);
-    pc = pc * z + V::fill(-1.0 / 720.0);
-    pc = pc * z + V::fill(1.0 / 24.0);
-    pc = pc * z + V::fill(-0.5);
+    const V pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z)
+        + ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2
+           + (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
     const V tc = z * pc;
     const V one = V::fill(1.0);
     c = one + tc;
