@@ -6,8 +6,8 @@
 // has 32 vector registers, so the interleaved recursions stay in registers.
 // The including file names the set (QUORVAL_WIDE_KERNELS_NAME) and exports
 // kWideKernels. The compiler never fuses an expression of its own (that would
-// round differently); only the exact quotients of lanes.h use fused
-// multiply-add.
+// round differently); fused multiply-adds are written out: in the exact
+// quotients of lanes.h, and in mulAdd for the gain curves and the Valve.
 #include "block_kernels.h"
 
 #include <type_traits>

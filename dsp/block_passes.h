@@ -3,7 +3,10 @@
 // The per-sample formulas of the detector, the gain curves and the Valve,
 // written once over the lane types of lanes.h. The block kernels run them
 // two or four samples at a time; detectorStep, gainCurve and valve run the
-// one-lane version, so every entry point computes the same bits.
+// one-lane version. The detector's recursions compute the same bits in every
+// entry point; the gain curves and the Valve, which feed nothing back into
+// the detector, take fused multiply-adds where the lanes have them (mulAdd),
+// and so may differ from the one-lane version by a unit in the last place or two.
 
 #include <cmath>
 
@@ -149,16 +152,17 @@ inline V gainCurveFolded(int step, V x)
     const V one = V::fill(1.0);
     switch (step) {
     case 0:
+        return V::fill(0.6) / mulAdd(V::fill(0.4), x, one) + V::fill(0.4);
     case 1:
-        return gainCurveAsWritten(step, x);
+        return V::fill(0.8) / mulAdd(V::fill(0.4), x, one) + V::fill(0.2);
     case 2:
     case 3: {
         const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
-        const V knee = one + V::fill(0.35) * x;
+        const V knee = mulAdd(V::fill(0.35), x, one);
         const V xa = x * a.denominator;
         const V soft = V::fill(step == 2 ? 0.63 : 0.3325);
         const V hard = V::fill(step == 2 ? 0.23 : 0.5145833333333333);
-        return (soft * xa + hard * a.numerator * knee) / (knee * xa) + V::fill(step == 2 ? 0.094 : 0.05);
+        return mulAdd(soft, xa, hard * a.numerator * knee) / (knee * xa) + V::fill(step == 2 ? 0.094 : 0.05);
     }
     case 4: {
         const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
@@ -168,7 +172,7 @@ inline V gainCurveFolded(int step, V x)
         const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
         const Quotient<V> t = tanhQuotient<true>(x);
         const V xa = x * a.denominator;
-        return (V::fill(0.491) * t.numerator * xa + V::fill(0.4091666666666667) * a.numerator * t.denominator)
+        return mulAdd(V::fill(0.491) * t.numerator, xa, V::fill(0.4091666666666667) * a.numerator * t.denominator)
                 / (t.denominator * xa)
             + V::fill(0.018);
     }

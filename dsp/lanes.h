@@ -4,7 +4,10 @@
 // the x86-64 baseline) or four (AVX2, only in a translation unit built for
 // it). Every operation is the plain IEEE one, lane by lane, so a formula gives
 // the same bits whatever the width; that is what lets the per-sample calls
-// (detectorStep, gainCurve, valve) and the block passes agree exactly.
+// (detectorStep, gainCurve, valve) and the block passes agree exactly on
+// every recursion. The exceptions are mulAdd and mulSub (a * b + c, a * b - c):
+// fused, with one rounding, in the AVX2 lanes built with FMA; the gain curves
+// and the Valve use them, the detector's recursions never.
 //
 // The types live in an unnamed namespace: each translation unit gets its own
 // copies, compiled for its own instruction set, so the linker can never pair
@@ -91,6 +94,8 @@ inline bool either(bool a, bool b) { return a || b; }
 inline bool equal(Scalar a, Scalar b) { return a.v == b.v; }
 // a / divisor, correctly rounded; reciprocal is 1 / divisor rounded to nearest.
 inline Scalar quotient(Scalar a, Scalar divisor, Scalar) { return a / divisor; }
+inline Scalar mulAdd(Scalar a, Scalar b, Scalar c) { return {a.v * b.v + c.v}; }
+inline Scalar mulSub(Scalar a, Scalar b, Scalar c) { return {a.v * b.v - c.v}; }
 
 struct Sse2 {
     __m128d v;
@@ -128,6 +133,8 @@ inline Sse2 binade(Sse2 a) { return {_mm_and_pd(a.v, _mm_castsi128_pd(_mm_set1_e
 inline Sse2::Mask either(Sse2::Mask a, Sse2::Mask b) { return {_mm_or_pd(a.m, b.m)}; }
 inline Sse2::Mask equal(Sse2 a, Sse2 b) { return {_mm_cmpeq_pd(a.v, b.v)}; }
 inline Sse2 quotient(Sse2 a, Sse2 divisor, Sse2) { return a / divisor; }
+inline Sse2 mulAdd(Sse2 a, Sse2 b, Sse2 c) { return a * b + c; }
+inline Sse2 mulSub(Sse2 a, Sse2 b, Sse2 c) { return a * b - c; }
 
 #if defined(__AVX2__)
 struct Avx2 {
@@ -179,8 +186,13 @@ inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2 reciprocal)
     const __m256d remainder = _mm256_fnmadd_pd(q, divisor.v, a.v);
     return {_mm256_fmadd_pd(remainder, reciprocal.v, q)};
 }
+// a * b + c and a * b - c with one rounding; only for values nothing feeds back from.
+inline Avx2 mulAdd(Avx2 a, Avx2 b, Avx2 c) { return {_mm256_fmadd_pd(a.v, b.v, c.v)}; }
+inline Avx2 mulSub(Avx2 a, Avx2 b, Avx2 c) { return {_mm256_fmsub_pd(a.v, b.v, c.v)}; }
 #else
 inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2) { return a / divisor; }
+inline Avx2 mulAdd(Avx2 a, Avx2 b, Avx2 c) { return a * b + c; }
+inline Avx2 mulSub(Avx2 a, Avx2 b, Avx2 c) { return a * b - c; }
 #endif
 #endif
 

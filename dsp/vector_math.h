@@ -1,8 +1,9 @@
 #pragma once
 
 // Sine, cosine, arctangent and hyperbolic tangent for the lane types of
-// lanes.h, written once for every width. No fused multiply-add, no table:
-// the same formula gives the same bits in one lane or four.
+// lanes.h, written once for every width, with no table. The sine and cosine
+// have no fused multiply-add and give the same bits in one lane or four; the
+// arctangent's and tanh's polynomials take mulAdd, fused where the lanes can.
 //
 // sin and cos serve the cell filter's per-sample redesign. Its poles sit so
 // close to 1 that its DC gain, and so the envelope, follows the last bit of
@@ -158,12 +159,12 @@ template <bool Reversed = false, typename V>
     V terms[4];
     int n = 0;
     for (int i = 0; i < count; i += 2)
-        terms[n++] = i + 1 < count ? at(i) + at(i + 1) * w : at(i);
+        terms[n++] = i + 1 < count ? mulAdd(at(i + 1), w, at(i)) : at(i);
     V power = w * w;
     while (n > 1) {
         int k = 0;
         for (int i = 0; i < n; i += 2)
-            terms[k++] = i + 1 < n ? terms[i] + terms[i + 1] * power : terms[i];
+            terms[k++] = i + 1 < n ? mulAdd(terms[i + 1], power, terms[i]) : terms[i];
         n = k;
         if (n > 1)
             power = power * power;
@@ -198,7 +199,7 @@ template <typename V>
 {
     const V u = t * t;
     const V d = t * estrinOf<true>(kAtanShortQ, 6, u);
-    return {V::fill(1.5707963267948966) * d - estrinOf<true>(kAtanShortP, 6, u), d};
+    return {mulSub(V::fill(1.5707963267948966), d, estrinOf<true>(kAtanShortP, 6, u)), d};
 }
 
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
@@ -220,7 +221,7 @@ template <typename V>
     const V w = z * z;
     const V q = estrinOf(kAtanShortQ, 6, w);
     const V zp = z * estrinOf(kAtanShortP, 6, w);
-    const Quotient<V> lower{select(middle, V::fill(0.7853981633974483) * q + zp, zp), q};
+    const Quotient<V> lower{select(middle, mulAdd(V::fill(0.7853981633974483), q, zp), zp), q};
     if (!anyOf(high))
         return lower;
     return choose(high, atanHighQuotient(t), lower);

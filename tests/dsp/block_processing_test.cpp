@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "block_kernels.h"
 #include "engine_setup.h"
 
 namespace {
@@ -186,42 +187,53 @@ TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
     }
 }
 
+// Every kernel set this processor runs. The baseline's Valve gives exactly
+// valve()'s bits; the wider sets evaluate it with fused multiply-adds, within
+// a unit or two in the last place of it.
 TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep)
 {
     struct Case {
         int step;
         double positiveLimit, negativeLimit;
     };
-    for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{3, 5.6568 * 1.5707963267948966, -8.83875},
-                         Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
-        SCOPED_TRACE(c.step);
-        // With unity drive and output gain, Clear writes exactly what Valve saturates.
-        EngineSettings settings;
-        settings.ratioStep = c.step;
-        settings.drive = 1.0;
-        OptoCompressor valve, clear;
-        settings.processMode = OptoCompressor::kModeValve;
-        start(valve, settings);
-        settings.processMode = OptoCompressor::kModeClear;
-        start(clear, settings);
+    for (int set = 0; set < runnableKernelCount(); ++set) {
+        SCOPED_TRACE(runnableKernels(set).name);
+        const double tolerance = set == 0 ? 0.0 : 5e-16;
+        for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{3, 5.6568 * 1.5707963267948966, -8.83875},
+                             Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
+            SCOPED_TRACE(c.step);
+            // With unity drive and output gain, Clear writes exactly what Valve saturates.
+            EngineSettings settings;
+            settings.ratioStep = c.step;
+            settings.drive = 1.0;
+            preferKernels(&runnableKernels(set));
+            OptoCompressor valve, clear;
+            preferKernels(nullptr);
+            settings.processMode = OptoCompressor::kModeValve;
+            start(valve, settings);
+            settings.processMode = OptoCompressor::kModeClear;
+            start(clear, settings);
 
-        std::vector<double> left = sine(1e4, 100.0, kFrames);
-        const std::vector<double> right = sine(-30.0, 330.0, kFrames);
-        // Samples far beyond any signal, each beside ordinary ones in a group
-        // of lanes (the sine sweeps those through every range of the
-        // arctangent): every sample still gets exactly what valve() gives.
-        for (int n = kFrames / 3; n < kFrames / 3 + 512; n += 8)
-            left[static_cast<std::size_t>(n + 1)] = (n / 8) % 4 == 3 ? -1e25 : 1e25;
-        std::vector<double> valveL(kFrames), valveR(kFrames), clearL(kFrames), clearR(kFrames);
-        valve.processBlock(left.data(), right.data(), valveL.data(), valveR.data(), kFrames);
-        clear.processBlock(left.data(), right.data(), clearL.data(), clearR.data(), kFrames);
+            std::vector<double> left = sine(1e4, 100.0, kFrames);
+            const std::vector<double> right = sine(-30.0, 330.0, kFrames);
+            // Samples far beyond any signal, each beside ordinary ones in a group
+            // of lanes (the sine sweeps those through every range of the
+            // arctangent): every sample still gets what valve() gives.
+            for (int n = kFrames / 3; n < kFrames / 3 + 512; n += 8)
+                left[static_cast<std::size_t>(n + 1)] = (n / 8) % 4 == 3 ? -1e25 : 1e25;
+            std::vector<double> valveL(kFrames), valveR(kFrames), clearL(kFrames), clearR(kFrames);
+            valve.processBlock(left.data(), right.data(), valveL.data(), valveR.data(), kFrames);
+            clear.processBlock(left.data(), right.data(), clearL.data(), clearR.data(), kFrames);
 
-        const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(c.step);
-        for (int n = 0; n < kFrames; ++n) {
-            ASSERT_EQ(valveL[n], OptoCompressor::valve(clearL[n], shape.ceiling, shape.drive)) << n;
-            ASSERT_EQ(valveR[n], OptoCompressor::valve(clearR[n], shape.ceiling, shape.drive)) << n;
-            ASSERT_LE(valveL[n], c.positiveLimit) << n;
-            ASSERT_GE(valveL[n], c.negativeLimit) << n;
+            const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(c.step);
+            for (int n = 0; n < kFrames; ++n) {
+                const double expectedL = OptoCompressor::valve(clearL[n], shape.ceiling, shape.drive);
+                const double expectedR = OptoCompressor::valve(clearR[n], shape.ceiling, shape.drive);
+                ASSERT_LE(std::fabs(valveL[n] - expectedL), tolerance * std::fabs(expectedL)) << n;
+                ASSERT_LE(std::fabs(valveR[n] - expectedR), tolerance * std::fabs(expectedR)) << n;
+                ASSERT_LE(valveL[n], c.positiveLimit) << n;
+                ASSERT_GE(valveL[n], c.negativeLimit) << n;
+            }
         }
     }
 }

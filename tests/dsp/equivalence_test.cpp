@@ -350,9 +350,34 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
     }
 }
 
+// Every state a block leaves behind that the kernel sets must agree on bit for
+// bit: the recursions and the noise generators.
+void expectSameRecursions(OptoCompressor& a, OptoCompressor& b)
+{
+    EXPECT_EQ(a.getEnvelope(), b.getEnvelope());
+    EXPECT_EQ(a.getSmoothedDrive(), b.getSmoothedDrive());
+    EXPECT_EQ(a.getSmoothedOutputGain(), b.getSmoothedOutputGain());
+    const CBiquad* first[] = {&a.getFastEnvelope(), &a.getSlowEnvelope(), &a.getOptoFilter(),
+                              &a.getSideChainHighPassL(), &a.getSideChainHighPassR()};
+    const CBiquad* second[] = {&b.getFastEnvelope(), &b.getSlowEnvelope(), &b.getOptoFilter(),
+                               &b.getSideChainHighPassL(), &b.getSideChainHighPassR()};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(first[k]->y1, second[k]->y1) << k;
+        EXPECT_EQ(first[k]->y2, second[k]->y2) << k;
+        EXPECT_EQ(first[k]->x1, second[k]->x1) << k;
+        EXPECT_EQ(first[k]->x2, second[k]->x2) << k;
+        EXPECT_EQ(first[k]->bias, second[k]->bias) << k;
+        EXPECT_EQ(first[k]->a1, second[k]->a1) << k;
+        EXPECT_EQ(first[k]->b0, second[k]->b0) << k;
+    }
+    EXPECT_EQ(a.nextNoise(), b.nextNoise());
+}
+
 // Noise the wide kernels make ahead for the next block is dropped when the
 // generators moved meanwhile (a nextNoise() call between blocks) or the next
-// block starts with a chunk of another length: bit for bit the baseline's.
+// block starts with a chunk of another length: the side-chain sections, which
+// take the noise with the input, and the generators stay bit for bit the
+// baseline's.
 TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
 {
     if (runnableKernelCount() == 1)
@@ -374,6 +399,7 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
     } blocks[] = {{512, false}, {512, false}, {512, true}, {64, false}, {64, false}, {512, false}, {300, true}};
     int done = 0;
     for (const auto& block : blocks) {
+        SCOPED_TRACE(done);
         if (block.moveGenerators) {
             ASSERT_EQ(baseline.nextNoise(), wide.nextNoise());
         }
@@ -382,15 +408,23 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
         wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done, wideR.data() + done,
                           block.frames);
         done += block.frames;
+        // nextNoise() inside moves both generators alike; the next block
+        // then finds them moved, as a block after a host's call would.
+        expectSameRecursions(baseline, wide);
     }
-    EXPECT_EQ(baseL, wideL);
-    EXPECT_EQ(baseR, wideR);
-    EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
+    Agreement agreement;
+    for (int i = 0; i < done; ++i) {
+        agreement.add(wideL[i], baseL[i]);
+        agreement.add(wideR[i], baseR[i]);
+    }
+    agreement.expectWithinBounds();
 }
 
-// The baseline (SSE2) and every wider kernel set this processor runs compute
-// the same bits: every output, the meter and every section's state.
-TEST(Equivalence, BaselineAndWideKernelsAgreeBitForBit)
+// The baseline (SSE2) and every wider kernel set this processor runs agree
+// on every recursion bit for bit. The wider sets evaluate the gain curves and
+// the Valve with fused multiply-adds, so their outputs may differ from the
+// baseline's in the last bits: held to the same bounds as against the reference.
+TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
 {
     const MusicSignal in = musicSignal(48000.0, 24000);
     if (runnableKernelCount() == 1)
@@ -412,33 +446,30 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeBitForBit)
                 const EngineSettings settings{s.mode, s.step, s.timeConstant, s.drive, 1.5, 48000.0};
                 start(baseline, settings);
                 start(wide, settings);
-                std::vector<float> baseL(in.left.size()), baseR(in.left.size()), wideL(in.left.size()), wideR(in.left.size());
+                const std::vector<double> left(in.left.begin(), in.left.end()), right(in.right.begin(), in.right.end());
+                std::vector<double> baseL(left.size()), baseR(left.size()), wideL(left.size()), wideR(left.size());
+                Agreement agreement;
                 int done = 0;
-                for (int b = 0; done < static_cast<int>(in.left.size()); ++b) {
+                for (int b = 0; done < static_cast<int>(left.size()); ++b) {
                     const int n = std::min(kHostBlocks[static_cast<std::size_t>(b) % kHostBlocks.size()],
-                                           static_cast<int>(in.left.size()) - done);
-                    baseline.processBlock(in.left.data() + done, in.right.data() + done, baseL.data() + done,
+                                           static_cast<int>(left.size()) - done);
+                    baseline.processBlock(left.data() + done, right.data() + done, baseL.data() + done,
                                           baseR.data() + done, n);
-                    wide.processBlock(in.left.data() + done, in.right.data() + done, wideL.data() + done,
+                    wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done,
                                       wideR.data() + done, n);
-                    ASSERT_EQ(baseline.getMeterGain(), wide.getMeterGain());
+                    agreement.addMeter(wide.getMeterGain(), baseline.getMeterGain());
                     done += n;
                 }
-                EXPECT_EQ(baseL, wideL);
-                EXPECT_EQ(baseR, wideR);
-                EXPECT_EQ(baseline.getEnvelope(), wide.getEnvelope());
-                EXPECT_EQ(baseline.getSmoothedDrive(), wide.getSmoothedDrive());
-                EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
-                const CBiquad* a[] = {&baseline.getFastEnvelope(), &baseline.getSlowEnvelope(), &baseline.getOptoFilter(),
-                                      &baseline.getSideChainHighPassL(), &baseline.getMeterSmoother()};
-                const CBiquad* b[] = {&wide.getFastEnvelope(), &wide.getSlowEnvelope(), &wide.getOptoFilter(),
-                                      &wide.getSideChainHighPassL(), &wide.getMeterSmoother()};
-                for (int k = 0; k < 5; ++k) {
-                    EXPECT_EQ(a[k]->y1, b[k]->y1) << k;
-                    EXPECT_EQ(a[k]->x2, b[k]->x2) << k;
-                    EXPECT_EQ(a[k]->bias, b[k]->bias) << k;
-                    EXPECT_EQ(a[k]->a1, b[k]->a1) << k;
+                for (int i = 0; i < done; ++i) {
+                    agreement.add(wideL[i], baseL[i]);
+                    agreement.add(wideR[i], baseR[i]);
+                    agreement.add(static_cast<float>(wideL[i]), static_cast<float>(baseL[i]));
+                    agreement.add(static_cast<float>(wideR[i]), static_cast<float>(baseR[i]));
                 }
+                agreement.expectWithinBounds();
+                EXPECT_LE(agreement.worstDouble, 1e-14);  // a few units in the last place
+                expectSameRecursions(baseline, wide);
+                EXPECT_EQ(baseline.getMeterSmoother().bias, wide.getMeterSmoother().bias);
             }
         }
     }

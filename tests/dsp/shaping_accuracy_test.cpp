@@ -3,11 +3,14 @@
 // own arctangent and tanh, and the curves folded over one division, stay
 // within a few units in the last place, also at the edges between the ranges
 // of those functions and far beyond any signal.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "block_kernels.h"
 #include "opto_compressor.h"
 #include "reference_engine.h"
 
@@ -77,5 +80,48 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
         }
         EXPECT_LE(worst, kRelativeBound) << "step " << step << " at o = " << at;
         EXPECT_EQ(OptoCompressor::valve(0.0, shape.ceiling, h), 0.0);
+    }
+}
+
+// The same through every kernel set's gain and output pass, which the
+// wider sets evaluate with fused multiply-adds: levels in chunks through the
+// curves, and each curve's gains times ordinary and huge samples through the Valve.
+TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas)
+{
+    const std::vector<double> xs =
+        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
+    const std::vector<double> samples = levels(1e-9, 1e18, {0.41421356237309503 * 16.0, 2.0 * 16.0, 1e20});
+    constexpr int kChunk = BlockScratch::kFrames;
+    for (int set = 0; set < runnableKernelCount(); ++set) {
+        const BlockKernels& kernels = runnableKernels(set);
+        for (int step = 0; step <= 6; ++step) {
+            SCOPED_TRACE(std::string(kernels.name) + " step " + std::to_string(step));
+            const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
+            double worstCurve = 0.0, worstValve = 0.0;
+            BlockScratch s;
+            s.steadyGains = true;
+            SmootherState meter{};
+            for (std::size_t first = 0; first < xs.size(); first += kChunk) {
+                const int n = static_cast<int>(std::min<std::size_t>(kChunk, xs.size() - first));
+                for (int i = 0; i < n; ++i) {
+                    s.envelope[i] = xs[first + i] * xs[first + i];
+                    const double sample = samples[(first + i) % samples.size()];
+                    s.left[i] = sample;
+                    s.right[i] = -sample;
+                }
+                kernels.gainOutputAndMeter(s, n, step, true, shape.ceiling, shape.drive, meter, false);
+                for (int i = 0; i < n; ++i) {
+                    const double x = std::sqrt(s.envelope[i]);
+                    worstCurve = std::max(worstCurve, relativeError(s.gain[i], reference::OptoCompressor::gainCurve(step, x)));
+                    const double outs[2][2] = {{s.gain[i] * s.left[i], s.outL[i]}, {s.gain[i] * s.right[i], s.outR[i]}};
+                    for (const auto& [o, out] : outs) {
+                        const double expected = reference::OptoCompressor::valve(o, shape.ceiling, shape.drive);
+                        worstValve = std::max(worstValve, relativeError(out, expected));
+                    }
+                }
+            }
+            EXPECT_LE(worstCurve, kRelativeBound);
+            EXPECT_LE(worstValve, kRelativeBound);
+        }
     }
 }
