@@ -367,10 +367,31 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
     // ...then the outputs, while the meter's recursion runs through the gains.
     const V l = V::fill(ceiling);
     const V h = V::fill(drive);
-    const bool steady = s.steadyGains;
-    const V steadyInverse = V::fill(1.0 / s.steadyDrive);
-    const V steadyGainOut = V::fill(s.steadyOutputGain);
     SmootherState m = meter;
+    if (s.steadyGains) {
+        // Gains that stand still scale every output alike: one factor for the
+        // chunk (in Valve taken into the ceiling), one rounding less than
+        // dividing by the drive and applying the output gain sample by sample.
+        const V scale = V::fill(1.0 / s.steadyDrive * s.steadyOutputGain);
+        const V scaledCeiling = V::fill(ceiling * (1.0 / s.steadyDrive * s.steadyOutputGain));
+        for (int group = 0; group < frames; group += V::kWidth) {
+            if (meterToo)
+                for (int i = group; i < group + V::kWidth && i < frames; ++i)
+                    smootherStep(m, s.gain[i]);
+            const V g = V::load(s.gain + group);
+            const V oL = g * V::load(s.left + group);
+            const V oR = g * V::load(s.right + group);
+            if (valve) {
+                valveOf(oL, scaledCeiling, h).store(s.outL + group);
+                valveOf(oR, scaledCeiling, h).store(s.outR + group);
+            } else {
+                (oL * scale).store(s.outL + group);
+                (oR * scale).store(s.outR + group);
+            }
+        }
+        meter = m;
+        return;
+    }
     for (int group = 0; group < frames; group += V::kWidth) {
         if (meterToo)
             for (int i = group; i < group + V::kWidth && i < frames; ++i)
@@ -382,8 +403,8 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
             oL = valveOf(oL, l, h);
             oR = valveOf(oR, l, h);
         }
-        const V inverse = steady ? steadyInverse : V::fill(1.0) / V::load(s.drive + group);
-        const V gainOut = steady ? steadyGainOut : V::load(s.outputGain + group);
+        const V inverse = V::fill(1.0) / V::load(s.drive + group);
+        const V gainOut = V::load(s.outputGain + group);
         (oL * inverse * gainOut).store(s.outL + group);
         (oR * inverse * gainOut).store(s.outR + group);
     }
