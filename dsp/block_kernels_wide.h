@@ -67,7 +67,9 @@ struct FourSections {
 // its own shifts); next() gives one value.
 struct NoiseLanes {
     __m128i s;
-    const __m128i first = _mm_setr_epi32(9, 2, 6, 0);
+    // ((s >> a) ^ s) >> b is (s >> (a + b)) ^ (s >> b): two shifts side by
+    // side instead of one after the other.
+    const __m128i both = _mm_setr_epi32(9 + 6, 2 + 7, 6 + 8, 0);
     const __m128i second = _mm_setr_epi32(6, 7, 8, 0);
     const __m128i left = _mm_setr_epi32(13, 20, 17, 0);
     const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
@@ -81,7 +83,7 @@ struct NoiseLanes {
     // states (lane 3 stays 0), which ditherOfStates folds later, four at a time.
     [[gnu::always_inline]] inline void stepInto(std::uint32_t* states)
     {
-        const __m128i t = _mm_and_si128(_mm_srlv_epi32(_mm_xor_si128(_mm_srlv_epi32(s, first), s), second), mask);
+        const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srlv_epi32(s, both), _mm_srlv_epi32(s, second)), mask);
         s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
         _mm_store_si128(reinterpret_cast<__m128i*>(states), s);
     }
