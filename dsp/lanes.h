@@ -141,7 +141,11 @@ struct Avx2 {
     __m256d v;
     static constexpr int kWidth = 4;
     struct Mask {
+#if defined(__AVX512VL__)
+        __mmask8 m;
+#else
         __m256d m;
+#endif
     };
     static Avx2 fill(double c) { return {_mm256_set1_pd(c)}; }
     static Avx2 load(const double* p) { return {_mm256_loadu_pd(p)}; }
@@ -152,14 +156,29 @@ inline Avx2 operator-(Avx2 a, Avx2 b) { return {_mm256_sub_pd(a.v, b.v)}; }
 inline Avx2 operator*(Avx2 a, Avx2 b) { return {_mm256_mul_pd(a.v, b.v)}; }
 inline Avx2 operator/(Avx2 a, Avx2 b) { return {_mm256_div_pd(a.v, b.v)}; }
 inline Avx2 operator-(Avx2 a) { return {_mm256_xor_pd(a.v, _mm256_set1_pd(-0.0))}; }
+#if defined(__AVX512VL__)
+// With AVX-512VL the comparisons write mask registers, computed beside the
+// floating-point units rather than on them.
+inline Avx2::Mask operator<(Avx2 a, Avx2 b) { return {_mm256_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
+inline Avx2::Mask operator>(Avx2 a, Avx2 b) { return {_mm256_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)}; }
+inline Avx2::Mask operator>=(Avx2 a, Avx2 b) { return {_mm256_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ)}; }
+inline Avx2 select(Avx2::Mask m, Avx2 a, Avx2 b) { return {_mm256_mask_blend_pd(m.m, b.v, a.v)}; }
+inline bool anyOf(Avx2::Mask m) { return (m.m & 15) != 0; }
+inline bool allOf(Avx2::Mask m) { return (m.m & 15) == 15; }
+inline Avx2::Mask either(Avx2::Mask a, Avx2::Mask b) { return {static_cast<__mmask8>(a.m | b.m)}; }
+inline Avx2::Mask equal(Avx2 a, Avx2 b) { return {_mm256_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)}; }
+#else
 inline Avx2::Mask operator<(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
 inline Avx2::Mask operator>(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)}; }
 inline Avx2::Mask operator>=(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
 inline Avx2 select(Avx2::Mask m, Avx2 a, Avx2 b) { return {_mm256_blendv_pd(b.v, a.v, m.m)}; }
-inline Avx2 maxOf(Avx2 a, Avx2 b) { return {_mm256_max_pd(a.v, b.v)}; }
-inline Avx2 minOf(Avx2 a, Avx2 b) { return {_mm256_min_pd(a.v, b.v)}; }
 inline bool anyOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) != 0; }
 inline bool allOf(Avx2::Mask m) { return _mm256_movemask_pd(m.m) == 15; }
+inline Avx2::Mask either(Avx2::Mask a, Avx2::Mask b) { return {_mm256_or_pd(a.m, b.m)}; }
+inline Avx2::Mask equal(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
+#endif
+inline Avx2 maxOf(Avx2 a, Avx2 b) { return {_mm256_max_pd(a.v, b.v)}; }
+inline Avx2 minOf(Avx2 a, Avx2 b) { return {_mm256_min_pd(a.v, b.v)}; }
 inline Avx2 sqrt(Avx2 a) { return {_mm256_sqrt_pd(a.v)}; }
 inline Avx2 abs(Avx2 a) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
 inline Avx2 withSignOf(Avx2 m, Avx2 s) { return {_mm256_or_pd(m.v, _mm256_and_pd(s.v, _mm256_set1_pd(-0.0)))}; }
@@ -172,8 +191,6 @@ inline Avx2 binade(Avx2 a)
 {
     return {_mm256_and_pd(a.v, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FF0000000000000LL)))};
 }
-inline Avx2::Mask either(Avx2::Mask a, Avx2::Mask b) { return {_mm256_or_pd(a.m, b.m)}; }
-inline Avx2::Mask equal(Avx2 a, Avx2 b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
 #if defined(__FMA__)
 // a / divisor without the divider: the product by the rounded reciprocal is
 // within one unit in the last place, its remainder is exact in one fused
