@@ -25,25 +25,34 @@ namespace {
 // Widest argument the sin/cos polynomials are used for.
 constexpr double kSinCosLimit = 0.25;
 
+// Below this every lane of a group takes the shorter series.
+constexpr double kSinCosShortLimit = 0.01;
+
 // sin x and cos x for 0 < x <= kSinCosLimit (Taylor series; the terms left out
-// are below 1e-20 relative there). Returns the lanes whose result may differ
+// are below 1e-20 relative there, and with the four terms of each series used
+// up to kSinCosShortLimit below 1e-26). Returns the lanes whose result may differ
 // from the standard library's: too near a rounding midpoint, or a power of two.
 template <typename V>
 inline auto sinCosSmall(V x, V& s, V& c)
 {
     const V z = x * x;
     const V z2 = z * z;
-    const V z4 = z2 * z2;
     // Estrin's scheme: pairs of terms, then pairs of pairs.
-    const V ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z)
-        + ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2
-           + (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
+    V ps, pc;
+    if (!anyOf(x > V::fill(kSinCosShortLimit))) {
+        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) + (V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2;
+        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z) + (V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2;
+    } else {
+        const V z4 = z2 * z2;
+        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z)
+            + ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2
+               + (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
+        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z)
+            + ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2
+               + (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
+    }
     const V ts = x * (z * ps);
     s = x + ts;
-
-    const V pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z)
-        + ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2
-           + (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
     const V tc = z * pc;
     const V one = V::fill(1.0);
     c = one + tc;

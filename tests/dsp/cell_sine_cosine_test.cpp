@@ -21,10 +21,13 @@ TEST(CellSineCosine, UnflaggedAnglesGiveTheStandardLibrarysBits)
     // a cell can have (0.001 Hz at 192 kHz).
     std::uniform_real_distribution<double> uniform(0.0, quorval_lanes::kSinCosLimit);
     std::uniform_real_distribution<double> exponent(std::log(3e-8), std::log(quorval_lanes::kSinCosLimit));
+    // Around the edge between the shorter and the longer series.
+    std::uniform_real_distribution<double> edge(0.99 * quorval_lanes::kSinCosShortLimit,
+                                                1.01 * quorval_lanes::kSinCosShortLimit);
     constexpr int kAngles = 2000000;
     int differing = 0, below = 0, flaggedBelow = 0;
     for (int i = 0; i < kAngles; ++i) {
-        const double x = i % 2 == 0 ? uniform(random) : std::exp(exponent(random));
+        const double x = i % 3 == 0 ? uniform(random) : i % 3 == 1 ? std::exp(exponent(random)) : edge(random);
         if (x <= 0.0)
             continue;
         Scalar s, c;
