@@ -108,10 +108,22 @@ void ditherOfStates(std::uint32_t* states, double* dither, int values)
 {
     for (int v = values; v % 4 != 0; ++v)
         _mm_store_si128(reinterpret_cast<__m128i*>(states + 4 * v), _mm_setzero_si128());
+#if !defined(__AVX512VL__)
     const __m256i gather = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);
+#endif
     for (int v = 0; v < values; v += 4) {
         __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v));
         __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v + 8));
+#if defined(__AVX512VL__)
+        // Words 0 ^ 1 ^ 2 (word 3 is 0) in one three-way xor.
+        a = _mm256_ternarylogic_epi32(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(0, 3, 2, 1)),
+                                      _mm256_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)), 0x96);
+        b = _mm256_ternarylogic_epi32(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(0, 3, 2, 1)),
+                                      _mm256_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 3, 2)), 0x96);
+        // Word 0 of each 128-bit half now holds its value: v, v+1 in a, v+2, v+3 in b.
+        const __m256i four = _mm256_permutex2var_epi32(a, _mm256_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12), b);
+        const __m256d value = _mm256_cvtepu32_pd(_mm256_castsi256_si128(four));
+#else
         a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
         b = _mm256_xor_si256(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 3, 2)));
         a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -120,6 +132,7 @@ void ditherOfStates(std::uint32_t* states, double* dither, int values)
         const __m256i four = _mm256_permutevar8x32_epi32(_mm256_blend_epi32(a, b, 0xCC), gather);
         const __m128i n = _mm_xor_si128(_mm256_castsi256_si128(four), _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
+#endif
         const __m256d d = _mm256_mul_pd(
             _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(value, _mm256_set1_pd(2.3283064365e-10)), _mm256_set1_pd(2.0)),
                           _mm256_set1_pd(1.0)),
