@@ -365,22 +365,25 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
     for (int group = 0; group < frames; group += V::kWidth)
         gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
     // ...then the outputs, while the meter's recursion runs through the gains.
-    const V l = V::fill(ceiling);
-    const V h = V::fill(drive);
     SmootherState m = meter;
-    if (s.steadyGains) {
-        // Gains that stand still scale every output alike: one factor for the
-        // chunk (in Valve taken into the ceiling), one rounding less than
-        // dividing by the drive and applying the output gain sample by sample.
-        const V scale = V::fill(1.0 / s.steadyDrive * s.steadyOutputGain);
-        const V scaledCeiling = V::fill(ceiling * (1.0 / s.steadyDrive * s.steadyOutputGain));
+    auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
             if (meterToo)
                 for (int i = group; i < group + V::kWidth && i < frames; ++i)
                     smootherStep(m, s.gain[i]);
             const V g = V::load(s.gain + group);
-            const V oL = g * V::load(s.left + group);
-            const V oR = g * V::load(s.right + group);
+            write(group, g * V::load(s.left + group), g * V::load(s.right + group));
+        }
+    };
+    const V h = V::fill(drive);
+    if (s.steadyGains) {
+        // Gains that stand still scale every output alike: one factor for the
+        // chunk (in Valve taken into the ceiling), one rounding less than
+        // dividing by the drive and applying the output gain sample by sample.
+        const double factor = 1.0 / s.steadyDrive * s.steadyOutputGain;
+        const V scale = V::fill(factor);
+        const V scaledCeiling = V::fill(ceiling * factor);
+        eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
             if (valve) {
                 valveOf(oL, scaledCeiling, h).store(s.outL + group);
                 valveOf(oR, scaledCeiling, h).store(s.outR + group);
@@ -388,25 +391,19 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
                 (oL * scale).store(s.outL + group);
                 (oR * scale).store(s.outR + group);
             }
-        }
-        meter = m;
-        return;
-    }
-    for (int group = 0; group < frames; group += V::kWidth) {
-        if (meterToo)
-            for (int i = group; i < group + V::kWidth && i < frames; ++i)
-                smootherStep(m, s.gain[i]);
-        const V g = V::load(s.gain + group);
-        V oL = g * V::load(s.left + group);
-        V oR = g * V::load(s.right + group);
-        if (valve) {
-            oL = valveOf(oL, l, h);
-            oR = valveOf(oR, l, h);
-        }
-        const V inverse = V::fill(1.0) / V::load(s.drive + group);
-        const V gainOut = V::load(s.outputGain + group);
-        (oL * inverse * gainOut).store(s.outL + group);
-        (oR * inverse * gainOut).store(s.outR + group);
+        });
+    } else {
+        const V l = V::fill(ceiling);
+        eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
+            if (valve) {
+                oL = valveOf(oL, l, h);
+                oR = valveOf(oR, l, h);
+            }
+            const V inverse = V::fill(1.0) / V::load(s.drive + group);
+            const V gainOut = V::load(s.outputGain + group);
+            (oL * inverse * gainOut).store(s.outL + group);
+            (oR * inverse * gainOut).store(s.outR + group);
+        });
     }
     meter = m;
 }
