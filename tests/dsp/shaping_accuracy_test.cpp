@@ -43,13 +43,18 @@ std::vector<double> levels(double lowest, double highest, const std::vector<doub
     return xs;
 }
 
+// The curves' levels x = sqrt(envelope): atan(1.2 x) changes form at
+// 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 2 and 4.
+std::vector<double> curveLevels()
+{
+    return levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
+}
+
 }  // namespace
 
 TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas)
 {
-    // atan(1.2 x) changes form at 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 2 and 4.
-    const std::vector<double> xs =
-        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
+    const std::vector<double> xs = curveLevels();
     for (int step = 0; step <= 6; ++step) {
         double worst = 0.0, at = 0.0;
         for (const double x : xs) {
@@ -88,8 +93,7 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
 // curves, and each curve's gains times ordinary and huge samples through the Valve.
 TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas)
 {
-    const std::vector<double> xs =
-        levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
+    const std::vector<double> xs = curveLevels();
     const std::vector<double> samples = levels(1e-9, 1e18, {0.41421356237309503 * 16.0, 2.0 * 16.0, 1e20});
     constexpr int kChunk = BlockScratch::kFrames;
     for (int set = 0; set < runnableKernelCount(); ++set) {
