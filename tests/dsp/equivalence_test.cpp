@@ -350,9 +350,10 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
     }
 }
 
-// Every state a block leaves behind that the kernel sets must agree on bit for
-// bit: the recursions and the noise generators.
-void expectSameRecursions(OptoCompressor& a, OptoCompressor& b)
+// Every recursion's state a block leaves behind, which the kernel sets must
+// agree on bit for bit (the noise generators are compared by the callers: a
+// comparison moves them).
+void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b)
 {
     EXPECT_EQ(a.getEnvelope(), b.getEnvelope());
     EXPECT_EQ(a.getSmoothedDrive(), b.getSmoothedDrive());
@@ -370,7 +371,6 @@ void expectSameRecursions(OptoCompressor& a, OptoCompressor& b)
         EXPECT_EQ(first[k]->a1, second[k]->a1) << k;
         EXPECT_EQ(first[k]->b0, second[k]->b0) << k;
     }
-    EXPECT_EQ(a.nextNoise(), b.nextNoise());
 }
 
 // Noise the wide kernels make ahead for the next block is dropped when the
@@ -408,10 +408,9 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
         wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done, wideR.data() + done,
                           block.frames);
         done += block.frames;
-        // nextNoise() inside moves both generators alike; the next block
-        // then finds them moved, as a block after a host's call would.
         expectSameRecursions(baseline, wide);
     }
+    EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
     Agreement agreement;
     for (int i = 0; i < done; ++i) {
         agreement.add(wideL[i], baseL[i]);
@@ -469,6 +468,7 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
                 agreement.expectWithinBounds();
                 EXPECT_LE(agreement.worstDouble, 1e-14);  // a few units in the last place
                 expectSameRecursions(baseline, wide);
+                EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
                 EXPECT_EQ(baseline.getMeterSmoother().bias, wide.getMeterSmoother().bias);
             }
         }
