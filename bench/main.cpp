@@ -126,31 +126,49 @@ void printRow(const std::string& title, const Row& row, const char* pattern) {
     std::printf("\n");
 }
 
-// Measures every plug-in in every column. Within a column the plug-ins take
-// turns pass by pass, so that a busy spell of a shared machine touches all of
-// them alike and the ratios between them stay fair.
-std::vector<Row> measureAll(const std::vector<PluginInstance*>& plugins, const std::map<double, StereoSignal>& signals,
+// A plug-in under test: one instance for the float entry and, when it has a
+// double entry, a second one for that, so that both entries can be timed in
+// the same moments (an instance is set to one precision at a time).
+struct Contender {
+    PluginInstance* forFloat;
+    PluginInstance* forDouble;  // null without a double entry
+};
+
+// Measures every plug-in in every column. The columns of one sample rate and
+// block size (float and double entry) are measured together, and within them
+// every plug-in and entry takes its turn pass by pass, so that a busy spell of
+// a shared machine touches all of them alike and the ratios between them, and
+// between the two entries of one plug-in, stay fair.
+std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std::map<double, StereoSignal>& signals,
                             const Settings& settings) {
-    std::vector<Row> rows(plugins.size());
-    for (const Column& column : allColumns()) {
-        const FrameCostSetup setup{column.blockSize, column.doublePrecision};
-        std::vector<std::unique_ptr<FrameCost>> costs;
-        for (PluginInstance* plugin : plugins) {
-            if (column.doublePrecision && !plugin->canProcessDouble()) {
-                costs.push_back(nullptr);
-            } else {
-                costs.push_back(std::make_unique<FrameCost>(*plugin, signals.at(column.sampleRate), setup));
+    std::vector<Row> rows(contenders.size(), Row(allColumns().size()));
+    const std::vector<Column> columns = allColumns();
+    for (std::size_t first = 0; first < columns.size(); first += 2) {
+        // columns[first] is the float entry, columns[first + 1] the double one.
+        struct Timed {
+            std::size_t contender, column;
+            std::unique_ptr<FrameCost> cost;
+        };
+        std::vector<Timed> timed;
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            for (std::size_t column = first; column < first + 2; ++column) {
+                const bool wide = columns[column].doublePrecision;
+                PluginInstance* instance = wide ? contenders[c].forDouble : contenders[c].forFloat;
+                if (instance == nullptr) {
+                    continue;
+                }
+                const FrameCostSetup setup{columns[column].blockSize, wide};
+                timed.push_back({c, column,
+                                 std::make_unique<FrameCost>(*instance, signals.at(columns[column].sampleRate), setup)});
             }
         }
         for (int pass = 0; pass < settings.passes; ++pass) {
-            for (const auto& cost : costs) {
-                if (cost) {
-                    cost->timePass();
-                }
+            for (const Timed& entry : timed) {
+                entry.cost->timePass();
             }
         }
-        for (std::size_t i = 0; i < plugins.size(); ++i) {
-            rows[i].push_back(costs[i] ? std::optional<double>(costs[i]->best()) : std::nullopt);
+        for (const Timed& entry : timed) {
+            rows[entry.contender][entry.column] = entry.cost->best();
         }
     }
     return rows;
@@ -179,26 +197,36 @@ int run(const Settings& settings) {
 
     // One instance of ours per Process mode and Ratio step, all from one module.
     const auto module = std::make_shared<PluginModule>(settings.plugin);
-    std::vector<std::unique_ptr<PluginInstance>> ours;
+    std::vector<std::unique_ptr<PluginInstance>> instances;  // owns every instance
+    std::vector<Contender> everyone;
     std::vector<std::string> labels;
     std::string name;
     for (const char* mode : kModes) {
         for (int step = 0; step < kRatioSteps; ++step) {
-            auto instance = std::make_unique<PluginInstance>(module);
-            instance->setRecordingHostCalls(false);
-            selectProgram(*instance, findProgram(*instance, "Default"));
-            const int process = findParameterByName(*instance, "Process");
-            const int ratio = findParameterByName(*instance, "Ratio");
-            instance->setParameter(process, parameterValueFromText(*instance, process, mode));
-            instance->setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
-            labels.push_back(instance->parameterDisplay(ratio));
-            name = instance->effectName();
-            ours.push_back(std::move(instance));
+            Contender contender{};
+            for (PluginInstance** slot : {&contender.forFloat, &contender.forDouble}) {
+                auto instance = std::make_unique<PluginInstance>(module);
+                instance->setRecordingHostCalls(false);
+                selectProgram(*instance, findProgram(*instance, "Default"));
+                const int process = findParameterByName(*instance, "Process");
+                const int ratio = findParameterByName(*instance, "Ratio");
+                instance->setParameter(process, parameterValueFromText(*instance, process, mode));
+                instance->setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
+                if (slot == &contender.forFloat) {
+                    labels.push_back(instance->parameterDisplay(ratio));
+                    name = instance->effectName();
+                }
+                if (slot == &contender.forFloat || instance->canProcessDouble()) {
+                    *slot = instance.get();
+                    instances.push_back(std::move(instance));
+                }
+            }
+            everyone.push_back(contender);
         }
     }
+    const std::size_t oursCount = everyone.size();
     struct Peer {
         std::string name, path;
-        std::unique_ptr<PluginInstance> instance;
     };
     std::vector<Peer> peers;
     for (const auto& [peerName, peerPath] : kPeers) {
@@ -207,21 +235,22 @@ int run(const Settings& settings) {
             continue;
         }
         try {
-            auto instance = std::make_unique<PluginInstance>(peerPath);
-            instance->setRecordingHostCalls(false);
-            peers.push_back({peerName, peerPath, std::move(instance)});
+            Contender contender{};
+            for (PluginInstance** slot : {&contender.forFloat, &contender.forDouble}) {
+                auto instance = std::make_unique<PluginInstance>(peerPath);
+                instance->setRecordingHostCalls(false);
+                if (slot == &contender.forFloat || instance->canProcessDouble()) {
+                    *slot = instance.get();
+                    instances.push_back(std::move(instance));
+                }
+            }
+            everyone.push_back(contender);
+            peers.push_back({peerName, peerPath});
         } catch (const HostError& error) {
             std::printf("%s: %s\n\n", peerName, error.what());
         }
     }
 
-    std::vector<PluginInstance*> everyone;
-    for (const auto& instance : ours) {
-        everyone.push_back(instance.get());
-    }
-    for (const Peer& peer : peers) {
-        everyone.push_back(peer.instance.get());
-    }
     const std::vector<Row> rows = measureAll(everyone, signals, settings);
 
     std::map<std::string, Row> oursAtDefaultRatio;  // by mode, at the Default program's 3:1
@@ -238,7 +267,7 @@ int run(const Settings& settings) {
         std::printf("\n");
     }
     for (std::size_t k = 0; k < peers.size(); ++k) {
-        const Row& theirs = rows[ours.size() + k];
+        const Row& theirs = rows[oursCount + k];
         std::printf("%s (%s), its default settings\n", peers[k].name.c_str(), peers[k].path.c_str());
         printHeader("");
         printRow("ns per frame", theirs, "%*.1f");
@@ -249,7 +278,7 @@ int run(const Settings& settings) {
     }
     // Our cost against each peer's at every Ratio step of both compressing modes.
     for (std::size_t k = 0; k < peers.size(); ++k) {
-        const Row& theirs = rows[ours.size() + k];
+        const Row& theirs = rows[oursCount + k];
         for (std::size_t m = 1; m < std::size(kModes); ++m) {
             std::printf("ours, Process %s / %s\n", kModes[m], peers[k].name.c_str());
             printHeader("Ratio");
