@@ -5,26 +5,33 @@
 #include <limits>
 #include <vector>
 
-// The signal planar in both sample formats (only the one in use is filled),
-// side chains silent, and one block per output pin.
+// The signal planar in one sample format, side chains silent, one block per
+// output pin, and the pin pointers handed to the plug-in.
+template <typename Sample>
+struct Channels {
+    std::vector<std::vector<Sample>> inputs, outputs;
+    std::vector<Sample*> inputPointers, outputPointers;
+
+    Channels(const PluginInstance& plugin, const StereoSignal& signal, int block) {
+        const std::size_t inputCount = static_cast<std::size_t>(std::max(2, plugin.numInputs()));
+        const std::size_t outputCount = static_cast<std::size_t>(std::max(2, plugin.numOutputs()));
+        inputs.assign(inputCount, std::vector<Sample>(signal.frames(), Sample(0)));
+        std::copy(signal.left.begin(), signal.left.end(), inputs[0].begin());
+        std::copy(signal.right.begin(), signal.right.end(), inputs[1].begin());
+        outputs.assign(outputCount, std::vector<Sample>(static_cast<std::size_t>(block)));
+        inputPointers.resize(inputCount);
+        for (auto& channel : outputs) {
+            outputPointers.push_back(channel.data());
+        }
+    }
+};
+
 struct FrameCost::Buffers {
-    std::vector<std::vector<float>> floatInputs, floatOutputs;
-    std::vector<std::vector<double>> doubleInputs, doubleOutputs;
-    bool doublePrecision = false;
+    std::unique_ptr<Channels<float>> floats;
+    std::unique_ptr<Channels<double>> doubles;
 };
 
 namespace {
-template <typename Sample>
-void fill(std::vector<std::vector<Sample>>& inputs, std::vector<std::vector<Sample>>& outputs,
-          const PluginInstance& plugin, const StereoSignal& signal, int block) {
-    const std::size_t inputCount = static_cast<std::size_t>(std::max(2, plugin.numInputs()));
-    const std::size_t outputCount = static_cast<std::size_t>(std::max(2, plugin.numOutputs()));
-    inputs.assign(inputCount, std::vector<Sample>(signal.frames(), Sample(0)));
-    std::copy(signal.left.begin(), signal.left.end(), inputs[0].begin());
-    std::copy(signal.right.begin(), signal.right.end(), inputs[1].begin());
-    outputs.assign(outputCount, std::vector<Sample>(static_cast<std::size_t>(block)));
-}
-
 void process(PluginInstance& plugin, float** inputs, float** outputs, int frames) {
     plugin.processReplacing(inputs, outputs, frames);
 }
@@ -33,31 +40,35 @@ void process(PluginInstance& plugin, double** inputs, double** outputs, int fram
     plugin.processDoubleReplacing(inputs, outputs, frames);
 }
 
+// Processes blocks first .. end - 1; each block's time, when `best` is given,
+// lowers that block's entry in it.
 template <typename Sample>
-double timedPass(PluginInstance& plugin, std::vector<std::vector<Sample>>& inputs,
-                 std::vector<std::vector<Sample>>& outputs, int block) {
-    std::vector<Sample*> inputPointers(inputs.size());
-    std::vector<Sample*> outputPointers;
-    for (auto& channel : outputs) {
-        outputPointers.push_back(channel.data());
-    }
-    const std::size_t frames = inputs[0].size();
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t at = 0; at < frames; at += static_cast<std::size_t>(block)) {
+void processBlocks(PluginInstance& plugin, Channels<Sample>& channels, int block, std::size_t first, std::size_t end,
+                   std::vector<double>* best) {
+    const std::size_t frames = channels.inputs[0].size();
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t index = first; index < end; ++index) {
+        const std::size_t at = index * static_cast<std::size_t>(block);
         const int count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(block), frames - at));
-        for (std::size_t pin = 0; pin < inputs.size(); ++pin) {
-            inputPointers[pin] = inputs[pin].data() + at;
+        for (std::size_t pin = 0; pin < channels.inputs.size(); ++pin) {
+            channels.inputPointers[pin] = channels.inputs[pin].data() + at;
         }
-        process(plugin, inputPointers.data(), outputPointers.data(), count);
+        process(plugin, channels.inputPointers.data(), channels.outputPointers.data(), count);
+        if (best) {
+            const auto now = std::chrono::steady_clock::now();
+            (*best)[index] = std::min((*best)[index], std::chrono::duration<double, std::nano>(now - start).count());
+            start = now;
+        }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::nano>(elapsed).count();
 }
 }  // namespace
 
 FrameCost::FrameCost(PluginInstance& plugin_, const StereoSignal& signal, const FrameCostSetup& setup)
     : plugin(plugin_), buffers(std::make_unique<Buffers>()), blockSize(setup.blockSize),
-      bestNanoseconds(std::numeric_limits<double>::infinity()), frames(static_cast<double>(signal.frames())) {
+      frames(static_cast<double>(signal.frames())) {
+    const std::size_t blockCount =
+        (signal.frames() + static_cast<std::size_t>(blockSize) - 1) / static_cast<std::size_t>(blockSize);
+    bestPerBlock.assign(blockCount, std::numeric_limits<double>::infinity());
     if (plugin.isResumed()) {
         plugin.suspend();
     }
@@ -66,13 +77,12 @@ FrameCost::FrameCost(PluginInstance& plugin_, const StereoSignal& signal, const 
     plugin.setSpeakerArrangement(2, 2);
     plugin.setProcessPrecision(setup.doublePrecision);
     plugin.resume();
-    buffers->doublePrecision = setup.doublePrecision;
     if (setup.doublePrecision) {
-        fill(buffers->doubleInputs, buffers->doubleOutputs, plugin, signal, blockSize);
-        timedPass(plugin, buffers->doubleInputs, buffers->doubleOutputs, blockSize);
+        buffers->doubles = std::make_unique<Channels<double>>(plugin, signal, blockSize);
+        processBlocks(plugin, *buffers->doubles, blockSize, 0, blockCount, nullptr);
     } else {
-        fill(buffers->floatInputs, buffers->floatOutputs, plugin, signal, blockSize);
-        timedPass(plugin, buffers->floatInputs, buffers->floatOutputs, blockSize);
+        buffers->floats = std::make_unique<Channels<float>>(plugin, signal, blockSize);
+        processBlocks(plugin, *buffers->floats, blockSize, 0, blockCount, nullptr);
     }
 }
 
@@ -80,20 +90,19 @@ FrameCost::~FrameCost() {
     plugin.suspend();
 }
 
-void FrameCost::timePass() {
-    // The plug-in runs once untimed before each timed pass, so that the timed
-    // one finds the processor as the plug-in itself leaves it (caches, and
-    // the clock some processors lower after wide vector arithmetic) rather
-    // than as the plug-in measured before it left it.
-    const bool wide = buffers->doublePrecision;
-    for (int run = 0; run < 2; ++run) {
-        const double elapsed = wide ? timedPass(plugin, buffers->doubleInputs, buffers->doubleOutputs, blockSize)
-                                    : timedPass(plugin, buffers->floatInputs, buffers->floatOutputs, blockSize);
-        if (run == 1)
-            bestNanoseconds = std::min(bestNanoseconds, elapsed);
+void FrameCost::timeBlocks(std::size_t first, std::size_t count) {
+    const std::size_t end = std::min(blocks(), first + count);
+    if (buffers->doubles) {
+        processBlocks(plugin, *buffers->doubles, blockSize, first, end, &bestPerBlock);
+    } else {
+        processBlocks(plugin, *buffers->floats, blockSize, first, end, &bestPerBlock);
     }
 }
 
 double FrameCost::best() const {
-    return bestNanoseconds / frames;
+    double sum = 0.0;
+    for (const double nanoseconds : bestPerBlock) {
+        sum += nanoseconds;
+    }
+    return sum / frames;
 }

@@ -1,10 +1,12 @@
 // What one stereo frame costs a plug-in: the test signal processed in
-// blocks, the best of several timed passes. A FrameCost holds one plug-in
-// set up for one measurement, so that the passes of several plug-ins can
-// alternate and every figure of a comparison comes from the same moments of
-// a shared machine.
+// blocks, each block timed on its own, and for each block the best of several
+// timed passes. The passes are walked in stretches of a few thousand frames
+// (timeBlocks), so that the plug-ins of one comparison can take turns stretch
+// by stretch and every figure of it comes from the same moments of a shared
+// machine, whose busy and quiet spells last from milliseconds to seconds.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,9 +29,12 @@ public:
     FrameCost(const FrameCost&) = delete;
     FrameCost& operator=(const FrameCost&) = delete;
 
-    // One timed pass over the whole signal (after an untimed one).
-    void timePass();
-    // Nanoseconds per stereo frame of the best pass so far.
+    // Blocks in one pass over the signal.
+    std::size_t blocks() const { return bestPerBlock.size(); }
+    // Processes blocks first .. first + count - 1 (clipped to the pass),
+    // timing each; a pass is every block once, in order.
+    void timeBlocks(std::size_t first, std::size_t count);
+    // Nanoseconds per stereo frame: the sum of each block's best time so far.
     double best() const;
 
 private:
@@ -37,6 +42,6 @@ private:
     PluginInstance& plugin;
     std::unique_ptr<Buffers> buffers;
     int blockSize;
-    double bestNanoseconds;
+    std::vector<double> bestPerBlock;
     double frames;
 };

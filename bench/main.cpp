@@ -13,6 +13,7 @@
 #include "program_catalog.h"
 #include "recursive_floor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@ constexpr const char* kPeers[][2] = {
 constexpr const char* kModes[] = {"Off", "Clear", "Valve"};
 constexpr int kRatioSteps = 7;
 constexpr int kCellWidth = 7;
+constexpr int kTurnFrames = 4096;
 
 struct Column {
     double sampleRate;
@@ -57,10 +59,10 @@ using Row = std::vector<std::optional<double>>;
 
 struct Settings {
     std::string plugin = QUORVAL_DEFAULT_PLUGIN;
-    // Many short passes: the best of them is the one least disturbed by
-    // whatever else the machine was doing.
+    // Many passes: for each block the best of them is the one least
+    // disturbed by whatever else the machine was doing.
     double seconds = 1.0;
-    int passes = 11;
+    int passes = 21;
 };
 
 Settings parseSettings(int argc, char** argv) {
@@ -136,9 +138,9 @@ struct Contender {
 
 // Measures every plug-in in every column. The columns of one sample rate and
 // block size (float and double entry) are measured together, and within them
-// every plug-in and entry takes its turn pass by pass, so that a busy spell of
-// a shared machine touches all of them alike and the ratios between them, and
-// between the two entries of one plug-in, stay fair.
+// every plug-in and entry takes its turn a few thousand frames at a time, so
+// that a busy spell of a shared machine touches all of them alike and the
+// ratios between them, and between the two entries of one plug-in, stay fair.
 std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std::map<double, StereoSignal>& signals,
                             const Settings& settings) {
     std::vector<Row> rows(contenders.size(), Row(allColumns().size()));
@@ -162,9 +164,16 @@ std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std:
                                  std::make_unique<FrameCost>(*instance, signals.at(columns[column].sampleRate), setup)});
             }
         }
+        // Turns of a few thousand frames each: long enough that a plug-in's
+        // own state and the processor's caches settle within a turn, short
+        // enough that a round of all turns takes a few tens of milliseconds.
+        const std::size_t turnBlocks = static_cast<std::size_t>(std::max(1, kTurnFrames / columns[first].blockSize));
+        const std::size_t blocks = timed.empty() ? 0 : timed.front().cost->blocks();
         for (int pass = 0; pass < settings.passes; ++pass) {
-            for (const Timed& entry : timed) {
-                entry.cost->timePass();
+            for (std::size_t at = 0; at < blocks; at += turnBlocks) {
+                for (const Timed& entry : timed) {
+                    entry.cost->timeBlocks(at, turnBlocks);
+                }
             }
         }
         for (const Timed& entry : timed) {
@@ -191,7 +200,7 @@ int run(const Settings& settings) {
     for (const double rate : kSampleRates) {
         signals.emplace(rate, makeMusicLikeSignal(rate, settings.seconds));
     }
-    std::printf("ns per stereo frame, best of %d passes over %.1f s of a drum and bass test signal\n",
+    std::printf("ns per stereo frame, each block the best of %d passes, over %.1f s of a drum and bass test signal\n",
                 settings.passes, settings.seconds);
     std::printf("processor: %s\n\n", processorName().c_str());
 
