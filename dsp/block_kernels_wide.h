@@ -268,7 +268,7 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
 // inputWithEnvelope for two whole chunks whose gains stand still, written out
 // with every recursion's state in locals (no closure), so that the compiler
 // keeps both chains in registers and the processor runs them side by side.
-// The same steps in the same order as rounds<true> and envelopePass.
+// The same steps in the same order as rounds<true> and envelopePassFromTerms.
 void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell)
 {
     constexpr int n = BlockScratch::kFrames;
@@ -279,11 +279,13 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
     FourSections sections(st);
-    quorval_lanes::EnvelopeRecursion e(cell);
+    quorval_lanes::ReleaseTerms terms;
+    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(current, n, cell, terms);
+    quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
 
     auto envelopeSample = [&](int i) __attribute__((always_inline)) {
-        e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
-        current.envelope[i] = e.level;
+        e.sample(i);
+        current.envelope[i] = e.level();
     };
 
     for (int i = 0; i < kLag; ++i) {
@@ -305,7 +307,7 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
         storeFollowers(next, i, sections.tick<false>(x, followersOnly));
     }
     sections.storeTo(st);
-    e.storeTo(cell);
+    e.storeTo(cell, n);
     recordSteadyGains(next, st, n);
 }
 
@@ -316,19 +318,21 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
         steadyInputWithEnvelope(next, st, current, cell);
         return;
     }
-    quorval_lanes::EnvelopeRecursion e(cell);
+    quorval_lanes::ReleaseTerms terms;
+    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(current, frames, cell, terms);
+    quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
     int i = 0;
     auto envelopeSample = [&]() __attribute__((always_inline)) {
         if (i < frames) {
-            e.sample(current.power[i], current.a1[i], current.a2[i], current.b0[i], current.b1[i]);
-            current.envelope[i] = e.level;
+            e.sample(i);
+            current.envelope[i] = e.level();
             ++i;
         }
     };
     inputRounds(next, nextFrames, st, envelopeSample);
     while (i < frames)
         envelopeSample();
-    e.storeTo(cell);
+    e.storeTo(cell, frames);
 }
 
 void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
@@ -365,7 +369,10 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
     ditherOfStates(states, next.noise, values);
 }
 
-void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell)
+{
+    quorval_lanes::envelopePassFromTerms<quorval_lanes::Avx2>(s, frames, cell);
+}
 
 // The envelope is one serial chain, the noise another: side by side, two
 // values per sample.
@@ -374,18 +381,20 @@ void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double*
 {
     alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
-    quorval_lanes::EnvelopeRecursion e(cell);
+    quorval_lanes::ReleaseTerms terms;
+    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(s, frames, cell, terms);
+    quorval_lanes::EnvelopeFromTerms e(s, terms, cell);
     int made = 0;
     for (int i = 0; i < frames; ++i) {
-        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
-        s.envelope[i] = e.level;
+        e.sample(i);
+        s.envelope[i] = e.level();
         for (int k = 0; k < 2; ++k)
             if (made < values)
                 noise.stepInto(states + 4 * made++);
     }
     while (made < values)
         noise.stepInto(states + 4 * made++);
-    e.storeTo(cell);
+    e.storeTo(cell, frames);
     noise.storeTo(state);
     ditherOfStates(states, dither, values);
 }

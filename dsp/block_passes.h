@@ -230,7 +230,6 @@ template <typename V>
 // on release, with that sample's coefficients, then the floor.
 struct EnvelopeRecursion {
     double x1, x2, y1, y2, bias, level;
-
     explicit EnvelopeRecursion(const EnvelopeState& e)
         : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level)
     {
@@ -267,6 +266,125 @@ struct EnvelopeRecursion {
         }
         level = y < 0.001 ? 0.001 : y;
     }
+};
+
+// The envelope recursion with each release step's first three terms,
+// b0 * u + b1 * x1 + b0 * x2, worked out ahead in a vector pass, so that the
+// serial loop is left with the two feedback products. The terms are made as
+// if every sample were a release: the bias then flips once per sample, and x1
+// and x2 are the inputs of the two samples before. An attack flips the bias
+// four times, so from there on the terms of the opposite bias hold, and the
+// two samples after it take theirs from the history the attack leaves. x1
+// and x2 are brought up to date only where an attack or the chunk's end
+// needs them. The same operations in the same order as EnvelopeRecursion.
+//
+// The terms of every sample of a chunk, for either parity of the attacks so
+// far (the bias of sample i is the first sample's times (-1)^i in set 0, the
+// opposite in set 1). Kept apart from the recursion, whose state then stays
+// in registers.
+struct ReleaseTerms {
+    alignas(64) double sets[2][BlockScratch::kFrames];
+};
+
+template <typename V>
+inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeState& cell, ReleaseTerms& t)
+{
+    static_assert(V::kWidth % 2 == 0, "the groups start on samples with the bias of sample 0");
+    // Samples 0 and 1 from the history the chunk starts with.
+    const double first = -cell.bias;  // the bias at sample 0
+    const double u0 = s.power[0] + first;
+    t.sets[0][0] = t.sets[1][0] = s.b0[0] * u0 + s.b1[0] * cell.x1 + s.b0[0] * cell.x2;
+    const double u1 = s.power[1] + -first;
+    t.sets[0][1] = t.sets[1][1] = s.b0[1] * u1 + s.b1[1] * u0 + s.b0[1] * cell.x1;
+    // The rest from the samples before, the bias alternating.
+    auto termsOf = [](auto power, auto power1, auto power2, auto b0, auto b1, auto bias)
+        __attribute__((always_inline)) { return b0 * (power + bias) + b1 * (power1 - bias) + b0 * (power2 + bias); };
+    for (int i = 2; i < 4; ++i) {
+        const Scalar bias{i % 2 == 0 ? first : -first};
+        const Scalar p{s.power[i]}, p1{s.power[i - 1]}, p2{s.power[i - 2]}, b0{s.b0[i]}, b1{s.b1[i]};
+        termsOf(p, p1, p2, b0, b1, bias).store(t.sets[0] + i);
+        termsOf(p, p1, p2, b0, b1, -bias).store(t.sets[1] + i);
+    }
+    double pattern[V::kWidth];
+    for (int lane = 0; lane < V::kWidth; ++lane)
+        pattern[lane] = lane % 2 == 0 ? first : -first;
+    const V bias = V::load(pattern);
+    for (int at = 4; at < frames; at += V::kWidth) {
+        const V p = V::load(s.power + at), p1 = V::load(s.power + at - 1), p2 = V::load(s.power + at - 2);
+        const V b0 = V::load(s.b0 + at), b1 = V::load(s.b1 + at);
+        termsOf(p, p1, p2, b0, b1, bias).store(t.sets[0] + at);
+        termsOf(p, p1, p2, b0, b1, -bias).store(t.sets[1] + at);
+    }
+}
+
+// The recursion stepping through a chunk with its ReleaseTerms.
+struct EnvelopeFromTerms {
+    EnvelopeFromTerms(const BlockScratch& s_, ReleaseTerms& t, const EnvelopeState& cell)
+        : s(s_), terms(t), e(cell), now(t.sets[0])
+    {
+    }
+
+    [[gnu::always_inline]] inline void sample(int i)
+    {
+        const double power = s.power[i];
+        if (power > e.level) [[unlikely]] {
+            attack(i);
+            return;
+        }
+        e.bias = -e.bias;
+        const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
+        e.y2 = e.y1;
+        e.y1 = y + e.bias;
+        e.level = y < 0.001 ? 0.001 : y;
+    }
+
+    double level() const { return e.level; }
+
+    // The recursion's state after samples 0 .. frames - 1.
+    void storeTo(EnvelopeState& cell, int frames)
+    {
+        catchUpInputs(frames);
+        e.storeTo(cell);
+    }
+
+private:
+    [[gnu::always_inline]] inline void attack(int i)
+    {
+        catchUpInputs(i);
+        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+        lastAttack = i;
+        now = now == terms.sets[0] ? terms.sets[1] : terms.sets[0];
+        // The next two samples' terms, as releases, from this history.
+        if (i + 1 < BlockScratch::kFrames) {
+            const int j = i + 1;
+            const double u = s.power[j] + -e.bias;
+            now[j] = s.b0[j] * u + s.b1[j] * e.x1 + s.b0[j] * e.x2;
+            if (j + 1 < BlockScratch::kFrames) {
+                const int k = j + 1;
+                now[k] = s.b0[k] * (s.power[k] + e.bias) + s.b1[k] * u + s.b0[k] * e.x1;
+            }
+        }
+    }
+
+    // x1 and x2 as they stand before sample i (the bias still sample i - 1's):
+    // left by the last attack, or the inputs of the releases since.
+    void catchUpInputs(int i)
+    {
+        if (lastAttack == i - 1)
+            return;
+        if (lastAttack == i - 2) {
+            e.x2 = e.x1;
+        } else {
+            e.x2 = s.power[i - 2] + -e.bias;
+        }
+        e.x1 = s.power[i - 1] + e.bias;
+    }
+
+    const BlockScratch& s;
+    ReleaseTerms& terms;
+    EnvelopeRecursion e;
+    double* now;
+    int lastAttack = -1;  // the chunk's start state counts as left by an attack before sample 0
 };
 
 // tick() of a section held in a SmootherState.
@@ -355,6 +473,20 @@ inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)
         s.envelope[i] = e.level;
     }
     e.storeTo(cell);
+}
+
+// envelopePass with the release steps' terms worked out ahead.
+template <typename V>
+inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& cell)
+{
+    ReleaseTerms terms;
+    releaseTermsOf<V>(s, frames, cell, terms);
+    EnvelopeFromTerms e(s, terms, cell);
+    for (int i = 0; i < frames; ++i) {
+        e.sample(i);
+        s.envelope[i] = e.level();
+    }
+    e.storeTo(cell, frames);
 }
 
 template <typename V, int Step>
