@@ -136,6 +136,20 @@ struct Contender {
     PluginInstance* forDouble;  // null without a double entry
 };
 
+// A contender from `make`, which makes one instance set up for the test; the
+// second instance only where the plug-in has a double entry.
+template <typename Make>
+Contender contenderOf(std::vector<std::unique_ptr<PluginInstance>>& owner, Make&& make) {
+    Contender contender{};
+    owner.push_back(make());
+    contender.forFloat = owner.back().get();
+    if (contender.forFloat->canProcessDouble()) {
+        owner.push_back(make());
+        contender.forDouble = owner.back().get();
+    }
+    return contender;
+}
+
 // Measures every plug-in in every column. The columns of one sample rate and
 // block size (float and double entry) are measured together, and within them
 // every plug-in and entry takes its turn a few thousand frames at a time, so
@@ -143,8 +157,8 @@ struct Contender {
 // ratios between them, and between the two entries of one plug-in, stay fair.
 std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std::map<double, StereoSignal>& signals,
                             const Settings& settings) {
-    std::vector<Row> rows(contenders.size(), Row(allColumns().size()));
     const std::vector<Column> columns = allColumns();
+    std::vector<Row> rows(contenders.size(), Row(columns.size()));
     for (std::size_t first = 0; first < columns.size(); first += 2) {
         // columns[first] is the float entry, columns[first + 1] the double one.
         struct Timed {
@@ -212,8 +226,7 @@ int run(const Settings& settings) {
     std::string name;
     for (const char* mode : kModes) {
         for (int step = 0; step < kRatioSteps; ++step) {
-            Contender contender{};
-            for (PluginInstance** slot : {&contender.forFloat, &contender.forDouble}) {
+            const Contender contender = contenderOf(instances, [&] {
                 auto instance = std::make_unique<PluginInstance>(module);
                 instance->setRecordingHostCalls(false);
                 selectProgram(*instance, findProgram(*instance, "Default"));
@@ -221,15 +234,10 @@ int run(const Settings& settings) {
                 const int ratio = findParameterByName(*instance, "Ratio");
                 instance->setParameter(process, parameterValueFromText(*instance, process, mode));
                 instance->setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
-                if (slot == &contender.forFloat) {
-                    labels.push_back(instance->parameterDisplay(ratio));
-                    name = instance->effectName();
-                }
-                if (slot == &contender.forFloat || instance->canProcessDouble()) {
-                    *slot = instance.get();
-                    instances.push_back(std::move(instance));
-                }
-            }
+                return instance;
+            });
+            labels.push_back(contender.forFloat->parameterDisplay(findParameterByName(*contender.forFloat, "Ratio")));
+            name = contender.forFloat->effectName();
             everyone.push_back(contender);
         }
     }
@@ -244,16 +252,11 @@ int run(const Settings& settings) {
             continue;
         }
         try {
-            Contender contender{};
-            for (PluginInstance** slot : {&contender.forFloat, &contender.forDouble}) {
+            everyone.push_back(contenderOf(instances, [&] {
                 auto instance = std::make_unique<PluginInstance>(peerPath);
                 instance->setRecordingHostCalls(false);
-                if (slot == &contender.forFloat || instance->canProcessDouble()) {
-                    *slot = instance.get();
-                    instances.push_back(std::move(instance));
-                }
-            }
-            everyone.push_back(contender);
+                return instance;
+            }));
             peers.push_back({peerName, peerPath});
         } catch (const HostError& error) {
             std::printf("%s: %s\n\n", peerName, error.what());
