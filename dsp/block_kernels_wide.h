@@ -174,7 +174,8 @@ constexpr int kFollowerLag = 4;
 {
     const __m128d hs = _mm256_castpd256_pd128(h);
     const __m128d squares = _mm_mul_pd(hs, hs);
-    s.power[i] = (_mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares)) + _mm_cvtsd_f64(squares)) * 0.7071;
+    // Kept in vector registers: taken out as doubles, the sum went through the stack.
+    _mm_store_sd(s.power + i, _mm_mul_sd(_mm_add_sd(_mm_unpackhi_pd(squares, squares), squares), _mm_set_sd(0.7071)));
 }
 
 // The followers' outputs (lanes 2, 3 of h) of round i, for frame i - kFollowerLag.
