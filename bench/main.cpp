@@ -150,43 +150,46 @@ Contender contenderOf(std::vector<std::unique_ptr<PluginInstance>>& owner, Make&
     return contender;
 }
 
-// Measures every plug-in in every column. The columns of one sample rate and
-// block size (float and double entry) are measured together, and within them
-// every plug-in and entry takes its turn a few thousand frames at a time, so
-// that a busy spell of a shared machine touches all of them alike and the
-// ratios between them, and between the two entries of one plug-in, stay fair.
+// Measures every plug-in in every column. The columns of one sample rate
+// (both block sizes, float and double entry) are measured together, and
+// within them every plug-in and entry takes its turn a few thousand frames at
+// a time, so that a busy spell of a shared machine touches all of them alike
+// and every ratio between them stays fair: between plug-ins, between the two
+// entries of one, and between its block sizes.
 std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std::map<double, StereoSignal>& signals,
                             const Settings& settings) {
     const std::vector<Column> columns = allColumns();
     std::vector<Row> rows(contenders.size(), Row(columns.size()));
-    for (std::size_t first = 0; first < columns.size(); first += 2) {
-        // columns[first] is the float entry, columns[first + 1] the double one.
+    constexpr std::size_t kColumnsPerRate = 2 * std::size(kBlockSizes);
+    for (std::size_t first = 0; first < columns.size(); first += kColumnsPerRate) {
         struct Timed {
-            std::size_t contender, column;
+            std::size_t contender, column, blocksPerTurn;
             std::unique_ptr<FrameCost> cost;
         };
         std::vector<Timed> timed;
         for (std::size_t c = 0; c < contenders.size(); ++c) {
-            for (std::size_t column = first; column < first + 2; ++column) {
+            for (std::size_t column = first; column < first + kColumnsPerRate; ++column) {
                 const bool wide = columns[column].doublePrecision;
                 PluginInstance* instance = wide ? contenders[c].forDouble : contenders[c].forFloat;
                 if (instance == nullptr) {
                     continue;
                 }
                 const FrameCostSetup setup{columns[column].blockSize, wide};
-                timed.push_back({c, column,
+                // Turns of a few thousand frames each: long enough that a
+                // plug-in's own state and the processor's caches settle within
+                // a turn, short enough that a round of all turns takes a few
+                // tens of milliseconds.
+                const auto blocksPerTurn = static_cast<std::size_t>(std::max(1, kTurnFrames / setup.blockSize));
+                timed.push_back({c, column, blocksPerTurn,
                                  std::make_unique<FrameCost>(*instance, signals.at(columns[column].sampleRate), setup)});
             }
         }
-        // Turns of a few thousand frames each: long enough that a plug-in's
-        // own state and the processor's caches settle within a turn, short
-        // enough that a round of all turns takes a few tens of milliseconds.
-        const std::size_t turnBlocks = static_cast<std::size_t>(std::max(1, kTurnFrames / columns[first].blockSize));
-        const std::size_t blocks = timed.empty() ? 0 : timed.front().cost->blocks();
+        const std::size_t frames = signals.at(columns[first].sampleRate).frames();
+        const std::size_t turns = (frames + kTurnFrames - 1) / kTurnFrames;
         for (int pass = 0; pass < settings.passes; ++pass) {
-            for (std::size_t at = 0; at < blocks; at += turnBlocks) {
+            for (std::size_t turn = 0; turn < turns; ++turn) {
                 for (const Timed& entry : timed) {
-                    entry.cost->timeBlocks(at, turnBlocks);
+                    entry.cost->timeBlocks(turn * entry.blocksPerTurn, entry.blocksPerTurn);
                 }
             }
         }
