@@ -128,24 +128,27 @@ void printRow(const std::string& title, const Row& row, const char* pattern) {
     std::printf("\n");
 }
 
-// A plug-in under test: one instance for the float entry and, when it has a
-// double entry, a second one for that, so that both entries can be timed in
-// the same moments (an instance is set to one precision at a time).
+// A plug-in under test: one instance for each column of a sample rate (block
+// size, float or double entry), so that all of them can be timed in the same
+// moments (an instance is set to one block size and precision at a time).
 struct Contender {
-    PluginInstance* forFloat;
-    PluginInstance* forDouble;  // null without a double entry
+    // By block size (as kBlockSizes) and entry (float, double); an entry's
+    // instances are null when the plug-in does not have it.
+    PluginInstance* instances[std::size(kBlockSizes)][2];
 };
 
 // A contender from `make`, which makes one instance set up for the test; the
-// second instance only where the plug-in has a double entry.
+// double entry's only where the plug-in has one.
 template <typename Make>
 Contender contenderOf(std::vector<std::unique_ptr<PluginInstance>>& owner, Make&& make) {
     Contender contender{};
-    owner.push_back(make());
-    contender.forFloat = owner.back().get();
-    if (contender.forFloat->canProcessDouble()) {
+    for (auto& entries : contender.instances) {
         owner.push_back(make());
-        contender.forDouble = owner.back().get();
+        entries[0] = owner.back().get();
+        if (entries[0]->canProcessDouble()) {
+            owner.push_back(make());
+            entries[1] = owner.back().get();
+        }
     }
     return contender;
 }
@@ -170,7 +173,8 @@ std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std:
         for (std::size_t c = 0; c < contenders.size(); ++c) {
             for (std::size_t column = first; column < first + kColumnsPerRate; ++column) {
                 const bool wide = columns[column].doublePrecision;
-                PluginInstance* instance = wide ? contenders[c].forDouble : contenders[c].forFloat;
+                const std::size_t block = (column - first) / 2;  // columns go block size, then entry
+                PluginInstance* instance = contenders[c].instances[block][wide ? 1 : 0];
                 if (instance == nullptr) {
                     continue;
                 }
@@ -239,8 +243,9 @@ int run(const Settings& settings) {
                 instance->setParameter(ratio, static_cast<float>(step) / (kRatioSteps - 1));
                 return instance;
             });
-            labels.push_back(contender.forFloat->parameterDisplay(findParameterByName(*contender.forFloat, "Ratio")));
-            name = contender.forFloat->effectName();
+            PluginInstance& any = *contender.instances[0][0];
+            labels.push_back(any.parameterDisplay(findParameterByName(any, "Ratio")));
+            name = any.effectName();
             everyone.push_back(contender);
         }
     }
