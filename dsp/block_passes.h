@@ -230,6 +230,7 @@ template <typename V>
 // on release, with that sample's coefficients, then the floor.
 struct EnvelopeRecursion {
     double x1, x2, y1, y2, bias, level;
+
     explicit EnvelopeRecursion(const EnvelopeState& e)
         : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level)
     {
@@ -268,20 +269,11 @@ struct EnvelopeRecursion {
     }
 };
 
-// The envelope recursion with each release step's first three terms,
-// b0 * u + b1 * x1 + b0 * x2, worked out ahead in a vector pass, so that the
-// serial loop is left with the two feedback products. The terms are made as
-// if every sample were a release: the bias then flips once per sample, and x1
-// and x2 are the inputs of the two samples before. An attack flips the bias
-// four times, so from there on the terms of the opposite bias hold, and the
-// two samples after it take theirs from the history the attack leaves. x1
-// and x2 are brought up to date only where an attack or the chunk's end
-// needs them. The same operations in the same order as EnvelopeRecursion.
-//
-// The terms of every sample of a chunk, for either parity of the attacks so
-// far (the bias of sample i is the first sample's times (-1)^i in set 0, the
-// opposite in set 1). Kept apart from the recursion, whose state then stays
-// in registers.
+// Each release step's first three terms, b0 * u + b1 * x1 + b0 * x2, for
+// every sample of a chunk, worked out ahead in a vector pass for either
+// parity of the attacks so far (the bias of sample i is the first sample's
+// times (-1)^i in set 0, the opposite in set 1). Kept apart from the
+// recursion, whose state then stays in registers.
 struct ReleaseTerms {
     alignas(64) double sets[2][BlockScratch::kFrames];
 };
@@ -317,7 +309,15 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
     }
 }
 
-// The recursion stepping through a chunk with its ReleaseTerms.
+// The envelope recursion stepping through a chunk with its ReleaseTerms, so
+// that the serial loop is left with the two feedback products. The terms are
+// made as if every sample were a release: the bias then flips once per
+// sample, and x1 and x2 are the inputs of the two samples before. An attack
+// flips the bias four times, so from there on the terms of the opposite bias
+// hold, and the two samples after it take theirs from the history the attack
+// leaves. x1 and x2 are brought up to date only where an attack or the
+// chunk's end needs them. The same operations in the same order as
+// EnvelopeRecursion.
 struct EnvelopeFromTerms {
     EnvelopeFromTerms(const BlockScratch& s_, ReleaseTerms& t, const EnvelopeState& cell)
         : s(s_), terms(t), e(cell), now(t.sets[0])
