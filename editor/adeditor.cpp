@@ -1,16 +1,22 @@
 #include "adeditor.h"
 
-#include "autocomp.h"
 #include "cabout.h"
 #include "canim_knob3.h"
 #include "cbitmap.h"
 #include "cframe.h"
 #include "chorizontalswitch.h"
 #include "cold_vu_meter2.h"
+#include "meter_gain_source.h"
+#include "parameter_index.h"
 
 #include <cmath>
 
 using namespace VSTGUI;
+using quorval::kCompression;
+using quorval::kOutput;
+using quorval::kProcess;
+using quorval::kRatio;
+using quorval::kTime;
 
 namespace {
 
@@ -33,10 +39,10 @@ struct KnobLayout {
 
 // In the order they are created.
 constexpr KnobLayout kKnobs[] = {
-    {ADEditor::kTimeTag, CRect(28, 143, 142, 257), 12173, 21, 0.5f, 0.5},
-    {ADEditor::kCompressionTag, CRect(143, 143, 257, 257), 12171, 41, 0.5f, 0.5},
-    {ADEditor::kOutputTag, CRect(258, 143, 372, 257), 12177, 61, 0.0f, 0.5},
-    {ADEditor::kRatioTag, CRect(50, 50, 120, 120), 12181, 7, 0.5f, 0.25},
+    {kTime, CRect(28, 143, 142, 257), 12173, 21, 0.5f, 0.5},
+    {kCompression, CRect(143, 143, 257, 257), 12171, 41, 0.5f, 0.5},
+    {kOutput, CRect(258, 143, 372, 257), 12177, 61, 0.0f, 0.5},
+    {kRatio, CRect(50, 50, 120, 120), 12181, 7, 0.5f, 0.25},
 };
 
 const KnobLayout* knobLayout(long tag) {
@@ -50,7 +56,8 @@ const KnobLayout* knobLayout(long tag) {
 
 }  // namespace
 
-ADEditor::ADEditor(AutoComp* effect) : CPresetSystemEditor(effect), panelBitmap(new CBitmap(kPanelBitmap)) {
+ADEditor::ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter)
+    : CPresetSystemEditor(effect), meter(meter), panelBitmap(new CBitmap(kPanelBitmap)) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = static_cast<VstInt16>(panelBitmap->getHeight());
@@ -67,17 +74,17 @@ ADEditor::~ADEditor() {
     }
 }
 
-double ADEditor::currentMeterGain() const { return static_cast<AutoComp*>(effect)->getMeterGain(); }
+double ADEditor::currentMeterGain() const { return meter != nullptr ? meter->getMeterGain() : 1.0; }
 
 CAnimKnob3* ADEditor::getKnob(long tag) const {
     switch (tag) {
-    case kRatioTag:
+    case kRatio:
         return ratioKnob;
-    case kTimeTag:
+    case kTime:
         return timeKnob;
-    case kCompressionTag:
+    case kCompression:
         return compressionKnob;
-    case kOutputTag:
+    case kOutput:
         return outputKnob;
     default:
         return nullptr;
@@ -108,12 +115,12 @@ bool ADEditor::open(void* parentWindow) {
     lowerPanel->forget();
 
     CBitmap* lever = new CBitmap(kProcessBitmap);
-    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcessTag, 3, lever->getHeight() / 3, 3,
+    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcess, 3, lever->getHeight() / 3, 3,
                                           lever, CPoint(0, 0));
     processSwitch->setDefaultValue(0.0f);
     // The lever runs Valve, Clear, Off from left to right: the opposite of
     // the parameter's order.
-    processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcessTag))));
+    processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcess))));
     frame->addView(processSwitch);
     lever->forget();
 
@@ -131,13 +138,13 @@ bool ADEditor::open(void* parentWindow) {
         frame->addView(knob);
         strip->forget();
         switch (layout.tag) {
-        case kTimeTag:
+        case kTime:
             timeKnob = knob;
             break;
-        case kCompressionTag:
+        case kCompression:
             compressionKnob = knob;
             break;
-        case kOutputTag:
+        case kOutput:
             outputKnob = knob;
             break;
         default:
@@ -194,9 +201,9 @@ void ADEditor::setParameter(VstInt32 index, float /*value*/) {
     }
     // The controls show what the effect holds now, which may differ from the
     // value passed (clamped, or snapped to a step).
-    if (index == kProcessTag) {
+    if (index == kProcess) {
         if (processSwitch != nullptr) {
-            processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(0))));
+            processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcess))));
         }
     } else if (CAnimKnob3* knob = getKnob(index)) {
         knob->setValue(effect->getParameter(index));
@@ -210,8 +217,8 @@ void ADEditor::valueChanged(CDrawContext* context, CControl* control) {
         return;
     }
     const long tag = control->getTag();
-    if (tag == kProcessTag) {
-        effect->setParameterAutomated(kProcessTag, 1.0f - control->getValue());
+    if (tag == kProcess) {
+        effect->setParameterAutomated(kProcess, 1.0f - control->getValue());
         control->setDirty();
         return;
     }

@@ -7,7 +7,8 @@
 
 #include "cpreset_system_editor.h"
 
-class AutoComp;
+class CPresetSystemEffect;
+class MeterGainSource;
 class CAbout;
 class CAnimKnob3;
 class COldVuMeter2;
@@ -20,16 +21,12 @@ class CHorizontalSwitch;
 class ADEditor : public CPresetSystemEditor {
 public:
     enum Tag : long {
-        kProcessTag = 0,
-        kRatioTag = 2,
-        kTimeTag = 4,
-        kCompressionTag = 5,
-        kOutputTag = 6,
         kAboutTag = 13,
         kMeterTag = 14,
     };
 
-    explicit ADEditor(AutoComp* effect);
+    // The parameter controls' tags are the parameter indices.
+    ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter);
     ~ADEditor() override;
 
     bool open(void* parentWindow) override;
@@ -51,7 +48,7 @@ protected:
     virtual double currentMeterGain() const;
 
 private:
-
+    const MeterGainSource* meter;
     VSTGUI::CBitmap* panelBitmap = nullptr;
     VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
     CAnimKnob3* ratioKnob = nullptr;

@@ -70,9 +70,17 @@ std::string programName(CPresetSystemEffect& effect, int index) {
 }  // namespace
 
 CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* effect)
-    : AEffGUIEditor(effect), presetDirectory(startingDirectory()), dialogs(&quorval::systemDialogs()) {}
+    : AEffGUIEditor(effect), presetDirectory(startingDirectory()), dialogs(&quorval::systemDialogs()) {
+    if (effect != nullptr) {
+        effect->setProgramNameView(this);
+    }
+}
 
-CPresetSystemEditor::~CPresetSystemEditor() = default;
+CPresetSystemEditor::~CPresetSystemEditor() {
+    if (CPresetSystemEffect* fx = presetEffect()) {
+        fx->detachProgramNameView(this);
+    }
+}
 
 CPresetSystemEffect* CPresetSystemEditor::presetEffect() const {
     return static_cast<CPresetSystemEffect*>(effect);

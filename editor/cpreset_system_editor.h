@@ -7,6 +7,7 @@
 
 #include "aeffguieditor.h"
 #include "cpreset_system_listener.h"
+#include "program_name_view.h"
 
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ class UserDialogs;
 struct FileDialogSettings;
 }  // namespace quorval
 
-class CPresetSystemEditor : public AEffGUIEditor, public CPresetSystemListener {
+class CPresetSystemEditor : public AEffGUIEditor, public CPresetSystemListener, public ProgramNameView {
 public:
     // Tags of the bar's controls.
     enum Tag : long {
@@ -57,7 +58,7 @@ public:
     // Highlights the button under the mouse.
     void idle() override;
 
-    virtual void updateProgramName(const char* name);
+    void updateProgramName(const char* name) override;
     virtual void programNameEdited(const char* name);
     virtual void programSelected(int index, const char* name);
 

@@ -25,14 +25,14 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
     canDoubleReplacing();
     setUniqueID(kUniqueId);
 
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < kNumParameters; ++i) {
         const CProgram* working = getProgramAt(0);
         setParameter(i, working != nullptr ? working->getParameter(i) : 0.0f);
     }
 
     // Attaches itself as this effect's editor; the effect deletes it. Without
     // memory for it the effect works without an editor.
-    new (std::nothrow) ADEditor(this);
+    new (std::nothrow) ADEditor(this, this);
 
     suspend();
 
@@ -68,7 +68,7 @@ void AutoComp::setSampleRate(float rate) {
 }
 
 void AutoComp::setParameter(VstInt32 index, float value) {
-    if (index < 0 || index >= kNumParams) {
+    if (index < 0 || index >= kNumParameters) {
         return;
     }
     // Not a number passes neither clamp test and would reach the integer
@@ -101,7 +101,7 @@ void AutoComp::setParameter(VstInt32 index, float value) {
 }
 
 float AutoComp::getParameter(VstInt32 index) {
-    if (index < 0 || index >= kNumParams) {
+    if (index < 0 || index >= kNumParameters) {
         return 0.0f;
     }
     return parameterValues[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);

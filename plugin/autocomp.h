@@ -4,12 +4,13 @@
 #pragma once
 
 #include "cpreset_system_effect.h"
+#include "meter_gain_source.h"
 #include "opto_compressor.h"
 
 #include <array>
 #include <atomic>
 
-class AutoComp : public CPresetSystemEffect {
+class AutoComp : public CPresetSystemEffect, public MeterGainSource {
 public:
     explicit AutoComp(audioMasterCallback audioMaster);
     ~AutoComp() override;
@@ -45,7 +46,7 @@ public:
     VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
 
     // The smoothed gain the meter shows; 1.0 means no reduction.
-    double getMeterGain() const { return engine.getMeterGain(); }
+    double getMeterGain() const override { return engine.getMeterGain(); }
     bool isStereoIn() const { return stereoIn.load(std::memory_order_relaxed); }
     bool isStereoOut() const { return stereoOut.load(std::memory_order_relaxed); }
     const OptoCompressor& getEngine() const { return engine; }
@@ -68,6 +69,6 @@ private:
 
     std::atomic<bool> stereoIn{true};
     std::atomic<bool> stereoOut{true};
-    std::array<std::atomic<float>, kNumParams> parameterValues{};
+    std::array<std::atomic<float>, quorval::kNumParameters> parameterValues{};
     OptoCompressor engine;
 };

@@ -3,16 +3,9 @@
 // use; the others are spare (stored and saved, no effect).
 #pragma once
 
-namespace quorval {
+#include "parameter_index.h"
 
-enum ParameterIndex : int {
-    kProcess = 0,
-    kRatio = 2,
-    kTime = 4,
-    kCompression = 5,
-    kOutput = 6,
-    kNumParameters = 12,
-};
+namespace quorval {
 
 // "Process" etc. for the five in use, " " for the spare ones and any other index.
 const char* parameterName(int index);

@@ -68,7 +68,7 @@ void applyBank(const BankReadResult& result, std::span<CProgram, kBankPrograms> 
         if (result.namesOnly) {
             continue;
         }
-        for (int k = 0; k < CProgram::kNumValues; ++k) {
+        for (int k = 0; k < kNumParameters; ++k) {
             programs[j].setParameter(k, result.programs[j].values[static_cast<std::size_t>(k)]);
         }
     }

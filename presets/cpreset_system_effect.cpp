@@ -1,14 +1,15 @@
 #include "cpreset_system_effect.h"
 
-#include "cpreset_system_editor.h"
+#include "aeffeditor.h"
 #include "factory_programs.h"
+#include "program_name_view.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
 CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, 1, kNumParams),
+    : AudioEffectX(audioMaster, 1, quorval::kNumParameters),
       programs(new (std::nothrow) CProgram[kNumPrograms]) {
     if (programs) {
         loadFactoryPrograms();
@@ -17,7 +18,13 @@ CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
     programSwitching = false;
 }
 
-CPresetSystemEffect::~CPresetSystemEffect() = default;
+CPresetSystemEffect::~CPresetSystemEffect() {
+    // The editor goes first, while the programs and the name view link it
+    // reaches are still whole; it detaches itself.
+    AEffEditor* owned = editor;
+    delete owned;
+    editor = nullptr;
+}
 
 CProgram* CPresetSystemEffect::getProgramAt(int index) {
     if (!programs || index < 0 || index >= kNumPrograms) {
@@ -36,7 +43,7 @@ void CPresetSystemEffect::loadFactoryPrograms() {
 }
 
 void CPresetSystemEffect::writeThrough(VstInt32 index, float value) {
-    if (!programs || index < 0 || index >= kNumParams || programSwitching) {
+    if (!programs || index < 0 || index >= quorval::kNumParameters || programSwitching) {
         return;
     }
     programs[static_cast<std::size_t>(currentProgramIndex)].setParameter(index, value);
@@ -52,7 +59,7 @@ void CPresetSystemEffect::setProgram(VstInt32 program) {
     if (source == nullptr) {
         return;
     }
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < quorval::kNumParameters; ++i) {
         setParameter(i, source->getParameter(i));
     }
 }
@@ -84,9 +91,8 @@ void CPresetSystemEffect::setCurrentProgramName(const char* name) {
         programs[static_cast<std::size_t>(currentProgramIndex)].setName(cut);
         programs[0].setName(cut);
     }
-    // Our editor is always the preset bar's editor.
-    if (editor != nullptr) {
-        static_cast<CPresetSystemEditor*>(editor)->updateProgramName(cut);
+    if (programNameView != nullptr) {
+        programNameView->updateProgramName(cut);
     }
 }
 
@@ -105,7 +111,7 @@ void CPresetSystemEffect::selectProgram(int index) {
     }
     programSwitching = true;
     currentProgramIndex = index;
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < quorval::kNumParameters; ++i) {
         setParameterNotify(i, source->getParameter(i));
         programs[0].setParameter(i, source->getParameter(i));
     }

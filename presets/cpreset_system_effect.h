@@ -6,13 +6,15 @@
 
 #include "audioeffectx.h"
 #include "cprogram.h"
+#include "parameter_index.h"
 
 #include <memory>
+
+class ProgramNameView;
 
 class CPresetSystemEffect : public AudioEffectX {
 public:
     static constexpr int kNumPrograms = 33;
-    static constexpr int kNumParams = 12;
 
     explicit CPresetSystemEffect(audioMasterCallback audioMaster);
     ~CPresetSystemEffect() override;
@@ -39,6 +41,16 @@ public:
     virtual void setParameterNotify(VstInt32 index, float value);
     virtual void loadFactoryPrograms();
 
+    // The preset bar shows program names from the host and the memory slots
+    // here; null while there is none.
+    void setProgramNameView(ProgramNameView* view) { programNameView = view; }
+    // Clears the link if it still points at view.
+    void detachProgramNameView(const ProgramNameView* view) {
+        if (programNameView == view) {
+            programNameView = nullptr;
+        }
+    }
+
     // The table, or nullptr when it could not be created.
     CProgram* getPrograms() { return programs.get(); }
     CProgram* getProgramAt(int index);
@@ -58,4 +70,7 @@ protected:
     std::unique_ptr<CProgram[]> programs;
     int currentProgramIndex = 0;
     bool programSwitching = false;
+
+private:
+    ProgramNameView* programNameView = nullptr;
 };

@@ -26,7 +26,7 @@ void CProgram::getName(char* out) const {
 }
 
 void CProgram::setParameter(int index, float value) {
-    if (index < 0 || index >= kNumValues) {
+    if (index < 0 || index >= quorval::kNumParameters) {
         return;
     }
     if (std::isnan(value)) {
@@ -40,7 +40,7 @@ void CProgram::setParameter(int index, float value) {
 }
 
 float CProgram::getParameter(int index) const {
-    if (index < 0 || index >= kNumValues) {
+    if (index < 0 || index >= quorval::kNumParameters) {
         return -1.0f;
     }
     return values[static_cast<std::size_t>(index)];

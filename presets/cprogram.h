@@ -2,12 +2,13 @@
 // parameter values.
 #pragma once
 
+#include "parameter_index.h"
+
 #include <array>
 
 class CProgram {
 public:
     static constexpr int kNameLength = 24;
-    static constexpr int kNumValues = 12;
 
     CProgram();
     virtual ~CProgram() = default;
@@ -26,5 +27,5 @@ public:
 
 private:
     std::array<char, kNameLength + 1> nameField{};
-    std::array<float, kNumValues> values{};
+    std::array<float, quorval::kNumParameters> values{};
 };

@@ -32,7 +32,7 @@ void storeSlot(CPresetSystemEffect& effect, const char* slot) {
         return;
     }
     // A failed single write is ignored, as the slot is best effort.
-    for (int i = 0; i < CPresetSystemEffect::kNumParams; ++i) {
+    for (int i = 0; i < kNumParameters; ++i) {
         const float value = effect.getParameter(i);
         key->write(ParameterValueName(i).text, SettingsValueType::binary, &value, sizeof value);
     }
@@ -51,7 +51,7 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
     }
     // A value that is missing, not 4 bytes long or not a number is skipped:
     // the parameter keeps its current value.
-    for (int i = 0; i < CPresetSystemEffect::kNumParams; ++i) {
+    for (int i = 0; i < kNumParameters; ++i) {
         unsigned char bytes[sizeof(float)];
         if (key->read(ParameterValueName(i).text, bytes, sizeof bytes) != sizeof bytes) {
             continue;

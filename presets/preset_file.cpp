@@ -59,7 +59,7 @@ void applyPreset(const PresetReadResult& result, CProgram& program) {
     if (result.nameOnly) {
         return;
     }
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         program.setParameter(k, result.program.values[static_cast<std::size_t>(k)]);
     }
 }

@@ -31,7 +31,7 @@ void encodeProgramRecord(const CProgram& program, std::span<std::uint8_t, kRecor
     const std::size_t length = std::strlen(name.data());
     std::memcpy(out.data(), name.data(), length < kNameFieldSize ? length : kNameFieldSize);
 
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         const auto bits = std::bit_cast<std::uint32_t>(program.getParameter(k));
         std::uint8_t* at = out.data() + kNameFieldSize + 4 * static_cast<std::size_t>(k);
         at[0] = static_cast<std::uint8_t>(bits);

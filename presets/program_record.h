@@ -14,7 +14,7 @@ namespace quorval {
 
 inline constexpr std::size_t kHeaderSize = 5;
 inline constexpr std::size_t kNameFieldSize = 24;
-inline constexpr std::size_t kRecordSize = kNameFieldSize + 4 * CProgram::kNumValues;  // 72
+inline constexpr std::size_t kRecordSize = kNameFieldSize + 4 * kNumParameters;  // 72
 inline constexpr std::uint8_t kPresetKind = 0x21;  // '!'
 inline constexpr std::uint8_t kBankKind = 0x37;    // '7'
 
@@ -22,7 +22,7 @@ inline constexpr std::uint8_t kBankKind = 0x37;    // '7'
 // are always numbers in [0, 1], so nothing read can put NaN into the engine.
 struct ProgramRecord {
     std::array<char, kNameFieldSize + 1> name{};
-    std::array<float, CProgram::kNumValues> values{};
+    std::array<float, kNumParameters> values{};
 };
 
 // Writes the record of `program` into exactly kRecordSize bytes.

@@ -264,7 +264,7 @@ TEST_F(EditorTest, DraggingTheCompressionKnobIsOneEditGestureOfSnappedValues) {
 TEST_F(EditorTest, MeterShowsTheGainReductionClampedAndStandsStillBehindTheAboutScreen) {
     // An editor of our own in place of the effect's, to set the gain.
     delete effect->getEditor();
-    auto* own = new SetGainEditor(effect.get());
+    auto* own = new SetGainEditor(effect.get(), effect.get());
     own->setUserDialogs(&dialogs);
     openEditor();
 

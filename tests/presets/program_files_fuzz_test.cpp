@@ -22,7 +22,7 @@ void expectSane(const CProgram& program) {
     std::memset(name, 'x', sizeof name);
     program.getName(name);
     ASSERT_NE(nullptr, std::memchr(name, 0, sizeof name)) << "name not terminated";
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         const float value = program.getParameter(k);
         ASSERT_FALSE(std::isnan(value)) << "value " << k;
         ASSERT_GE(value, 0.0f) << "value " << k;

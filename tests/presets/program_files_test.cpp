@@ -42,7 +42,7 @@ std::array<CProgram, kBankPrograms> numberedTable() {
     std::array<CProgram, kBankPrograms> table;
     for (std::size_t j = 0; j < table.size(); ++j) {
         table[j].setName(("Program " + std::to_string(j)).c_str());
-        for (int k = 0; k < CProgram::kNumValues; ++k) {
+        for (int k = 0; k < kNumParameters; ++k) {
             table[j].setParameter(k, static_cast<float>((j * 12 + static_cast<std::size_t>(k)) % 97) / 96.0f);
         }
     }
@@ -53,7 +53,7 @@ CProgram kickProgram() {
     CProgram kick;
     kick.setName("Kick");
     const float values[] = {1.0f, 0.0f, 0.5f, 0.0f, 0.3f, 0.5f, 0.133f, 0.25f, 0.0f, 0.75f, 0.0f, 1.0f};
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         kick.setParameter(k, values[k]);
     }
     return kick;
@@ -61,7 +61,7 @@ CProgram kickProgram() {
 
 void expectSamePrograms(const CProgram& expected, const CProgram& actual) {
     EXPECT_EQ(nameOf(expected), nameOf(actual));
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         EXPECT_EQ(expected.getParameter(k), actual.getParameter(k)) << "value " << k;
     }
 }
@@ -72,7 +72,7 @@ TEST(PresetFile, DefaultProgramHasTheDocumentedBytes) {
     CProgram program;
     program.setName("Default");
     const float values[] = {1.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         program.setParameter(k, values[k]);
     }
     Bytes expected{'V', 'Q', 'R', 'K', 0x21, 'D', 'e', 'f', 'a', 'u', 'l', 't'};
@@ -223,7 +223,7 @@ TEST(BankFile, FileOf4325BytesRenamesProgramsZeroTo31Only) {
     for (std::size_t j = 0; j < kBankPrograms; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(j < 32 ? "Name " + std::to_string(j) : nameOf(before[j]), nameOf(table[j]));
-        for (int k = 0; k < CProgram::kNumValues; ++k) {
+        for (int k = 0; k < kNumParameters; ++k) {
             EXPECT_EQ(before[j].getParameter(k), table[j].getParameter(k));
         }
     }
@@ -240,7 +240,7 @@ TEST(PresetFile, FileOf149BytesRenamesOnly) {
     const CProgram before;
     applyPreset(result, target);
     EXPECT_EQ("Kick", nameOf(target));
-    for (int k = 0; k < CProgram::kNumValues; ++k) {
+    for (int k = 0; k < kNumParameters; ++k) {
         EXPECT_EQ(before.getParameter(k), target.getParameter(k));
     }
 }

@@ -25,8 +25,8 @@ protected:
 #if defined(_WIN32)
         clearRegistry();
 #else
-        char pattern[] = "/tmp/quorval-settings.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorval-settings.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
 #endif
