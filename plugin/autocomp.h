@@ -30,6 +30,8 @@ public:
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
+    // Whole steps and short names for hosts (parameter_properties.cpp).
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
 
     // Pins and arrangements
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;

@@ -12,6 +12,10 @@ public:
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                          float opt) override;
 
+    // Every parameter the effect declares can be automated unless an effect
+    // says otherwise; hosts that ask hide automation for a "no".
+    virtual bool canParameterBeAutomated(VstInt32 index) { return index >= 0 && index < numParams; }
+    virtual bool getParameterProperties(VstInt32 /*index*/, VstParameterProperties* /*properties*/) { return false; }
     virtual bool getInputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual bool getOutputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual bool setSpeakerArrangement(VstSpeakerArrangement* /*pluginInput*/,

@@ -8,15 +8,30 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr VstInt32 kVendorRequest = fourCharId('K', 'R', 'Q', 'V');
+
+// Whether a block reads the second input and writes the second output.
+struct Routing {
+    bool stereoIn;
+    bool stereoOut;
+    bool operator==(const Routing&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Routing& r) {
+    return out << (r.stereoIn ? "stereo" : "mono") << " in, " << (r.stereoOut ? "stereo" : "mono") << " out";
+}
 
 struct Library {
     void* handle = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -56,6 +71,39 @@ protected:
         return buffer;
     }
 
+    VstIntPtr arrange(int inputs, int outputs) {
+        VstSpeakerArrangement in{};
+        VstSpeakerArrangement out{};
+        in.numChannels = inputs;
+        out.numChannels = outputs;
+        return dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out);
+    }
+    // One block with a loud left input and a silent right one, both output
+    // buffers filled with a marker first: the right output buffer is written
+    // only with stereo out (otherwise the right channel lands in the left
+    // buffer, last), and the right channel is silent only when it reads the
+    // right input (otherwise the left input feeds it).
+    Routing routingOfOneBlock() {
+        constexpr int kFrames = 1024;
+        constexpr float kMarker = 7.0f;
+        std::vector<float> left(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            left[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / 44100.0));
+        }
+        std::vector<float> silence(kFrames, 0.0f);
+        std::vector<float> outLeft(kFrames, kMarker);
+        std::vector<float> outRight(kFrames, kMarker);
+        float* in[] = {left.data(), silence.data()};
+        float* out[] = {outLeft.data(), outRight.data()};
+        effect->processReplacing(effect, in, out, kFrames);
+        const bool stereoOut = outRight != std::vector<float>(kFrames, kMarker);
+        float peak = 0.0f;
+        for (float x : stereoOut ? outRight : outLeft) {
+            peak = std::max(peak, std::fabs(x));
+        }
+        return {peak < 1e-3f, stereoOut};
+    }
+
     Library library;
     RecordingHost host;
     VstPluginMainProc entry = nullptr;
@@ -88,7 +136,6 @@ TEST_F(HostEntryTest, DeclaresItsIdentity) {
     void* chunk = nullptr;
     EXPECT_EQ(dispatch(effGetChunk, 0, 0, &chunk), 0);
     EXPECT_EQ(dispatch(effSetChunk, 0, 16, &chunk), 0);
-    EXPECT_EQ(dispatch(effCanBeAutomated, 5), 0);
     EXPECT_EQ(dispatch(9999), 0);
 }
 
@@ -124,20 +171,98 @@ TEST_F(HostEntryTest, DescribesTwoStereoPinsEachWay) {
     EXPECT_EQ(std::memcmp(&probe, &untouched, sizeof probe), 0);
 }
 
-TEST_F(HostEntryTest, AcceptsMonoAndStereoArrangementsOnly) {
+TEST_F(HostEntryTest, AcceptsMonoAndStereoArrangementsOnlyAndFallsBackToStereo) {
+    // Every case starts from 1 in / 1 out, so an arrangement that leaves the
+    // flags alone instead of setting them shows as mono routing.
     const struct {
         int in, out;
         VstIntPtr accepted;
-    } cases[] = {{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {2, 1, 0}, {0, 2, 0}, {6, 6, 0}};
+        Routing routing;
+    } cases[] = {{1, 1, 1, {false, false}}, {1, 2, 1, {false, true}}, {2, 2, 1, {true, true}},
+                 {2, 1, 0, {true, true}},   {0, 2, 0, {true, true}},  {2, 0, 0, {true, true}},
+                 {6, 6, 0, {true, true}},   {-1, 1, 0, {true, true}}};
+    dispatch(effMainsChanged, 0, 1);
     for (const auto& c : cases) {
-        VstSpeakerArrangement in{};
-        VstSpeakerArrangement out{};
-        in.numChannels = c.in;
-        out.numChannels = c.out;
-        EXPECT_EQ(dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out), c.accepted)
-            << c.in << " in, " << c.out << " out";
+        ASSERT_EQ(arrange(1, 1), 1);
+        ASSERT_EQ(routingOfOneBlock(), (Routing{false, false}));
+        EXPECT_EQ(arrange(c.in, c.out), c.accepted) << c.in << " in, " << c.out << " out";
+        EXPECT_EQ(routingOfOneBlock(), c.routing) << c.in << " in, " << c.out << " out";
     }
     EXPECT_EQ(dispatch(effSetSpeakerArrangement, 0, 0, nullptr), 0);
+}
+
+TEST_F(HostEntryTest, LetsTheHostAutomateEachOfItsTwelveParameters) {
+    for (VstInt32 index = 0; index < 12; ++index) {
+        EXPECT_EQ(dispatch(effCanBeAutomated, index), 1) << index;
+    }
+    for (VstInt32 index : {-1, 12, 13, 1 << 30, std::numeric_limits<VstInt32>::min()}) {
+        EXPECT_EQ(dispatch(effCanBeAutomated, index), 0) << index;
+    }
+}
+
+// What a host reads to draw a control: whole steps for Process and Ratio, a
+// name and a short name for each parameter in use; every other field zero,
+// whatever the host left in the record. Spare parameters give nothing and
+// leave the record as it was.
+TEST_F(HostEntryTest, DescribesWhichParametersMoveInWholeSteps) {
+    const struct {
+        VstInt32 index;
+        const char* label;
+        const char* shortLabel;
+        VstInt32 lastStep;  // 0: continuous
+    } inUse[] = {{0, "Process", "Process", 2}, {2, "Ratio", "Ratio", 6},       {4, "Time", "Time", 0},
+                 {5, "Compression", "Comp", 0}, {6, "Output", "Output", 0}};
+    for (const auto& e : inUse) {
+        VstParameterProperties expected{};
+        std::strcpy(expected.label, e.label);
+        std::strcpy(expected.shortLabel, e.shortLabel);
+        if (e.lastStep > 0) {
+            expected.flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+            expected.maxInteger = e.lastStep;
+            expected.stepInteger = 1;
+            expected.largeStepInteger = 1;
+        }
+        VstParameterProperties got;
+        std::memset(&got, 0x5A, sizeof got);
+        ASSERT_EQ(dispatch(effGetParameterProperties, e.index, 0, &got), 1) << e.index;
+        EXPECT_STREQ(got.label, e.label);
+        EXPECT_STREQ(got.shortLabel, e.shortLabel);
+        EXPECT_EQ(got.flags, expected.flags) << e.index;
+        EXPECT_EQ(got.maxInteger, expected.maxInteger) << e.index;
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "record of parameter " << e.index;
+    }
+
+    VstParameterProperties untouched;
+    std::memset(&untouched, 0x5A, sizeof untouched);
+    for (VstInt32 index : {1, 3, 7, 8, 9, 10, 11, 12, -1, 1 << 30}) {
+        VstParameterProperties probe = untouched;
+        EXPECT_EQ(dispatch(effGetParameterProperties, index, 0, &probe), 0) << index;
+        EXPECT_EQ(std::memcmp(&probe, &untouched, sizeof probe), 0) << index;
+    }
+    EXPECT_EQ(dispatch(effGetParameterProperties, 0, 0, nullptr), 0);
+}
+
+// A host puts integer k of a stepped control at (k - min) / (max - min) of
+// the parameter's range: each of its positions must be one of the
+// plug-in's own, in order, none missing and none twice.
+TEST_F(HostEntryTest, EveryWholeStepAHostOffersIsOneOfThePositions) {
+    const struct {
+        VstInt32 index;
+        std::vector<std::string> texts;
+    } cases[] = {{0, {"Off", "Clear", "Valve"}}, {2, {"1.2:1", "1.5:1", "2:1", "3:1", "4:1", "6:1", "10:1"}}};
+    for (const auto& c : cases) {
+        VstParameterProperties p{};
+        ASSERT_EQ(dispatch(effGetParameterProperties, c.index, 0, &p), 1);
+        ASSERT_GT(p.maxInteger, p.minInteger);
+        ASSERT_EQ(p.stepInteger, 1);
+        std::vector<std::string> shown;
+        for (VstInt32 k = p.minInteger; k <= p.maxInteger; k += p.stepInteger) {
+            effect->setParameter(effect, c.index,
+                                 static_cast<float>(k - p.minInteger) / static_cast<float>(p.maxInteger - p.minInteger));
+            shown.push_back(text(effGetParamDisplay, c.index));
+        }
+        EXPECT_EQ(shown, c.texts) << "parameter " << c.index;
+    }
 }
 
 TEST_F(HostEntryTest, GivesParameterTextsThroughTheRecord) {

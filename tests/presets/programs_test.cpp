@@ -55,12 +55,62 @@ TEST(CProgram, ClampsValuesAndIgnoresBadIndices) {
     EXPECT_EQ(program.getParameter(-1), -1.0f);
 }
 
+// The shipped programs as the plug-in's documentation lists them: Ratio as
+// a step k out of 6, every value the nearest float to the number shown.
+struct ShippedProgram {
+    const char* name;
+    float process, ratio, time, compression, output;
+};
+constexpr float k(int step) { return static_cast<float>(step) / 6.0f; }
+const ShippedProgram kShipped[33] = {
+    {"Current", 1, k(3), 0.5f, 0.5f, 0},
+    {"Default", 1, k(3), 0.5f, 0.5f, 0},
+    {"CompressLite1", 1, k(0), 0.5f, 0.5f, 0.15f},
+    {"CompressLite2", 1, k(1), 0.5f, 0.5f, 0.15f},
+    {"CompressMed1", 1, k(2), 0.5f, 0.5f, 0.15f},
+    {"CompressMed2", 1, k(3), 0.5f, 0.5f, 0.15f},
+    {"CompressHeavy1", 1, k(4), 0.5f, 0.5f, 0.15f},
+    {"CompressHeavy2", 1, k(5), 0.5f, 0.5f, 0.15f},
+    {"SlowLim", 1, k(6), 0.5f, 0.5f, 0.1f},
+    {"FastLim", 1, k(6), 0.2f, 0.5f, 0.1f},
+    {"Leveller", 1, k(3), 0.8f, 0.75f, 0.3f},
+    {"Glue Things Together", 1, k(3), 0.6f, 0.375f, 0.133f},
+    {"Hats Smasher", 1, k(6), 0, 0.775f, 0.425f},
+    {"Kick Fattener", 1, k(5), 0.15f, 0.5f, 0.25f},
+    {"Make it Pump", 1, k(2), 0, 0.65f, 0.183f},
+    {"Snare Puncher", 1, k(5), 0.35f, 0.375f, 0.166f},
+    {"Kick", 1, k(3), 0.3f, 0.5f, 0.133f},
+    {"Pop Rock Vocal", 1, k(3), 0.8f, 0.75f, 0.3f},
+    {"Room Ambience", 1, k(4), 0.7f, 0.275f, 0.166f},
+    {"Snare Bottom", 1, k(3), 0.35f, 0.225f, 0.133f},
+    {"Snare Piccolo Top 1", 1, k(4), 0.6f, 0.3f, 0.183f},
+    {"Snare Piccolo Top 2", 1, k(3), 0.4f, 0.5f, 0.216f},
+    {"Stereo Drums Over", 1, k(4), 0.55f, 0.6f, 0.233f},
+    {"Stereo Toms", 1, k(4), 0.5f, 0.625f, 0.233f},
+    {"Vox", 0.5f, k(3), 0.35f, 0.5f, 0.1f},
+    {"Genty Wips", 1, k(0), 0.1f, 0.325f, 0},
+    {"Punchy Kick", 1, k(6), 0.45f, 0.575f, 0.15f},
+    {"Kick 2", 1, k(5), 0.35f, 0.4f, 0.133f},
+    {"Loud Bass", 1, k(3), 0.15f, 0.675f, 0.2f},
+    {"4k", 1, k(2), 0.35f, 0.575f, 0.083f},
+    {"Bus Comp 1", 0.5f, k(2), 0.4f, 0.525f, 0.116f},
+    {"Bus Comp 2", 0.5f, k(5), 0.25f, 0.525f, 0.083f},
+    {"Bus Comp 3", 1, k(2), 0.15f, 0.625f, 0.083f},
+};
+
 TEST(FactoryPrograms, HoldTheShippedSounds) {
     AutoComp effect(nullptr);
     std::set<std::string> names;
     for (int i = 0; i < 33; ++i) {
         const CProgram& program = *effect.getProgramAt(i);
+        const ShippedProgram& shipped = kShipped[i];
         names.insert(nameOf(program));
+        EXPECT_EQ(nameOf(program), shipped.name) << "program " << i;
+        EXPECT_EQ(program.getParameter(0), shipped.process) << "Process of program " << i;
+        EXPECT_EQ(program.getParameter(2), shipped.ratio) << "Ratio of program " << i;
+        EXPECT_EQ(program.getParameter(4), shipped.time) << "Time of program " << i;
+        EXPECT_EQ(program.getParameter(5), shipped.compression) << "Compression of program " << i;
+        EXPECT_EQ(program.getParameter(6), shipped.output) << "Output of program " << i;
         for (int spare : {1, 3, 7, 8, 9, 10, 11}) {
             EXPECT_EQ(program.getParameter(spare), 0.0f) << "program " << i;
         }
@@ -69,28 +119,6 @@ TEST(FactoryPrograms, HoldTheShippedSounds) {
         EXPECT_EQ(ratio, static_cast<float>(std::lround(ratio * 6.0f)) / 6.0f) << "program " << i;
     }
     EXPECT_EQ(names.size(), 33u);  // every program has a name of its own
-    EXPECT_EQ(nameOf(*effect.getProgramAt(0)), "Current");
-    EXPECT_EQ(nameOf(*effect.getProgramAt(1)), "Default");
-    EXPECT_EQ(nameOf(*effect.getProgramAt(11)), "Glue Things Together");
-    EXPECT_EQ(nameOf(*effect.getProgramAt(32)), "Bus Comp 3");
-
-    const struct {
-        int program;
-        float process, ratio, time, compression, output;
-    } rows[] = {
-        {0, 1, 3.0f / 6, 0.5f, 0.5f, 0},        {1, 1, 3.0f / 6, 0.5f, 0.5f, 0},
-        {2, 1, 0, 0.5f, 0.5f, 0.15f},           {12, 1, 1, 0, 0.775f, 0.425f},
-        {24, 0.5f, 3.0f / 6, 0.35f, 0.5f, 0.1f}, {25, 1, 0, 0.1f, 0.325f, 0},
-        {30, 0.5f, 2.0f / 6, 0.4f, 0.525f, 0.116f}, {31, 0.5f, 5.0f / 6, 0.25f, 0.525f, 0.083f},
-    };
-    for (const auto& r : rows) {
-        const CProgram& p = *effect.getProgramAt(r.program);
-        EXPECT_EQ(p.getParameter(0), r.process) << r.program;
-        EXPECT_EQ(p.getParameter(2), r.ratio) << r.program;
-        EXPECT_EQ(p.getParameter(4), r.time) << r.program;
-        EXPECT_EQ(p.getParameter(5), r.compression) << r.program;
-        EXPECT_EQ(p.getParameter(6), r.output) << r.program;
-    }
 }
 
 class PresetSystemTest : public ::testing::Test {
