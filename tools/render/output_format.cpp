@@ -108,7 +108,8 @@ const WritableFormat* formatWithExtension(const std::string& extension) {
 std::string extensionList() {
     std::string list;
     for (const WritableFormat& format : writableFormats()) {
-        list += (list.empty() ? "." : ", .") + format.extension;
+        list += list.empty() ? "." : ", .";
+        list += format.extension;
     }
     return list;
 }
@@ -116,7 +117,10 @@ std::string extensionList() {
 std::string encodingList(const WritableFormat& format) {
     std::string list;
     for (const SampleEncoding* encoding : format.encodings) {
-        list += (list.empty() ? "" : " ") + std::string(encoding->name);
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += encoding->name;
     }
     return list;
 }

@@ -1,6 +1,6 @@
 // What happens to the plug-in's samples on their way into the file. Linear
-// integer output is rounded to the nearest step (with TPDF dither of one
-// step peak to peak unless switched off) and clipped to the integer range;
+// integer output is rounded to the nearest step (with TPDF dither from -1
+// to +1 step unless switched off) and clipped to the integer range;
 // floating-point output keeps every value, also beyond full scale; any
 // other codec gets its samples clipped to full scale. Counts what lay
 // beyond full scale and the peak, for the warning after the render.

@@ -177,8 +177,8 @@ standard output, where libsndfile can stream the format.
   --version            versions of the renderer and its libraries
   -h, --help           this text
 
-Integer output is rounded and dithered with TPDF noise of one step peak to
-peak (seeded: the same render gives the same file); float output is never
+Integer output is rounded and dithered with TPDF noise from -1 to +1 step
+(seeded: the same render gives the same file); float output is never
 dithered and keeps values beyond full scale, with a warning; every other
 encoding clips at full scale and says how many samples it clipped.
 

@@ -65,7 +65,10 @@ const SampleEncoding* encodingOfSubtype(int subtype) {
 std::string encodingNames() {
     std::string names;
     for (const SampleEncoding& encoding : kEncodings) {
-        names += (names.empty() ? "" : " ") + std::string(encoding.name);
+        if (!names.empty()) {
+            names += ' ';
+        }
+        names += encoding.name;
     }
     return names;
 }

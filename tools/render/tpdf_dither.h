@@ -1,6 +1,8 @@
-// Triangular (TPDF) dither noise of one least significant bit peak to peak:
-// the sum of two independent uniform values of half a bit each. Seeded, so
-// the same render gives the same file every time.
+// Triangular (TPDF) dither noise: the sum of two independent uniform values
+// of one least significant bit peak to peak each, so from -1 to +1 bit.
+// That width makes the rounding error's mean and power independent of the
+// signal (a narrower triangle leaves the distortion's harmonics standing).
+// Seeded, so the same render gives the same file every time.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,8 @@ public:
 
     explicit TpdfDither(std::uint64_t seed = kDefaultSeed) : state(seed) {}
 
-    // In bits, from -0.5 to +0.5, most often near 0.
-    double next() { return 0.5 * (uniform() + uniform()) - 0.5; }
+    // In bits, from -1 to +1, most often near 0.
+    double next() { return uniform() + uniform() - 1.0; }
 
 private:
     // splitmix64: a full-period generator with well-mixed output bits.
