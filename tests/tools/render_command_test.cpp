@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(RenderCommand, RoundTripsKeepChannelsRateAndLengthInTheChosenFormat) {
+TEST_F(RenderCommand, RoundTripsKeepChannelsRateLengthAndTheInputsEncoding) {
     const struct {
         int channels;
         int sampleRate;
@@ -50,11 +50,11 @@ TEST_F(RenderCommand, RoundTripsKeepChannelsRateAndLengthInTheChosenFormat) {
         std::vector<std::string> options;
         int expectedFormat;
     } cases[] = {
-        {2, 44100, "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "a-out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {2, 44100, "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "a-out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
         {1, 48000, "b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "b-out.flac", {"--block", "100"},
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
         {2, 96000, "c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "c-out.AIF", {"--precision", "64"},
-         SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
         {1, 22050, "d.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "d-out.wav", {"--encoding", "pcm16", "--block", "1"},
          SF_FORMAT_WAV | SF_FORMAT_PCM_16},
     };
@@ -103,7 +103,10 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
         {{"--program", "Make it Pumpkin", in, out}, "unknown program"},
         {{"--program", "99", in, out}, "no program 99"},
         {{"--param", "Attack=1", in, out}, "unknown parameter"},
-        {{"--param", "Time=1.5", in, out}, "out of range"},
+        {{"--param", "Time=11", in, out}, "goes from 0.00 to 10.00"},
+        {{"--param", "Time=-0.5", in, out}, "out of range"},
+        {{"--value", "Time=1.5", in, out}, "from 0 to 1"},
+        {{"--value", "Time=high", in, out}, "from 0 to 1"},
         {{"--param", "Ratio=5:1", in, out}, "not a value of \"Ratio\""},
         {{"--param", "Ratio", in, out}, "NAME=VALUE"},
         {{in, in}, "is the input"},
@@ -112,7 +115,9 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
         {{"--block", "10000000", in, out}, "--block"},
         {{"--block", "many", in, out}, "whole number"},
         {{"--precision", "48", in, out}, "--precision"},
-        {{in, file("out.mp3")}, "extension"},
+        {{in, file("out.xyz")}, "extension"},
+        {{"--encoding", "pcm8", in, out}, "use --encoding pcmu8 pcm16"},
+        {{"--encoding", "pcm12", in, out}, "--encoding is one of"},
         {{"--encoding", "float", in, file("out.flac")}, "FLAC"},
         {{in, file("missing-folder/out.wav")}, "does not exist"},
         {{"--plugin", file("nope.so"), in, out}, "no such file"},
@@ -150,7 +155,7 @@ TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) 
 
 TEST_F(RenderCommand, ADisplayTextRendersLikeItsNormalisedValue) {
     const TestAudio byText = render("text.wav", {"--param", "Ratio=4:1", "--param", "Process=Clear"});
-    const TestAudio byValue = render("value.wav", {"--param", "Ratio=0.6666667", "--param", "Process=0.5"});
+    const TestAudio byValue = render("value.wav", {"--value", "Ratio=0.6666667", "--value", "Process=0.5"});
     const TestAudio unchanged = render("default.wav", {});
     EXPECT_EQ(largestDifference(byText, byValue), 0.0);
     EXPECT_GT(largestDifference(byText, unchanged), 1e-3);

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -86,6 +88,105 @@ std::string fileContents(const fs::path& file) {
     std::ostringstream contents;
     contents << stream.rdbuf();
     return contents.str();
+}
+
+namespace {
+std::vector<std::string> rendererWords(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{QUORVAL_RENDER_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
+std::vector<char*> argumentVector(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input) {
+    const ScratchFolder captured;
+    const fs::path errFile = captured / "stderr";
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    std::vector<std::string> words = rendererWords(arguments);
+    std::vector<char*> argv = argumentVector(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    for (const int end : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
+        posix_spawn_file_actions_addclose(&actions, end);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The test ignores SIGPIPE (a renderer that stops reading must not end
+    // the test); the renderer starts with the default.
+    std::signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (spawned != 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    // Written from a thread of its own, so that neither pipe can fill up
+    // while the other waits.
+    std::thread writer([&] {
+        std::size_t done = 0;
+        while (done < input.size()) {
+            const ssize_t written = write(toChild[1], input.data() + done, input.size() - done);
+            if (written <= 0) {
+                break;  // the renderer stopped reading
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        close(toChild[1]);
+    });
+    ProgramRun run;
+    char buffer[65536];
+    for (ssize_t got; (got = read(fromChild[0], buffer, sizeof buffer)) > 0;) {
+        run.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fromChild[0]);
+    writer.join();
+    run.exitCode = exitCodeOf(child);
+    run.err = fileContents(errFile);
+    return run;
+}
+
+std::string textField(const fs::path& file, int kind) {
+    SF_INFO info{};
+    SNDFILE* handle = sf_open(file.c_str(), SFM_READ, &info);
+    if (handle == nullptr) {
+        throw std::runtime_error("cannot read " + file.string() + ": " + sf_strerror(nullptr));
+    }
+    const char* text = sf_get_string(handle, kind);
+    std::string field = text != nullptr ? text : "";
+    sf_close(handle);
+    return field;
 }
 
 ProgramRun runRenderer(const std::vector<std::string>& arguments) {

@@ -41,4 +41,11 @@ struct ProgramRun {
 // Runs quorval-render with these arguments, without a shell.
 ProgramRun runRenderer(const std::vector<std::string>& arguments);
 
+// The same with standard input and output on pipes: `input` is written
+// into the one, `out` is what came out of the other.
+ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input);
+
+// A text field of a sound file (SF_STR_TITLE, ...), empty when missing.
+std::string textField(const std::filesystem::path& file, int kind);
+
 std::string fileContents(const std::filesystem::path& file);

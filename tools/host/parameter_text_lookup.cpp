@@ -4,7 +4,9 @@
 #include "text_matching.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Fine enough to land inside every step of a parameter stepped in halves,
@@ -68,6 +70,36 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     return value;
 }
+
+// The normalised value that shows `text`: the middle of the first range of
+// values showing it, or its end where the range reaches 0 or 1.
+std::optional<float> valueShowingText(PluginInstance& plugin, int index, std::string_view text) {
+    const ParameterRestorer restorer(plugin, index);
+    int first = -1;
+    int last = -1;
+    for (int step = 0; step <= kScanSteps; ++step) {
+        if (showsText(plugin, index, scanValue(step), text)) {
+            if (first < 0) {
+                first = step;
+            }
+            last = step;
+        } else if (first >= 0) {
+            break;  // the first run of matching values is the one taken
+        }
+    }
+    if (first < 0) {
+        return std::nullopt;
+    }
+    if (first == 0) {
+        return 0.0f;
+    }
+    if (last == kScanSteps) {
+        return 1.0f;
+    }
+    const float low = edgeBetween(plugin, index, text, scanValue(first), scanValue(first - 1));
+    const float high = edgeBetween(plugin, index, text, scanValue(last), scanValue(last + 1));
+    return 0.5f * (low + high);
+}
 }  // namespace
 
 int findParameterByName(PluginInstance& plugin, std::string_view name) {
@@ -100,33 +132,10 @@ std::vector<std::string> parameterDisplayTexts(PluginInstance& plugin, int index
 }
 
 float parameterValueFromText(PluginInstance& plugin, int index, std::string_view text) {
-    const std::string name = trimmed(plugin.parameterName(index));
-    {
-        const ParameterRestorer restorer(plugin, index);
-        int first = -1;
-        int last = -1;
-        for (int step = 0; step <= kScanSteps; ++step) {
-            if (showsText(plugin, index, scanValue(step), text)) {
-                if (first < 0) {
-                    first = step;
-                }
-                last = step;
-            } else if (first >= 0) {
-                break;  // the first run of matching values is the one taken
-            }
-        }
-        if (first >= 0) {
-            if (first == 0) {
-                return 0.0f;
-            }
-            if (last == kScanSteps) {
-                return 1.0f;
-            }
-            const float low = edgeBetween(plugin, index, text, scanValue(first), scanValue(first - 1));
-            const float high = edgeBetween(plugin, index, text, scanValue(last), scanValue(last + 1));
-            return 0.5f * (low + high);
-        }
+    if (const std::optional<float> shown = valueShowingText(plugin, index, text)) {
+        return *shown;
     }
+    const std::string name = trimmed(plugin.parameterName(index));
     const std::string typed(text);
     if (const std::optional<double> number = parseNumber(text)) {
         if (*number < 0.0 || *number > 1.0) {
@@ -140,4 +149,53 @@ float parameterValueFromText(PluginInstance& plugin, int index, std::string_view
     throw HostError("\"" + typed + "\" is not a value of \"" + name + "\": give one of " +
                     describeTexts(parameterDisplayTexts(plugin, index)) +
                     " or a normalised number from 0 to 1");
+}
+
+DisplayChoice parameterValueFromDisplay(PluginInstance& plugin, int index, std::string_view text) {
+    const std::string typed = trimmed(text);
+    if (const std::optional<float> shown = valueShowingText(plugin, index, typed)) {
+        const ParameterRestorer restorer(plugin, index);
+        plugin.setParameter(index, *shown);
+        return {*shown, trimmed(plugin.parameterDisplay(index)), false};
+    }
+    const std::string name = trimmed(plugin.parameterName(index));
+    const std::vector<std::string> texts = parameterDisplayTexts(plugin, index);
+    const std::optional<double> number = parseNumber(typed);
+    std::vector<double> steps;
+    for (const std::string& shown : texts) {
+        if (const std::optional<double> step = parseNumber(shown)) {
+            steps.push_back(*step);
+        }
+    }
+    if (!number || steps.empty() || steps.size() != texts.size()) {
+        throw HostError("\"" + typed + "\" is not a value of \"" + name + "\": give one of " + describeTexts(texts));
+    }
+    const auto [lowest, highest] = std::minmax_element(steps.begin(), steps.end());
+    // Half a step of slack would let 10.2 pass for 10.00; a rounding hair only.
+    const double slack = 1e-9 * std::max(1.0, std::fabs(*highest - *lowest));
+    if (*number < *lowest - slack || *number > *highest + slack) {
+        throw HostError("\"" + name + "=" + typed + "\" is out of range: \"" + name + "\" goes from " +
+                        texts[static_cast<std::size_t>(lowest - steps.begin())] + " to " +
+                        texts[static_cast<std::size_t>(highest - steps.begin())]);
+    }
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const double distance = std::fabs(steps[i] - *number);
+        const double best = std::fabs(steps[nearest] - *number);
+        if (distance < best || (distance == best && steps[i] < steps[nearest])) {
+            nearest = i;
+        }
+    }
+    const std::optional<float> value = valueShowingText(plugin, index, texts[nearest]);
+    const bool snapped = std::fabs(steps[nearest] - *number) > slack;
+    return {value.value_or(0.0f), texts[nearest], snapped};
+}
+
+float parameterValueFromNormalised(PluginInstance& plugin, int index, std::string_view text) {
+    const std::optional<double> number = parseNumber(text);
+    if (!number || *number < 0.0 || *number > 1.0) {
+        throw HostError("\"" + trimmed(text) + "\" is not a normalised value of \"" +
+                        trimmed(plugin.parameterName(index)) + "\": normalised values go from 0 to 1");
+    }
+    return static_cast<float>(*number);
 }

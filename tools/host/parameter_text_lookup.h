@@ -21,5 +21,22 @@ int findParameterByName(PluginInstance& plugin, std::string_view name);
 // parameter's value is left as it was.
 float parameterValueFromText(PluginInstance& plugin, int index, std::string_view text);
 
+// What the renderer's --param takes: a display text exactly as the plug-in
+// shows it, or, for a parameter whose display texts are all numbers, any
+// number within their range ("1" and "1.00" both mean the step shown as
+// "1.00"; a number between two steps takes the nearer, the lower on a tie).
+struct DisplayChoice {
+    float value;        // the normalised value that shows `shown`
+    std::string shown;  // the display text it shows
+    bool snapped;       // the typed number lay between display steps
+};
+// Throws HostError for a text that is none of the display texts, or a
+// number outside the displayed range (the message gives the range).
+DisplayChoice parameterValueFromDisplay(PluginInstance& plugin, int index, std::string_view text);
+
+// What --value takes: a normalised number from 0 to 1. Throws HostError
+// for anything else, giving the range.
+float parameterValueFromNormalised(PluginInstance& plugin, int index, std::string_view text);
+
 // The distinct display texts the parameter shows from 0 to 1, in order.
 std::vector<std::string> parameterDisplayTexts(PluginInstance& plugin, int index);

@@ -2,6 +2,8 @@
 // plot: what went in, what came out, and their difference over time.
 #pragma once
 
+#include "block_observer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +13,7 @@ struct LevelPoint {
     double outputDb;
 };
 
-class LevelTrace {
+class LevelTrace : public BlockObserver {
 public:
     static constexpr double kFloorDb = -120.0;
 
@@ -21,6 +23,9 @@ public:
 
     // Interleaved frames of `channels` samples each.
     void add(const double* input, const double* output, std::int64_t frames);
+    void observe(const double* input, const double* output, std::int64_t frames) override {
+        add(input, output, frames);
+    }
     std::vector<LevelPoint> points() const;  // the last, partial window included
     double durationSeconds() const { return static_cast<double>(framesSeen) / sampleRate; }
 

@@ -1,59 +1,209 @@
 #include "output_format.h"
 
 #include "host_error.h"
+#include "sample_encoding.h"
+#include "sound_file.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <initializer_list>
 
 namespace {
-std::string lowerCaseExtension(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+struct ExtensionEntry {
+    const char* extension;
+    int major;
+    int onlySubtype;  // 0: every encoding libsndfile allows
+};
+
+// Where libsndfile names one extension for several formats ("wav" for
+// three, "mat" for two), the common one wins; Ogg Opus gets its own.
+constexpr std::array kExtensions{
+    ExtensionEntry{"wav", SF_FORMAT_WAV, 0},        ExtensionEntry{"aif", SF_FORMAT_AIFF, 0},
+    ExtensionEntry{"aiff", SF_FORMAT_AIFF, 0},      ExtensionEntry{"flac", SF_FORMAT_FLAC, 0},
+    ExtensionEntry{"ogg", SF_FORMAT_OGG, 0},        ExtensionEntry{"oga", SF_FORMAT_OGG, 0},
+    ExtensionEntry{"opus", SF_FORMAT_OGG, SF_FORMAT_OPUS},
+    ExtensionEntry{"mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
+    ExtensionEntry{"caf", SF_FORMAT_CAF, 0},        ExtensionEntry{"w64", SF_FORMAT_W64, 0},
+    ExtensionEntry{"rf64", SF_FORMAT_RF64, 0},      ExtensionEntry{"au", SF_FORMAT_AU, 0},
+    ExtensionEntry{"snd", SF_FORMAT_AU, 0},         ExtensionEntry{"raw", SF_FORMAT_RAW, 0},
+    ExtensionEntry{"avr", SF_FORMAT_AVR, 0},        ExtensionEntry{"htk", SF_FORMAT_HTK, 0},
+    ExtensionEntry{"iff", SF_FORMAT_SVX, 0},        ExtensionEntry{"mat", SF_FORMAT_MAT5, 0},
+    ExtensionEntry{"mpc", SF_FORMAT_MPC2K, 0},      ExtensionEntry{"paf", SF_FORMAT_PAF, 0},
+    ExtensionEntry{"pvf", SF_FORMAT_PVF, 0},        ExtensionEntry{"sd2", SF_FORMAT_SD2, 0},
+    ExtensionEntry{"sds", SF_FORMAT_SDS, 0},        ExtensionEntry{"sf", SF_FORMAT_IRCAM, 0},
+    ExtensionEntry{"voc", SF_FORMAT_VOC, 0},        ExtensionEntry{"wve", SF_FORMAT_WVE, 0},
+    ExtensionEntry{"xi", SF_FORMAT_XI, 0},
+};
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return text;
 }
 
-int encodingFormat(const std::string& encoding) {
-    if (encoding == "float") {
-        return SF_FORMAT_FLOAT;
+// libsndfile's own names of the major formats it was built with.
+std::optional<std::string> libraryFormatTitle(int major) {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) == 0 && info.format == major) {
+            std::string title = info.name;
+            return title.substr(0, title.find(' '));
+        }
     }
-    if (encoding == "double") {
-        return SF_FORMAT_DOUBLE;
+    return std::nullopt;
+}
+
+// Some encodings hold only mono, or only low rates: any of these will do.
+bool libraryWrites(int format) {
+    for (const int channels : {2, 1}) {
+        for (const int rate : {48000, 8000}) {
+            SF_INFO info{};
+            info.format = format;
+            info.channels = channels;
+            info.samplerate = rate;
+            if (sf_format_check(&info) != 0) {
+                return true;
+            }
+        }
     }
-    if (encoding == "pcm16") {
-        return SF_FORMAT_PCM_16;
+    return false;
+}
+
+std::vector<WritableFormat> findWritableFormats() {
+    std::vector<WritableFormat> formats;
+    for (const ExtensionEntry& entry : kExtensions) {
+        const std::optional<std::string> title = libraryFormatTitle(entry.major);
+        if (!title) {
+            continue;
+        }
+        WritableFormat format{entry.extension, entry.major, *title, {}};
+        for (const SampleEncoding& encoding : sampleEncodings()) {
+            if ((entry.onlySubtype == 0 || entry.onlySubtype == encoding.subtype) &&
+                libraryWrites(entry.major | encoding.subtype)) {
+                format.encodings.push_back(&encoding);
+            }
+        }
+        if (!format.encodings.empty()) {
+            formats.push_back(std::move(format));
+        }
     }
-    if (encoding == "pcm24") {
-        return SF_FORMAT_PCM_24;
+    return formats;
+}
+
+const WritableFormat* formatWithExtension(const std::string& extension) {
+    for (const WritableFormat& format : writableFormats()) {
+        if (format.extension == extension) {
+            return &format;
+        }
     }
-    if (encoding == "pcm32") {
-        return SF_FORMAT_PCM_32;
+    return nullptr;
+}
+
+std::string extensionList() {
+    std::string list;
+    for (const WritableFormat& format : writableFormats()) {
+        list += list.empty() ? "." : ", .";
+        list += format.extension;
     }
-    throw HostError("unknown sample encoding \"" + encoding + "\"");
+    return list;
+}
+
+std::string encodingList(const WritableFormat& format) {
+    std::string list;
+    for (const SampleEncoding* encoding : format.encodings) {
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += encoding->name;
+    }
+    return list;
+}
+
+bool holds(const WritableFormat& format, const SampleEncoding* encoding) {
+    return std::find(format.encodings.begin(), format.encodings.end(), encoding) != format.encodings.end();
+}
+
+// The input's encoding, or the nearest one the format holds.
+const SampleEncoding* nearestEncoding(const WritableFormat& format, int inputFormat) {
+    const SampleEncoding* input = inputFormat != 0 ? encodingOfSubtype(inputFormat) : nullptr;
+    if (input != nullptr && holds(format, input)) {
+        return input;
+    }
+    if (input != nullptr && input->integerBits > 0) {
+        for (const SampleEncoding* candidate : format.encodings) {
+            if (candidate->integerBits == input->integerBits) {
+                return candidate;
+            }
+        }
+    }
+    for (const char* name : {"float", "pcm24", "pcm16"}) {
+        if (holds(format, encodingNamed(name))) {
+            return encodingNamed(name);
+        }
+    }
+    return format.encodings.front();
+}
+
+const WritableFormat* formatOfMajor(int major) {
+    for (const WritableFormat& format : writableFormats()) {
+        if (format.major == major) {
+            return &format;
+        }
+    }
+    return nullptr;
 }
 }  // namespace
 
-int outputFormatFor(const std::filesystem::path& file, const std::optional<std::string>& encoding) {
-    const std::string extension = lowerCaseExtension(file);
-    int major = 0;
-    int defaultEncoding = SF_FORMAT_FLOAT;
-    if (extension == ".wav") {
-        major = SF_FORMAT_WAV;
-    } else if (extension == ".aif" || extension == ".aiff") {
-        major = SF_FORMAT_AIFF;
-    } else if (extension == ".flac") {
-        major = SF_FORMAT_FLAC;
-        defaultEncoding = SF_FORMAT_PCM_24;
+const std::vector<WritableFormat>& writableFormats() {
+    static const std::vector<WritableFormat> formats = findWritableFormats();
+    return formats;
+}
+
+int outputFormatFor(const std::filesystem::path& file, const OutputRequest& request) {
+    const WritableFormat* format = nullptr;
+    if (request.type) {
+        format = formatWithExtension(lowerCase(*request.type));
+        if (format == nullptr) {
+            throw HostError("unknown output type \"" + *request.type + "\": give one of " + extensionList());
+        }
+    } else if (file == kStandardStreamName) {
+        format = formatOfMajor(request.inputFormat & SF_FORMAT_TYPEMASK);
+        if (format == nullptr) {
+            throw HostError("cannot write the input's format to standard output: choose one with --type");
+        }
     } else {
-        throw HostError("cannot tell the output format of " + quotedPath(file) +
-                        ": use the extension .wav, .aif, .aiff or .flac");
+        const std::string extension = lowerCase(file.extension().string());
+        format = extension.size() > 1 ? formatWithExtension(extension.substr(1)) : nullptr;
+        if (format == nullptr) {
+            throw HostError("cannot tell the output format of " + quotedPath(file) + ": use one of the extensions " +
+                            extensionList());
+        }
     }
-    const int sampleEncoding = encoding ? encodingFormat(*encoding) : defaultEncoding;
-    if (major == SF_FORMAT_FLAC && sampleEncoding != SF_FORMAT_PCM_16 &&
-        sampleEncoding != SF_FORMAT_PCM_24) {
-        throw HostError("FLAC holds integer samples of at most 24 bits: use --encoding pcm16 or pcm24");
+    const SampleEncoding* encoding = nullptr;
+    if (request.encoding) {
+        encoding = encodingNamed(*request.encoding);
+        if (encoding == nullptr || !holds(*format, encoding)) {
+            throw HostError(format->title + " (." + format->extension + ") cannot hold " + *request.encoding +
+                            " samples: use --encoding " + encodingList(*format));
+        }
+    } else {
+        encoding = nearestEncoding(*format, request.inputFormat);
     }
-    return major | sampleEncoding;
+    return format->major | encoding->subtype;
+}
+
+std::string writableFormatListing() {
+    std::string listing;
+    for (const WritableFormat& format : writableFormats()) {
+        std::string extension = "  ." + format.extension;
+        extension.resize(9, ' ');
+        listing += extension + encodingList(format) + "\n";
+    }
+    return listing;
 }

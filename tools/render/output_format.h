@@ -1,12 +1,37 @@
-// The libsndfile format an output file gets: the major format from the
-// file's extension, the sample encoding from --encoding or the format's
-// default (float for WAV and AIFF, 24-bit for FLAC).
+// The libsndfile format an output file gets. The major format comes from
+// --type or the output's extension (standard output without --type keeps
+// the input's); the encoding from --encoding, else the input's where the
+// format holds it, else the nearest the format has: the same bit depth,
+// then float, then 24 and 16 bits. Only what the installed libsndfile can
+// write is offered.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
-// Throws HostError for an extension we do not write or an encoding the
-// format cannot hold.
-int outputFormatFor(const std::filesystem::path& file, const std::optional<std::string>& encoding);
+struct SampleEncoding;
+
+struct WritableFormat {
+    std::string extension;  // without the dot, lower case: "wav", "opus"
+    int major;              // SF_FORMAT_WAV, ...
+    std::string title;      // libsndfile's name of the major format
+    std::vector<const SampleEncoding*> encodings;
+};
+
+// Every extension the renderer writes, in the order --help lists them.
+const std::vector<WritableFormat>& writableFormats();
+
+struct OutputRequest {
+    std::optional<std::string> type;      // extension name; overrides the file's extension
+    std::optional<std::string> encoding;  // an encoding name of sample_encoding.h
+    int inputFormat = 0;                  // the input's libsndfile format; 0 for none
+};
+
+// Throws HostError for an extension the renderer does not write, or an
+// encoding the format cannot hold (the message lists what it can hold).
+int outputFormatFor(const std::filesystem::path& file, const OutputRequest& request);
+
+// The formats and their encodings, a line each, for --help.
+std::string writableFormatListing();

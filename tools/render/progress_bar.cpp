@@ -1,9 +1,10 @@
 #include "progress_bar.h"
 
+#include "console.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,9 +15,8 @@ ProgressBar::ProgressBar(std::int64_t total, bool wanted)
     : total(total), shown(wanted && total > 0 && isatty(STDERR_FILENO) != 0) {}
 
 ProgressBar::~ProgressBar() {
-    if (shown && lastPercent >= 0) {
-        std::fprintf(stderr, "\r%*s\r", kBarWidth + 16, "");
-        std::fflush(stderr);
+    if (shown) {
+        eraseProgressLine();
     }
 }
 
@@ -32,6 +32,7 @@ void ProgressBar::update(std::int64_t done) {
     const int filled = percent * kBarWidth / 100;
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-    std::fprintf(stderr, "\rrendering [%s] %3d%%", bar.c_str(), percent);
-    std::fflush(stderr);
+    std::string percentText = std::to_string(percent);
+    percentText.insert(0, 3 - std::min<std::size_t>(3, percentText.size()), ' ');
+    drawProgressLine("rendering [" + bar + "] " + percentText + "%");
 }

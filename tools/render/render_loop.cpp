@@ -41,8 +41,8 @@ void process(PluginInstance& plugin, BlockBuffers<double>& buffers, int frames) 
 }
 
 template <typename Sample>
-void renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
-                  const RenderSettings& settings, LevelTrace* trace) {
+std::int64_t renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
+                          const RenderSettings& settings, const std::vector<BlockObserver*>& observers) {
     const int channels = input.info().channels;
     const int block = settings.blockSize;
     const double rate = input.info().sampleRate;
@@ -55,8 +55,8 @@ void renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundFileWrite
     std::vector<double> readBlock(static_cast<std::size_t>(block * channels));
     std::vector<double> writeBlock(readBlock.size());
 
-    ProgressBar progress(input.info().frames,
-                         settings.showProgress && input.info().frames > kLongFileSeconds * rate);
+    ProgressBar progress(input.info().frames, settings.showProgress && input.framesKnown() &&
+                                                  input.info().frames > kLongFileSeconds * rate);
     std::int64_t done = 0;
     for (;;) {
         const auto frames = static_cast<int>(input.read(readBlock.data(), block));
@@ -83,18 +83,19 @@ void renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundFileWrite
                 writeBlock[static_cast<std::size_t>(i * channels + channel)] = sample;
             }
         }
-        if (trace != nullptr) {
-            trace->add(readBlock.data(), writeBlock.data(), frames);
+        for (BlockObserver* observer : observers) {
+            observer->observe(readBlock.data(), writeBlock.data(), frames);
         }
         output.write(writeBlock.data(), frames);
         done += frames;
         progress.update(done);
     }
+    return done;
 }
 }  // namespace
 
-void renderThrough(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
-                   const RenderSettings& settings, LevelTrace* trace) {
+std::int64_t renderThrough(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
+                           const RenderSettings& settings, const std::vector<BlockObserver*>& observers) {
     const int channels = input.info().channels;
     if (settings.doublePrecision && !plugin.canProcessDouble()) {
         throw HostError("plug-in " + quotedPath(plugin.path()) + " has no 64-bit processing");
@@ -106,10 +107,9 @@ void renderThrough(PluginInstance& plugin, SoundFileReader& input, SoundFileWrit
     }
     plugin.setProcessPrecision(settings.doublePrecision);
     plugin.resume();
-    if (settings.doublePrecision) {
-        renderBlocks<double>(plugin, input, output, settings, trace);
-    } else {
-        renderBlocks<float>(plugin, input, output, settings, trace);
-    }
+    const std::int64_t frames = settings.doublePrecision
+                                    ? renderBlocks<double>(plugin, input, output, settings, observers)
+                                    : renderBlocks<float>(plugin, input, output, settings, observers);
     plugin.suspend();
+    return frames;
 }

@@ -2,9 +2,11 @@
 // the output file, the way a DAW drives an effect in an offline bounce.
 #pragma once
 
-#include "level_trace.h"
+#include "block_observer.h"
 #include "plugin_instance.h"
 #include "sound_file.h"
+
+#include <vector>
 
 struct RenderSettings {
     int blockSize = 512;
@@ -13,7 +15,8 @@ struct RenderSettings {
 };
 
 // Sets sample rate and block size, resumes, processes every frame, suspends.
-// Mono files get the 1-in, 1-out arrangement. Throws HostError, also when the
+// Mono files get the 1-in, 1-out arrangement. Every observer sees every
+// block. Returns the frames rendered. Throws HostError, also when the
 // plug-in gives a sample that is not a finite number.
-void renderThrough(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
-                   const RenderSettings& settings, LevelTrace* trace);
+std::int64_t renderThrough(PluginInstance& plugin, SoundFileReader& input, SoundFileWriter& output,
+                           const RenderSettings& settings, const std::vector<BlockObserver*>& observers);

@@ -1,5 +1,10 @@
 #include "render_options.h"
 
+#include "output_format.h"
+#include "sample_encoding.h"
+#include "temporary_output_file.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -13,17 +18,42 @@ int parseInteger(const std::string& option, const std::string& text) {
     return value;
 }
 
-std::pair<std::string, std::string> parseAssignment(const std::string& text) {
+ParameterSetting parseAssignment(const std::string& option, const std::string& text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0) {
-        throw UsageError("--param needs NAME=VALUE, not \"" + text + "\"");
+        throw UsageError(option + " needs NAME=VALUE, not \"" + text + "\"");
     }
-    return {text.substr(0, equals), text.substr(equals + 1)};
+    return {text.substr(0, equals), text.substr(equals + 1), option == "--value"};
+}
+
+void checkFiles(RenderOptions& options, const std::vector<std::string>& files) {
+    if (options.outputDir) {
+        if (files.empty()) {
+            throw UsageError("give the input files to render into " + *options.outputDir);
+        }
+        if (std::find(files.begin(), files.end(), "-") != files.end()) {
+            throw UsageError("standard input cannot be one of several inputs; render it on its own");
+        }
+        options.inputPaths = files;
+        return;
+    }
+    const bool needsFiles = !options.list && !options.demoPath;
+    if (needsFiles && files.size() != 2) {
+        throw UsageError(files.size() < 2 ? "give an input and an output file (--help for usage)"
+                                          : "too many files: give one input and one output file, or several "
+                                            "inputs with --output-dir");
+    }
+    if (!needsFiles && !files.empty() && files.size() != 2) {
+        throw UsageError("give both an input and an output file, or none");
+    }
+    if (files.size() == 2) {
+        options.inputPaths = {files[0]};
+        options.outputPath = files[1];
+    }
 }
 }  // namespace
 
-RenderOptions parseRenderOptions(const std::vector<std::string>& arguments,
-                                 const std::string& defaultPlugin) {
+RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, const std::string& defaultPlugin) {
     RenderOptions options;
     options.pluginPath = defaultPlugin;
     std::vector<std::string> files;
@@ -38,14 +68,16 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments,
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--list") {
             options.list = true;
         } else if (argument == "--plugin") {
             options.pluginPath = value();
         } else if (argument == "--program") {
             options.program = value();
-        } else if (argument == "--param") {
-            options.parameters.push_back(parseAssignment(value()));
+        } else if (argument == "--param" || argument == "--value") {
+            options.parameters.push_back(parseAssignment(argument, value()));
         } else if (argument == "--precision") {
             options.precision = parseInteger(argument, value());
             if (options.precision != 32 && options.precision != 64) {
@@ -55,17 +87,38 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments,
             const std::string& text = value();
             options.blockSize = parseInteger(argument, text);
             if (options.blockSize <= 0 || options.blockSize > kLargestBlockSize) {
-                throw UsageError("--block must be from 1 to " + std::to_string(kLargestBlockSize) +
-                                 " frames, not " + text);
+                throw UsageError("--block must be from 1 to " + std::to_string(kLargestBlockSize) + " frames, not " +
+                                 text);
             }
         } else if (argument == "--encoding") {
             const std::string& text = value();
-            if (text != "float" && text != "double" && text != "pcm16" && text != "pcm24" &&
-                text != "pcm32") {
-                throw UsageError("--encoding is float, double, pcm16, pcm24 or pcm32, not \"" +
-                                 text + "\"");
+            if (encodingNamed(text) == nullptr) {
+                throw UsageError("--encoding is one of " + encodingNames() + ", not \"" + text + "\"");
             }
             options.encoding = text;
+        } else if (argument == "--type") {
+            options.type = value();
+        } else if (argument == "--no-dither") {
+            options.dither = false;
+        } else if (argument == "--report") {
+            const std::string& text = value();
+            if (text == "text") {
+                options.report = ReportStyle::text;
+            } else if (text == "json") {
+                options.report = ReportStyle::json;
+            } else if (text == "none") {
+                options.report = ReportStyle::none;
+            } else {
+                throw UsageError("--report is text, json or none, not \"" + text + "\"");
+            }
+        } else if (argument == "--output-dir") {
+            options.outputDir = value();
+        } else if (argument == "--jobs") {
+            const std::string& text = value();
+            options.jobs = parseInteger(argument, text);
+            if (options.jobs < 1 || options.jobs > kMostOpenOutputFiles) {
+                throw UsageError("--jobs must be from 1 to " + std::to_string(kMostOpenOutputFiles) + ", not " + text);
+            }
         } else if (argument == "--plot") {
             options.plotPath = value();
         } else if (argument == "--generate-demo") {
@@ -77,54 +130,63 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments,
         }
     }
 
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
-    const bool needsFiles = !options.list && !options.demoPath;
-    if (needsFiles && files.size() != 2) {
-        throw UsageError(files.size() < 2 ? "give an input and an output file (--help for usage)"
-                                          : "too many files: give one input and one output file");
-    }
-    if (!needsFiles && !files.empty() && files.size() != 2) {
-        throw UsageError("give both an input and an output file, or none");
-    }
-    if (files.size() == 2) {
-        options.inputPath = files[0];
-        options.outputPath = files[1];
-    }
-    if (options.plotPath && files.empty()) {
-        throw UsageError("--plot needs an input and an output file to render");
+    checkFiles(options, files);
+    if (options.plotPath && (options.inputPaths.size() != 1 || options.outputDir)) {
+        throw UsageError("--plot needs one input and one output file to render");
     }
     return options;
 }
 
 std::string renderUsage() {
     return R"(usage: quorval-render [options] INPUT OUTPUT
+       quorval-render [options] --output-dir DIR INPUT...
        quorval-render [--plugin PATH] [--program P] --list
        quorval-render --generate-demo FILE
 
-Renders INPUT (WAV, AIFF, FLAC, or anything libsndfile reads; mono or stereo)
-through a VST 2.4 plug-in into OUTPUT, whose extension (.wav, .aif/.aiff,
-.flac) chooses the format. The sample rate stays that of INPUT.
+Renders INPUT (any file libsndfile reads; mono or stereo) through a VST 2.4
+plug-in into OUTPUT. The sample rate stays that of INPUT; the format comes
+from OUTPUT's extension, the encoding from --encoding or else from INPUT
+(or the nearest the format holds). "-" reads standard input or writes
+standard output, where libsndfile can stream the format.
 
   --plugin PATH        plug-in file to load (default: the one this build made)
   --program P          program by index or by name, e.g. 14 or "Make it Pump"
-  --param NAME=VALUE   set a parameter after the program; VALUE is a display
-                       text exactly as --list shows it ("Ratio=4:1",
-                       "Output=6.00", "Process=Valve") or, when it is none,
-                       a normalised number from 0 to 1 ("Time=0.35");
-                       may be repeated
+  --param NAME=TEXT    set a parameter after the program to what its display
+                       shows, exactly as --list prints it ("Ratio=4:1",
+                       "Process=Valve", "Time=1" or "Time=1.00"); a number
+                       between display steps takes the nearest step
+  --value NAME=X       set a parameter to the normalised value X, 0 to 1
+                       (both may be repeated; they apply in order)
   --precision 32|64    32-bit or 64-bit processing (default 32)
   --block N            frames per processing block, 1 to 65536 (default 512)
-  --encoding E         output samples: float, double, pcm16, pcm24, pcm32
-                       (default float for WAV and AIFF, pcm24 for FLAC)
+  --encoding E         output samples, one the format holds (list below)
+  --type EXT           output format by extension name, e.g. for "-": wav, flac
+  --no-dither          integer output rounded without dither
+  --report STYLE       text (default), json (one object per file) or none:
+                       loudness in and out (integrated LUFS, loudness range,
+                       true peak), gain reduction from the plug-in's meter
+  --output-dir DIR     render every INPUT into DIR under its own name
+  --jobs N             files rendered side by side (default: processor count)
   --plot FILE.png      draw input level, output level and gain over time
   --list               print the programs and the parameters with their
                        current display texts, then stop
   --generate-demo FILE write a short drum and bass test signal
+  --version            versions of the renderer and its libraries
   -h, --help           this text
+
+Integer output is rounded and dithered with TPDF noise from -1 to +1 step
+(seeded: the same render gives the same file); float output is never
+dithered and keeps values beyond full scale, with a warning; every other
+encoding clips at full scale and says how many samples it clipped.
 
 The output is written beside OUTPUT under a temporary name and renamed over
 it only when complete, so a failed or interrupted run leaves OUTPUT as it was.
-)";
+With several inputs, a file that fails is reported and the others still
+render; the exit status is then 1.
+
+Output formats by extension, with the encodings this libsndfile writes:
+)" + writableFormatListing();
 }

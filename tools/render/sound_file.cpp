@@ -3,31 +3,61 @@
 #include "host_error.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-SoundFileReader::SoundFileReader(const std::filesystem::path& file) : file(file) {
-    std::error_code status;
-    if (!std::filesystem::exists(file, status)) {
-        throw HostError("cannot read " + quotedPath(file) + ": no such file");
-    }
-    if (std::filesystem::is_directory(file, status)) {
-        throw HostError("cannot read " + quotedPath(file) + ": it is a folder");
-    }
-    // fopen tells a permission problem apart from a format libsndfile does not know.
-    if (std::FILE* probe = std::fopen(file.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
-        throw HostError("cannot read " + quotedPath(file) + ": " + std::strerror(errno));
-    }
+namespace {
+bool isStandardStream(const std::filesystem::path& file) { return file == kStandardStreamName; }
+
+const SampleEncoding& encodingOrClipping(int format) {
+    // Formats outside the table are taken as codecs: clipped, never dithered.
+    static constexpr SampleEncoding kOtherCodec{"", 0, 0, false};
+    const SampleEncoding* known = encodingOfSubtype(format);
+    return known != nullptr ? *known : kOtherCodec;
+}
+}  // namespace
+
+std::string shownFileName(const std::filesystem::path& file) {
+    return isStandardStream(file) ? "standard input" : quotedPath(file);
+}
+
+SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shownFileName(file)) {
     SF_INFO info{};
-    handle = sf_open(file.c_str(), SFM_READ, &info);
-    if (handle == nullptr) {
-        throw HostError("cannot read " + quotedPath(file) + ": " + sf_strerror(nullptr));
+    if (isStandardStream(file)) {
+        handle = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
+        if (handle == nullptr) {
+            throw HostError("cannot read standard input: " + std::string(sf_strerror(nullptr)) +
+                            " (libsndfile reads WAV, AIFF, AU, OGG and MP3 from a pipe, not FLAC)");
+        }
+    } else {
+        std::error_code status;
+        if (!std::filesystem::exists(file, status)) {
+            throw HostError("cannot read " + name + ": no such file");
+        }
+        if (std::filesystem::is_directory(file, status)) {
+            throw HostError("cannot read " + name + ": it is a folder");
+        }
+        // fopen tells a permission problem apart from a format libsndfile does not know.
+        if (std::FILE* probe = std::fopen(file.c_str(), "rb")) {
+            std::fclose(probe);
+        } else {
+            throw HostError("cannot read " + name + ": " + std::strerror(errno));
+        }
+        handle = sf_open(file.c_str(), SFM_READ, &info);
+        if (handle == nullptr) {
+            throw HostError("cannot read " + name + ": " + sf_strerror(nullptr));
+        }
     }
-    fileInfo = {info.frames, info.channels, info.samplerate, info.format};
+    // A stream's length is not in its header (libsndfile reports a huge count).
+    fileInfo = {info.seekable != 0 ? info.frames : -1, info.channels, info.samplerate, info.format};
+    for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
+        if (const char* text = sf_get_string(handle, kind); text != nullptr && *text != '\0') {
+            fields.emplace_back(kind, text);
+        }
+    }
 }
 
 SoundFileReader::~SoundFileReader() {
@@ -39,29 +69,39 @@ SoundFileReader::~SoundFileReader() {
 std::int64_t SoundFileReader::read(double* interleaved, std::int64_t frames) {
     const sf_count_t got = sf_readf_double(handle, interleaved, frames);
     if (got < frames && sf_error(handle) != SF_ERR_NO_ERROR) {
-        throw HostError("cannot read " + quotedPath(file) + ": " + sf_strerror(handle));
+        throw HostError("cannot read " + name + ": " + sf_strerror(handle));
     }
     return got;
 }
 
-SoundFileWriter::SoundFileWriter(int descriptor, const std::filesystem::path& shownName,
-                                 int format, int channels, int sampleRate)
-    : name(quotedPath(shownName)) {
+SoundFileWriter::SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels,
+                                 int sampleRate, const WriteOptions& options)
+    : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)),
+      channels(channels),
+      quantizer(encodingOrClipping(format), options.dither) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
     if (sf_format_check(&info) == 0) {
-        throw HostError("cannot write " + name + ": the format cannot hold " +
-                        std::to_string(channels) + " channel(s) at " + std::to_string(sampleRate) +
-                        " Hz with this encoding");
+        throw HostError("cannot write " + name + ": the format cannot hold " + std::to_string(channels) +
+                        " channel(s) at " + std::to_string(sampleRate) + " Hz with this encoding");
     }
     handle = sf_open_fd(descriptor, SFM_WRITE, &info, SF_FALSE);
     if (handle == nullptr) {
-        throw HostError("cannot write " + name + ": " + sf_strerror(nullptr));
+        const std::string reason = sf_strerror(nullptr);
+        if (reason.find("pipe") != std::string::npos) {
+            throw HostError("cannot write " + name + ": libsndfile cannot write this format into a pipe; " +
+                            "use --type au, flac, ogg, opus, mp3 or raw, or redirect into a file");
+        }
+        throw HostError("cannot write " + name + ": " + reason);
     }
-    // Integer formats clip instead of wrapping around when the output is hot.
+    // The quantizer has clipped already; this keeps libsndfile's own
+    // conversions inside codecs from wrapping around.
     sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    for (const auto& [kind, text] : options.textFields) {
+        sf_set_string(handle, kind, text.c_str());  // formats without the field refuse it
+    }
 }
 
 SoundFileWriter::~SoundFileWriter() {
@@ -71,7 +111,18 @@ SoundFileWriter::~SoundFileWriter() {
 }
 
 void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
-    if (sf_writef_double(handle, interleaved, frames) != frames) {
+    const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+    sf_count_t written = 0;
+    if (quantizer.writesIntegers()) {
+        integers.resize(count);
+        quantizer.toIntegers(interleaved, integers.data(), count);
+        written = sf_writef_int(handle, integers.data(), frames);
+    } else {
+        conditioned.resize(count);
+        quantizer.toSamples(interleaved, conditioned.data(), count);
+        written = sf_writef_double(handle, conditioned.data(), frames);
+    }
+    if (written != frames) {
         throw HostError("cannot write " + name + ": " + sf_strerror(handle));
     }
 }

@@ -1,46 +1,70 @@
-// Audio files through libsndfile: a reader for any format it knows, and a
-// writer onto an open file (the temporary output), both reading and
-// writing interleaved doubles.
+// Audio files through libsndfile: a reader for any format it knows, from a
+// file or from standard input, and a writer onto an open file (the
+// temporary output, or standard output), both taking interleaved doubles.
+// The writer rounds, dithers and clips as the encoding needs
+// (output_quantizer.h) and carries the text fields over.
 #pragma once
+
+#include "output_quantizer.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sf_private_tag;  // libsndfile's SNDFILE
 
+// Title, artist, comment and the like: libsndfile's SF_STR_* kind, and text.
+using TextFields = std::vector<std::pair<int, std::string>>;
+
 struct SoundFileInfo {
-    std::int64_t frames = 0;
+    std::int64_t frames = 0;  // unknown (-1) for a stream
     int channels = 0;
     int sampleRate = 0;
     int format = 0;
 };
 
+// The name messages give standard input and output.
+inline constexpr const char* kStandardStreamName = "-";
+std::string shownFileName(const std::filesystem::path& file);  // "standard input" for "-"
+
 class SoundFileReader {
 public:
-    // Throws HostError for a missing, unreadable or unknown file.
+    // "-" reads standard input. Throws HostError for a missing, unreadable
+    // or unknown file.
     explicit SoundFileReader(const std::filesystem::path& file);
     ~SoundFileReader();
     SoundFileReader(const SoundFileReader&) = delete;
     SoundFileReader& operator=(const SoundFileReader&) = delete;
 
     const SoundFileInfo& info() const { return fileInfo; }
+    bool framesKnown() const { return fileInfo.frames >= 0; }
+    const TextFields& textFields() const { return fields; }
     // Reads up to `frames` frames; returns how many came. Throws HostError
     // on a read error.
     std::int64_t read(double* interleaved, std::int64_t frames);
 
 private:
-    std::filesystem::path file;
+    std::string name;
     sf_private_tag* handle = nullptr;
     SoundFileInfo fileInfo;
+    TextFields fields;
+};
+
+struct WriteOptions {
+    bool dither = true;  // integer output only
+    TextFields textFields;
 };
 
 class SoundFileWriter {
 public:
-    // Writes onto `descriptor`, which stays the caller's. Throws HostError when libsndfile cannot write
-    // this format, channel count or sample rate.
-    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format,
-                    int channels, int sampleRate);
+    // Writes onto `descriptor`, which stays the caller's. Throws HostError
+    // when libsndfile cannot write this format, channel count or sample
+    // rate, or cannot write it into a pipe.
+    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels,
+                    int sampleRate, const WriteOptions& options = {});
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
@@ -48,7 +72,14 @@ public:
     void write(const double* interleaved, std::int64_t frames);  // throws HostError
     void close();                                                // throws HostError
 
+    const FullScaleExcess& excess() const { return quantizer.excess(); }
+    bool keepsValuesBeyondFullScale() const { return quantizer.keepsValuesBeyondFullScale(); }
+
 private:
     std::string name;
+    int channels;
     sf_private_tag* handle = nullptr;
+    OutputQuantizer quantizer;
+    std::vector<int> integers;
+    std::vector<double> conditioned;
 };

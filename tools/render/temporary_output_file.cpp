@@ -1,5 +1,6 @@
 #include "temporary_output_file.h"
 
+#include "console.h"
 #include "host_error.h"
 
 #include <sys/stat.h>
@@ -9,11 +10,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
+// Interrupted, hung up, or the reader of a pipe gone: all end the run the same way.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 // What the signal handler may touch: fixed buffers and flags, no allocation.
-constexpr int kInterruptSlots = 4;
+// One slot per file a job may have open at a time.
+constexpr int kInterruptSlots = kMostOpenOutputFiles;
 constexpr std::size_t kPathBytes = 4096;
 char slotPaths[kInterruptSlots][kPathBytes];
 volatile std::sig_atomic_t slotInUse[kInterruptSlots];
@@ -24,10 +30,12 @@ extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
             unlink(slotPaths[slot]);
         }
     }
+    eraseProgressLineFromSignal();
     static const char message[] = "quorval-render: interrupted, no output written\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
     _exit(128 + signalNumber);
 }
+}  // namespace
 
 void installInterruptHandlers() {
     static std::atomic<bool> installed{false};
@@ -37,19 +45,25 @@ void installInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = removeTemporaryFilesAndExit;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signalNumber : kEndingSignals) {
+        sigaction(signalNumber, &action, nullptr);
+    }
 }
 
-// Blocks the two signals while a slot changes, so the handler never sees
+namespace {
+// Jobs on several threads claim and release slots.
+std::mutex slotMutex;
+
+// Blocks the signals while a slot changes, so the handler never sees
 // half a path.
 class InterruptsHeld {
 public:
     InterruptsHeld() {
         sigset_t held;
         sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
+        for (const int signalNumber : kEndingSignals) {
+            sigaddset(&held, signalNumber);
+        }
         sigprocmask(SIG_BLOCK, &held, &previous);
     }
     ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
@@ -59,6 +73,7 @@ private:
 };
 
 int claimSlot(const std::string& path) {
+    const std::lock_guard lock(slotMutex);
     const InterruptsHeld held;
     if (path.size() >= kPathBytes) {
         return -1;
@@ -75,6 +90,7 @@ int claimSlot(const std::string& path) {
 
 void releaseSlot(int slot) {
     if (slot >= 0) {
+        const std::lock_guard lock(slotMutex);
         const InterruptsHeld held;
         slotInUse[slot] = 0;
     }

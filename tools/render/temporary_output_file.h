@@ -1,10 +1,18 @@
 // An output file in the making: created under a temporary name beside its
 // target and renamed over the target only by commit(), so a failed or
-// interrupted run leaves the target as it was. SIGINT and SIGTERM remove
-// every temporary file still open and end the program with 128 + signal.
+// interrupted run leaves the target as it was. SIGINT, SIGTERM, SIGHUP and
+// SIGPIPE remove every temporary file still open and end the program with
+// 128 + signal.
 #pragma once
 
 #include <filesystem>
+
+// How many can be open at once and still be removed on a signal.
+constexpr int kMostOpenOutputFiles = 128;
+
+// Installs the signal handlers (also done by the first output file), so a
+// run that writes to standard output ends the same way.
+void installInterruptHandlers();
 
 class TemporaryOutputFile {
 public:

@@ -1,0 +1,286 @@
+// What quorval-render writes: formats and encodings, rounding and dither,
+// clipping, text fields and the loudness report, on real files.
+#include "tool_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kLsb16 = 1.0 / 32768.0;
+
+TestAudio sine(int channels, int sampleRate, double seconds, double amplitude, double frequency) {
+    TestAudio audio{channels, sampleRate, 0, {}};
+    const auto frames = static_cast<std::size_t>(seconds * sampleRate);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double value = amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate);
+        for (int channel = 0; channel < channels; ++channel) {
+            audio.samples.push_back(value);
+        }
+    }
+    return audio;
+}
+
+double rms(const std::vector<double>& samples) {
+    double sum = 0.0;
+    for (const double sample : samples) {
+        sum += sample * sample;
+    }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+double largestMagnitude(const std::vector<double>& samples) {
+    double largest = 0.0;
+    for (const double sample : samples) {
+        largest = std::max(largest, std::fabs(sample));
+    }
+    return largest;
+}
+
+// The number after "key": inside the object that follows "section":.
+double jsonNumber(const std::string& json, const std::string& section, const std::string& key) {
+    const std::size_t start = section.empty() ? 0 : json.find("\"" + section + "\":");
+    const std::size_t at = json.find("\"" + key + "\":", start == std::string::npos ? 0 : start);
+    if (start == std::string::npos || at == std::string::npos) {
+        ADD_FAILURE() << "no " << section << "." << key << " in " << json;
+        return NAN;
+    }
+    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+class RenderOutput : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    ProgramRun render(std::vector<std::string> arguments, const std::string& input, const std::string& output) {
+        arguments.push_back(file(input));
+        arguments.push_back(file(output));
+        return runRenderer(arguments);
+    }
+};
+
+TEST_F(RenderOutput, EveryMajorFormatAndEncodingIsWrittenAsAskedAndHoldsTheRender) {
+    writeAudio(folder / "in.wav", makeTestAudio(2, 48000, 0.4), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ASSERT_EQ(render({"--encoding", "double"}, "in.wav", "reference.wav").exitCode, 0);
+    const TestAudio reference = readAudio(folder / "reference.wav");
+    const struct {
+        const char* output;
+        std::vector<std::string> options;
+        int expectedFormat;
+        double tolerance;  // largest difference from the double render; 0: lossy, compare levels
+    } cases[] = {
+        {"kept.caf", {}, SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2 * kLsb16},
+        {"kept.w64", {}, SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2 * kLsb16},
+        {"float.rf64", {"--encoding", "float"}, SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 1e-7},
+        {"eight.flac", {"--encoding", "pcm8"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 2.0 / 128},
+        {"eight.aiff", {"--encoding", "pcm8"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 2.0 / 128},
+        {"eight.wav", {"--encoding", "pcmu8"}, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2.0 / 128},
+        {"deep.wav", {"--encoding", "pcm32"}, SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1e-8},
+        {"alac.caf", {"--encoding", "alac24"}, SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 2.0 / 8388608},
+        {"alac20.caf", {"--encoding", "alac20"}, SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 2.0 / 524288},
+        {"law.au", {"--encoding", "ulaw"}, SF_FORMAT_AU | SF_FORMAT_ULAW, 0.04},
+        {"typed.out", {"--type", "flac"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2 * kLsb16},
+        {"vorbis.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.0},
+        {"speech.opus", {}, SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.0},
+        {"layer3.mp3", {}, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun run = render(c.options, "in.wav", c.output);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const TestAudio output = readAudio(folder / c.output);
+        EXPECT_EQ(output.format, c.expectedFormat);
+        EXPECT_EQ(output.channels, 2);
+        EXPECT_EQ(output.sampleRate, 48000);
+        if (c.tolerance > 0.0) {
+            ASSERT_EQ(output.frames(), reference.frames());
+            double largest = 0.0;
+            for (std::size_t i = 0; i < output.samples.size(); ++i) {
+                largest = std::max(largest, std::fabs(output.samples[i] - reference.samples[i]));
+            }
+            EXPECT_LE(largest, c.tolerance);
+        } else {
+            EXPECT_GE(output.frames(), reference.frames() * 9 / 10);
+            EXPECT_NEAR(20.0 * std::log10(rms(output.samples) / rms(reference.samples)), 0.0, 1.5);
+        }
+    }
+}
+
+// The error a 16-bit file makes against the exact signal, in steps; and
+// its power at the harmonics of the test tone against its power overall.
+struct QuantisationError {
+    double mean = 0.0;
+    double rms = 0.0;
+    double harmonicsOverNoise = 0.0;  // the strongest harmonic bin over the mean bin power
+};
+
+QuantisationError errorAgainst(const std::vector<double>& exact, const std::vector<double>& written,
+                               double toneHz, int sampleRate) {
+    QuantisationError result;
+    std::vector<double> error(exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+        error[i] = (written[i] - exact[i]) / kLsb16;
+        result.mean += error[i];
+    }
+    result.mean /= static_cast<double>(error.size());
+    double variance = 0.0;
+    for (const double e : error) {
+        variance += (e - result.mean) * (e - result.mean);
+    }
+    variance /= static_cast<double>(error.size());
+    result.rms = std::sqrt(variance + result.mean * result.mean);
+    for (int harmonic = 2; harmonic <= 9; ++harmonic) {
+        std::complex<double> sum;
+        const double w = 2.0 * std::numbers::pi * toneHz * harmonic / sampleRate;
+        for (std::size_t n = 0; n < error.size(); ++n) {
+            sum += (error[n] - result.mean) * std::polar(1.0, -w * static_cast<double>(n));
+        }
+        result.harmonicsOverNoise =
+            std::max(result.harmonicsOverNoise, std::norm(sum) / static_cast<double>(error.size()) / variance);
+    }
+    return result;
+}
+
+TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDistort) {
+    // A tone of 3.3 steps through Off, which copies the block unchanged:
+    // the float input is the exact signal the 16-bit file approximates.
+    writeAudio(folder / "tone.wav", sine(1, 48000, 1.0, 3.3 * kLsb16, 1000.0), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const TestAudio tone = readAudio(folder / "tone.wav");
+    const std::vector<std::string> off{"--param", "Process=Off", "--encoding", "pcm16"};
+    std::vector<std::string> plain = off;
+    plain.push_back("--no-dither");
+    ASSERT_EQ(render(off, "tone.wav", "dithered.wav").exitCode, 0);
+    ASSERT_EQ(render(off, "tone.wav", "again.wav").exitCode, 0);
+    ASSERT_EQ(render(plain, "tone.wav", "rounded.wav").exitCode, 0);
+    ASSERT_EQ(render({"--param", "Process=Off"}, "tone.wav", "float.wav").exitCode, 0);
+
+    std::vector<double> truncated;
+    for (const double sample : tone.samples) {
+        truncated.push_back(std::floor(sample / kLsb16) * kLsb16);
+    }
+    const QuantisationError truncation = errorAgainst(tone.samples, truncated, 1000.0, 48000);
+    const QuantisationError dithered = errorAgainst(tone.samples, readAudio(folder / "dithered.wav").samples, 1000.0, 48000);
+    const QuantisationError rounded = errorAgainst(tone.samples, readAudio(folder / "rounded.wav").samples, 1000.0, 48000);
+
+    EXPECT_NEAR(truncation.mean, -0.5, 0.05);
+    EXPECT_GT(truncation.harmonicsOverNoise, 1000.0);  // distortion: harmonics 30 dB above the floor
+    EXPECT_NEAR(rounded.mean, 0.0, 0.05);
+    EXPECT_NEAR(dithered.mean, 0.0, 0.02);
+    EXPECT_LT(dithered.harmonicsOverNoise, 20.0);  // a flat floor: no harmonic stands out
+    // Rounding (1/12) plus triangular noise from -1 to +1 step (1/6).
+    EXPECT_NEAR(dithered.rms, 0.5, 0.02);
+    EXPECT_EQ(fileContents(folder / "dithered.wav"), fileContents(folder / "again.wav")) << "not reproducible";
+    EXPECT_EQ(readAudio(folder / "float.wav").samples, tone.samples) << "float output must not be dithered";
+}
+
+TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWithAWarning) {
+    writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::vector<std::string> hot{"--param", "Process=Clear", "--param", "Output=30.00"};
+    const struct {
+        const char* output;
+        const char* encoding;
+        const char* warning;
+        bool keptAbove;
+    } cases[] = {
+        {"hot16.wav", "pcm16", "clipped at full scale", false},
+        {"hot-law.wav", "alaw", "clipped at full scale", false},
+        {"hot-float.wav", "float", "exceeds 0 dBFS", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::vector<std::string> options = hot;
+        options.insert(options.end(), {"--encoding", c.encoding});
+        const ProgramRun run = render(options, "in.wav", c.output);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(" dBFS"), std::string::npos) << run.err;
+        const double peak = largestMagnitude(readAudio(folder / c.output).samples);
+        if (c.keptAbove) {
+            EXPECT_GT(peak, 2.0);
+        } else {
+            EXPECT_LE(peak, 1.0);
+        }
+    }
+    const ProgramRun quiet = render({"--encoding", "pcm16"}, "in.wav", "quiet.wav");
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(RenderOutput, TextFieldsAreCopiedAndTheSoftwareFieldNamesThePlugIn) {
+    const TestAudio audio = makeTestAudio(2, 44100, 0.2);
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 44100;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* handle = sf_open((folder / "tagged.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(handle, nullptr);
+    sf_set_string(handle, SF_STR_TITLE, "Night Drive");
+    sf_set_string(handle, SF_STR_ARTIST, "The Quiet Ones");
+    sf_set_string(handle, SF_STR_COMMENT, "take 3");
+    sf_set_string(handle, SF_STR_SOFTWARE, "some editor");
+    sf_writef_double(handle, audio.samples.data(), static_cast<sf_count_t>(audio.frames()));
+    sf_close(handle);
+
+    for (const char* output : {"tagged-out.wav", "tagged-out.flac", "tagged-out.aiff"}) {
+        SCOPED_TRACE(output);
+        ASSERT_EQ(render({}, "tagged.wav", output).exitCode, 0);
+        EXPECT_EQ(textField(folder / output, SF_STR_TITLE), "Night Drive");
+        EXPECT_EQ(textField(folder / output, SF_STR_ARTIST), "The Quiet Ones");
+        EXPECT_EQ(textField(folder / output, SF_STR_COMMENT), "take 3");
+        EXPECT_EQ(textField(folder / output, SF_STR_SOFTWARE).rfind("KRV Quorval 1.1.2 (quorval-render", 0), 0u)
+            << textField(folder / output, SF_STR_SOFTWARE);
+    }
+}
+
+TEST_F(RenderOutput, TheLoudnessOfASineOfKnownLevelIsReportedAsTheEbuDefinitionGivesIt) {
+    // A 997 Hz sine at -23 dBFS in both channels measures -23 LUFS, has no
+    // loudness range and a true peak at its amplitude; a mono file is heard
+    // on both loudspeakers and measures the same. The meter plug-in halves
+    // its input (-6.02 dB) and shows that gain on its meter.
+    const double amplitude = std::pow(10.0, -23.0 / 20.0);
+    const struct {
+        int channels;
+        const char* plugin;
+        double outputLufs;
+        bool hasMeter;
+    } cases[] = {
+        {2, QUORVAL_PLUGIN_PATH, -23.0, false},
+        {1, FAKE_METER_PATH, -23.0 - 20.0 * std::log10(2.0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        writeAudio(folder / "sine.wav", sine(c.channels, 48000, 6.0, amplitude, 997.0),
+                   SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        std::vector<std::string> options{"--plugin", c.plugin, "--report", "json"};
+        if (!c.hasMeter) {
+            options.insert(options.end(), {"--param", "Process=Off"});
+        }
+        const ProgramRun run = render(options, "sine.wav", "sine-out.wav");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_NEAR(jsonNumber(run.out, "input", "integrated_lufs"), -23.0, 0.1);
+        EXPECT_NEAR(jsonNumber(run.out, "input", "loudness_range_lu"), 0.0, 0.1);
+        EXPECT_NEAR(jsonNumber(run.out, "input", "true_peak_dbtp"), -23.0, 0.1);
+        EXPECT_NEAR(jsonNumber(run.out, "output", "integrated_lufs"), c.outputLufs, 0.1);
+        if (c.hasMeter) {
+            EXPECT_NEAR(jsonNumber(run.out, "gain_reduction_db", "max"), 6.02, 0.01);
+            EXPECT_NEAR(jsonNumber(run.out, "gain_reduction_db", "average"), 6.02, 0.01);
+        } else {
+            EXPECT_NE(run.out.find("\"gain_reduction_db\":null"), std::string::npos) << run.out;
+        }
+    }
+    const ProgramRun text = render({"--plugin", FAKE_METER_PATH}, "sine.wav", "sine-text.wav");
+    EXPECT_NE(text.out.find("-23.0 LUFS in, -29.0 LUFS out"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("6.0 dB at most, 6.0 dB on average"), std::string::npos) << text.out;
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "render_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+std::string fixed(double value, const char* unit) {
+    if (!std::isfinite(value)) {
+        return "-inf " + std::string(unit);
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
+}
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";  // silence: JSON has no infinity
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string jsonLoudness(const std::string& file, const LoudnessFigures& figures) {
+    return "{\"file\":" + jsonString(file) + ",\"integrated_lufs\":" + jsonNumber(figures.integratedLufs) +
+           ",\"loudness_range_lu\":" + jsonNumber(figures.rangeLu) +
+           ",\"true_peak_dbtp\":" + jsonNumber(figures.truePeakDbtp) + "}";
+}
+
+double decibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY; }
+}  // namespace
+
+std::string reportText(const FileReport& report) {
+    std::string text = report.input + " -> " + report.output + "\n";
+    text += "  integrated loudness  " + fixed(report.inputLoudness.integratedLufs, "LUFS") + " in, " +
+            fixed(report.outputLoudness.integratedLufs, "LUFS") + " out\n";
+    text += "  loudness range       " + fixed(report.inputLoudness.rangeLu, "LU") + " in, " +
+            fixed(report.outputLoudness.rangeLu, "LU") + " out\n";
+    text += "  true peak            " + fixed(report.inputLoudness.truePeakDbtp, "dBTP") + " in, " +
+            fixed(report.outputLoudness.truePeakDbtp, "dBTP") + " out\n";
+    if (report.gainReduction) {
+        text += "  gain reduction       " + fixed(report.gainReduction->maximumDb, "dB") + " at most, " +
+                fixed(report.gainReduction->averageDb, "dB") + " on average\n";
+    } else {
+        text += "  gain reduction       not reported by the plug-in\n";
+    }
+    return text;
+}
+
+std::string reportJson(const FileReport& report) {
+    if (report.error) {
+        return "{\"input\":{\"file\":" + jsonString(report.input) + "},\"output\":{\"file\":" +
+               jsonString(report.output) + "},\"error\":" + jsonString(*report.error) + "}";
+    }
+    std::string json = "{\"input\":" + jsonLoudness(report.input, report.inputLoudness) +
+                       ",\"output\":" + jsonLoudness(report.output, report.outputLoudness) + ",\"gain_reduction_db\":";
+    if (report.gainReduction) {
+        json += "{\"max\":" + jsonNumber(report.gainReduction->maximumDb) +
+                ",\"average\":" + jsonNumber(report.gainReduction->averageDb) + "}";
+    } else {
+        json += "null";
+    }
+    json += ",\"samples_beyond_full_scale\":" + std::to_string(report.excess.samples) +
+            ",\"clipped\":" + (report.excess.samples > 0 && !report.floatingPointOutput ? "true" : "false") +
+            ",\"peak_dbfs\":" + jsonNumber(decibels(report.excess.peak)) + "}";
+    return json;
+}
+
+std::optional<std::string> fullScaleWarning(const FileReport& report) {
+    if (report.excess.samples == 0) {
+        return std::nullopt;
+    }
+    char peak[32];
+    std::snprintf(peak, sizeof peak, "%+.1f dBFS", decibels(report.excess.peak));
+    const std::string count = std::to_string(report.excess.samples) + " sample" +
+                              (report.excess.samples == 1 ? "" : "s");
+    if (report.floatingPointOutput) {
+        return "warning: " + report.output + " exceeds 0 dBFS: " + count + " beyond full scale, peak " + peak +
+               " (kept: float output)";
+    }
+    return "warning: " + count + " clipped at full scale in " + report.output + " (peak " + peak +
+           " before clipping)";
+}

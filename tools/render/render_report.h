@@ -1,0 +1,28 @@
+// What the renderer says about each file once it is written: loudness in
+// and out, the plug-in's gain reduction, and what lay beyond full scale;
+// as lines for a reader or as one JSON object for a script.
+#pragma once
+
+#include "gain_reduction_tally.h"
+#include "loudness_meter.h"
+#include "output_quantizer.h"
+
+#include <optional>
+#include <string>
+
+struct FileReport {
+    std::string input;   // as the user named it ("-" for standard input)
+    std::string output;
+    std::optional<std::string> error;  // the file failed; nothing else is set
+    LoudnessFigures inputLoudness{};
+    LoudnessFigures outputLoudness{};
+    std::optional<GainReduction> gainReduction;
+    FullScaleExcess excess;
+    bool floatingPointOutput = false;
+};
+
+std::string reportText(const FileReport& report);
+std::string reportJson(const FileReport& report);  // one line, no line break
+
+// The warning when samples lay beyond full scale, or nothing.
+std::optional<std::string> fullScaleWarning(const FileReport& report);
