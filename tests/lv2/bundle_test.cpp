@@ -8,6 +8,7 @@
 #include <lv2/presets/presets.h>
 #include <lv2/urid/urid.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -284,6 +285,75 @@ TEST_F(Bundle, TheLibraryProgramsArePresetsWithTheVstBuildsNamesAndValues) {
             }
         }
     }
+}
+
+struct QueueDrawCounter {
+    int calls = 0;
+    static void queue(void* handle) { ++static_cast<QueueDrawCounter*>(handle)->calls; }
+};
+
+// The inline display's records as the host side sees them.
+struct HostImage {
+    unsigned char* data;
+    int width, height, stride;
+};
+struct HostQueueDraw {
+    void* handle;
+    void (*queueDraw)(void*);
+};
+struct HostInlineDisplay {
+    HostImage* (*render)(void*, std::uint32_t, std::uint32_t);
+};
+
+TEST_F(Bundle, TheModuleRunsAndDrawsItsInlineDisplayThroughLilv) {
+    const LilvPlugin* p = plugin();
+    ASSERT_NE(p, nullptr);
+    QueueDrawCounter counter;
+    HostQueueDraw queueDraw{&counter, QueueDrawCounter::queue};
+    const LV2_Feature queueDrawFeature{"http://harrisonconsoles.com/lv2/inlinedisplay#queue_draw", &queueDraw};
+    const LV2_Feature* features[] = {&queueDrawFeature, nullptr};
+    LilvInstance* instance = lilv_plugin_instantiate(p, 48000.0, features);
+    ASSERT_NE(instance, nullptr);
+
+    constexpr std::uint32_t kFrames = 4800;
+    std::vector<float> in(kFrames), out(kFrames, 99.0f);
+    for (std::uint32_t i = 0; i < kFrames; ++i) {
+        in[i] = 0.9f * static_cast<float>(std::sin(i * 0.05));
+    }
+    float controls[] = {2.0f, 6.0f, 5.0f, 10.0f, 0.0f};  // Valve, 10:1, most compression
+    float reduction = -1.0f, meter = -1.0f;
+    // A mono host: one buffer on both inputs, the second output left unconnected.
+    lilv_instance_connect_port(instance, 0, in.data());
+    lilv_instance_connect_port(instance, 1, in.data());
+    lilv_instance_connect_port(instance, 2, out.data());
+    lilv_instance_connect_port(instance, 3, nullptr);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        lilv_instance_connect_port(instance, 4 + i, &controls[i]);
+    }
+    lilv_instance_connect_port(instance, 9, &reduction);
+    lilv_instance_connect_port(instance, 10, &meter);
+    lilv_instance_activate(instance);
+    lilv_instance_run(instance, 0);
+    EXPECT_EQ(out[0], 99.0f);  // a block of no frames writes nothing
+    lilv_instance_run(instance, kFrames);
+    EXPECT_NE(out[0], 99.0f);
+    EXPECT_GT(reduction, 3.0f);
+    EXPECT_GT(meter, 0.0f);
+    EXPECT_GE(counter.calls, 1);
+
+    const auto* display = static_cast<const HostInlineDisplay*>(
+        lilv_instance_get_extension_data(instance, "http://harrisonconsoles.com/lv2/inlinedisplay#interface"));
+    ASSERT_NE(display, nullptr);
+    const HostImage* image = display->render(lilv_instance_get_handle(instance), 160, 50);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 160);
+    EXPECT_LE(image->height, 50);
+    EXPECT_GT(image->height, 0);
+    EXPECT_EQ(image->stride, 160 * 4);
+    EXPECT_EQ(lilv_instance_get_extension_data(instance, "http://example.org/unknown"), nullptr);
+
+    lilv_instance_deactivate(instance);
+    lilv_instance_free(instance);
 }
 
 }  // namespace
