@@ -1,0 +1,162 @@
+#include "turtle_files.h"
+
+#include "control_ports.h"
+#include "factory_programs.h"
+#include "inline_display_api.h"
+#include "parameters.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quorval::lv2 {
+
+namespace {
+// Program 0 is the working program ("Current"); the library starts at 1.
+constexpr int kFirstLibraryProgram = 1;
+constexpr std::size_t kDefaultProgram = 1;
+
+const char* const kPrefixes =
+    "@prefix doap:   <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset:   <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix units:  <http://lv2plug.in/ns/extensions/units#> .\n\n";
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string iri(const std::string& text) { return "<" + text + ">"; }
+
+// A Turtle number: a decimal with a point, or an integer where `integer`.
+std::string number(double value, bool integer) {
+    char text[32];
+    if (integer) {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(value)));
+    } else if (value == std::trunc(value)) {
+        std::snprintf(text, sizeof text, "%.1f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.9g", value);
+    }
+    return text;
+}
+
+std::string audioPort(int index, const char* kind, const char* symbol, const char* name) {
+    return "    [\n        a lv2:AudioPort , lv2:" + std::string(kind) + " ;\n        lv2:index " +
+           std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) + " ;\n        lv2:name " +
+           quoted(name) + " ;\n    ]";
+}
+
+std::string scalePoints(const ControlSpec& control) {
+    std::string out;
+    for (int step = 0; step < control.steps; ++step) {
+        const char* label = control.parameter == kProcess ? processModeText(step) : ratioText(step);
+        out += std::string(step == 0 ? "        lv2:scalePoint " : " ,\n            ") + "[ rdfs:label " +
+               quoted(label) + " ; rdf:value " + std::to_string(step) + " ]";
+    }
+    return out + " ;\n";
+}
+
+std::string controlPort(const ControlSpec& control, double defaultValue) {
+    const bool integer = control.enumeration;
+    std::string out = "    [\n        a lv2:InputPort , lv2:ControlPort ;\n";
+    out += "        lv2:index " + std::to_string(control.port) + " ;\n";
+    out += "        lv2:symbol " + quoted(control.symbol) + " ;\n";
+    out += "        lv2:name " + quoted(control.name) + " ;\n";
+    out += "        lv2:default " + number(defaultValue, integer) + " ;\n";
+    out += "        lv2:minimum " + number(0.0, integer) + " ;\n";
+    out += "        lv2:maximum " + number(control.maximum, integer) + " ;\n";
+    out += "        pprops:rangeSteps " + std::to_string(control.steps) + " ;\n";
+    if (integer) {
+        out += "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
+        out += scalePoints(control);
+    }
+    if (control.decibels) {
+        out += "        units:unit units:db ;\n";
+    }
+    return out + "    ]";
+}
+
+std::string meterPort(int index, const char* symbol, const char* name, double maximum, bool decibels) {
+    std::string out = "    [\n        a lv2:OutputPort , lv2:ControlPort ;\n";
+    out += "        lv2:index " + std::to_string(index) + " ;\n";
+    out += "        lv2:symbol " + quoted(symbol) + " ;\n";
+    out += "        lv2:name " + quoted(name) + " ;\n";
+    out += "        lv2:minimum 0.0 ;\n        lv2:maximum " + number(maximum, false) + " ;\n";
+    if (decibels) {
+        out += "        units:unit units:db ;\n";
+    }
+    return out + "    ]";
+}
+}  // namespace
+
+std::string presetUri(const BundleIdentity& bundle, int index) {
+    return bundle.uri + "/preset/" + std::to_string(index);
+}
+
+std::string manifestTurtle(const BundleIdentity& bundle) {
+    std::string out = kPrefixes;
+    out += iri(bundle.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(bundle.binary) +
+           " ;\n    rdfs:seeAlso " + iri(kPluginTurtleFile) + " .\n";
+    for (int p = kFirstLibraryProgram; p < kNumPrograms; ++p) {
+        out += '\n';
+        out += iri(presetUri(bundle, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(bundle.uri) +
+               " ;\n    rdfs:seeAlso " + iri(kPresetsTurtleFile) + " .\n";
+    }
+    return out;
+}
+
+std::string pluginTurtle(const BundleIdentity& bundle) {
+    std::string out = kPrefixes;
+    out += iri(bundle.uri) + "\n    a lv2:Plugin , lv2:CompressorPlugin ;\n";
+    out += "    doap:name \"KRV Quorval\" ;\n";
+    out += "    rdfs:comment \"KRV Quorval - opto compressor\" ;\n";
+    out += "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
+           "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
+    out += "    doap:license <https://velmoraworks.com/licenses/krv-quorval> ;\n";
+    out += "    lv2:minorVersion " + std::to_string(bundle.minorVersion) + " ;\n";
+    out += "    lv2:microVersion " + std::to_string(bundle.microVersion) + " ;\n";
+    out += "    lv2:optionalFeature lv2:hardRTCapable , <" + std::string(kInlineDisplayQueueDrawUri) + "> ;\n";
+    out += "    lv2:extensionData <" + std::string(kInlineDisplayInterfaceUri) + "> ;\n";
+    out += "    lv2:port\n";
+    out += audioPort(kInputLeft, "InputPort", "in_l", "Left in") + " ,\n";
+    out += audioPort(kInputRight, "InputPort", "in_r", "Right in") + " ,\n";
+    out += audioPort(kOutputLeft, "OutputPort", "out_l", "Left out") + " ,\n";
+    out += audioPort(kOutputRight, "OutputPort", "out_r", "Right out") + " ,\n";
+    const std::array<double, kNumControls> defaults = programPortValues(kFactoryPrograms[kDefaultProgram]);
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        out += controlPort(kControls[i], defaults[i]) + " ,\n";
+    }
+    out += meterPort(kGainReductionPort, "gain_reduction", "Gain reduction", kGainReductionMaximum, true) + " ,\n";
+    out += meterPort(kMeterPort, "meter", "Meter", 1.0, false) + " .\n";
+    return out;
+}
+
+// Every value a decimal: hosts hand preset values to float ports.
+std::string presetsTurtle(const BundleIdentity& bundle) {
+    std::string out = kPrefixes;
+    for (int p = kFirstLibraryProgram; p < kNumPrograms; ++p) {
+        const FactoryProgram& program = kFactoryPrograms[static_cast<std::size_t>(p)];
+        const std::array<double, kNumControls> values = programPortValues(program);
+        out += iri(presetUri(bundle, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(bundle.uri) +
+               " ;\n    rdfs:label " + quoted(program.name) + " ;\n    lv2:port";
+        for (std::size_t i = 0; i < kControls.size(); ++i) {
+            out += std::string(i == 0 ? " " : " ,\n        ") + "[ lv2:symbol " + quoted(kControls[i].symbol) +
+                   " ; pset:value " + number(values[i], false) + " ]";
+        }
+        out += " .\n\n";
+    }
+    return out;
+}
+
+}  // namespace quorval::lv2

@@ -1,0 +1,28 @@
+// The bundle's Turtle files: the manifest, the plug-in's description (its
+// identity and ports) and the library programs as presets. Written at build
+// time from the port table and the factory table, so that the two builds
+// cannot disagree.
+#pragma once
+
+#include <string>
+
+namespace quorval::lv2 {
+
+struct BundleIdentity {
+    std::string uri;         // the plug-in's URI
+    std::string binary;      // the DSP module's file name inside the bundle
+    int minorVersion = 0;
+    int microVersion = 0;
+};
+
+inline constexpr const char* kPluginTurtleFile = "KRVQuorval.ttl";
+inline constexpr const char* kPresetsTurtleFile = "presets.ttl";
+
+// The URI of library program `index` (1 "Default" .. 32) as a preset.
+std::string presetUri(const BundleIdentity& bundle, int index);
+
+std::string manifestTurtle(const BundleIdentity& bundle);
+std::string pluginTurtle(const BundleIdentity& bundle);
+std::string presetsTurtle(const BundleIdentity& bundle);
+
+}  // namespace quorval::lv2

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A real host: jalv (console) runs the bundle under a JACK server with the
+# dummy driver for a few seconds, takes control changes and a preset from
+# its command line, and reports the meter ports. Off must bring the gain
+# reduction to 0, which only happens if the audio thread runs the plug-in
+# with the new value.
+# Usage: jalv_host_test.sh PLUGIN_URI PRESET_URI SCRATCH_DIR, the preset being
+# "Kick Fattener" (Valve, 6:1, Time 1.5, Compression 5, Output 7.5 dB).
+set -euo pipefail
+uri=$1
+preset=$2
+scratch=$3
+mkdir -p "$scratch"
+server="quorval-lv2-test-$$"
+export JACK_DEFAULT_SERVER="$server"
+
+jackd -r -n "$server" -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+jack_pid=$!
+trap 'kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true' EXIT
+if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
+    echo "jackd -d dummy did not start:" >&2
+    cat "$scratch/jackd.log" >&2
+    exit 1
+fi
+
+# The commands jalv reads, with time for the audio thread between them.
+{
+    sleep 1
+    echo "monitors"
+    echo "ratio = 6"
+    echo "time = nan"
+    echo "compression = 12"
+    sleep 0.5
+    echo "controls"
+    echo "process = 0"
+    sleep 1.5
+    echo "monitors"
+    echo "presets"  # jalv loads the presets when it lists them
+    echo "preset $preset"
+    sleep 0.5
+    echo "controls"
+    sleep 0.5
+} | timeout 30 jalv -n "$server-jalv" "$uri" >"$scratch/jalv.log" 2>&1 || {
+    echo "jalv failed:" >&2
+    cat "$scratch/jalv.log" >&2
+    exit 1
+}
+
+log="$scratch/jalv.log"
+fail() {
+    echo "$1" >&2
+    echo "--- jalv printed:" >&2
+    cat "$log" >&2
+    exit 1
+}
+grep -q "Block length: 256 frames" "$log" || fail "jalv did not run the plug-in under JACK"
+# The reduction while compressing, then none once Off has run.
+first=$(grep -o "gain_reduction = [0-9.]*" "$log" | sed -n 1p)
+second=$(grep -o "gain_reduction = [0-9.]*" "$log" | sed -n 2p)
+[ -n "$first" ] && [ "$first" != "gain_reduction = 0.000000" ] || fail "no gain reduction while compressing ($first)"
+[ "$second" = "gain_reduction = 0.000000" ] || fail "Off did not reach the plug-in ($second)"
+grep -q "ratio = 6.000000" "$log" || fail "the Ratio change was not taken"
+# The host keeps what it was sent (the meters above stayed numbers, so the
+# plug-in ignored the NaN and took 12 as its top).
+grep -q "time = nan" "$log" || fail "the NaN was not sent"
+# After the preset every control holds the preset's value.
+tail -n 7 "$log" | tr -d '> ' >"$scratch/after-preset.txt"
+for expected in process=2.000000 ratio=5.000000 time=1.500000 compression=5.000000 output=7.500000; do
+    grep -qx "$expected" "$scratch/after-preset.txt" || fail "after the preset: no $expected"
+done
+echo "jalv ran the plug-in and took the control changes and the preset"
