@@ -3,7 +3,10 @@
 // 96 kHz with 64- and 512-frame blocks; and, through the same host code,
 // for the peer compressors Debian packages, with our cost as a ratio to
 // theirs; last, the floor (the envelope's recursion alone) and our distance
-// to it. Usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]
+// to it. With --compare, a second build of the plug-in (an older one, say)
+// takes its turns beside the first, and the cost of the first is printed as a
+// ratio to the second's for every cell.
+// Usage: quorval-bench [--plugin PATH] [--compare PATH] [--seconds S] [--passes N]
 #include "frame_cost.h"
 #include "host_error.h"
 #include "music_like_signal.h"
@@ -59,6 +62,7 @@ using Row = std::vector<std::optional<double>>;
 
 struct Settings {
     std::string plugin = QUORVAL_DEFAULT_PLUGIN;
+    std::string compared;  // another build of ours, or empty
     // Many passes: for each block the best of them is the one least
     // disturbed by whatever else the machine was doing.
     double seconds = 1.0;
@@ -72,12 +76,14 @@ Settings parseSettings(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (argument == "--plugin" && hasValue) {
             settings.plugin = argv[++i];
+        } else if (argument == "--compare" && hasValue) {
+            settings.compared = argv[++i];
         } else if (argument == "--seconds" && hasValue) {
             settings.seconds = std::atof(argv[++i]);
         } else if (argument == "--passes" && hasValue) {
             settings.passes = std::atoi(argv[++i]);
         } else {
-            throw HostError("usage: quorval-bench [--plugin PATH] [--seconds S] [--passes N]");
+            throw HostError("usage: quorval-bench [--plugin PATH] [--compare PATH] [--seconds S] [--passes N]");
         }
     }
     if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 ||
@@ -216,21 +222,11 @@ Row ratioRow(const Row& ours, const Row& theirs) {
     return ratios;
 }
 
-int run(const Settings& settings) {
-    std::map<double, StereoSignal> signals;
-    for (const double rate : kSampleRates) {
-        signals.emplace(rate, makeMusicLikeSignal(rate, settings.seconds));
-    }
-    std::printf("ns per stereo frame, each block the best of %d passes, over %.1f s of a drum and bass test signal\n",
-                settings.passes, settings.seconds);
-    std::printf("processor: %s\n\n", processorName().c_str());
-
-    // One instance of ours per Process mode and Ratio step, all from one module.
-    const auto module = std::make_shared<PluginModule>(settings.plugin);
-    std::vector<std::unique_ptr<PluginInstance>> instances;  // owns every instance
-    std::vector<Contender> everyone;
-    std::vector<std::string> labels;
-    std::string name;
+// One instance set of ours per Process mode and Ratio step, all from the
+// module at `path`, appended to `everyone` with their Ratio labels.
+void addOurs(const std::string& path, std::vector<std::unique_ptr<PluginInstance>>& instances,
+             std::vector<Contender>& everyone, std::vector<std::string>& labels, std::string& name) {
+    const auto module = std::make_shared<PluginModule>(path);
     for (const char* mode : kModes) {
         for (int step = 0; step < kRatioSteps; ++step) {
             const Contender contender = contenderOf(instances, [&] {
@@ -249,7 +245,29 @@ int run(const Settings& settings) {
             everyone.push_back(contender);
         }
     }
+}
+
+int run(const Settings& settings) {
+    std::map<double, StereoSignal> signals;
+    for (const double rate : kSampleRates) {
+        signals.emplace(rate, makeMusicLikeSignal(rate, settings.seconds));
+    }
+    std::printf("ns per stereo frame, each block the best of %d passes, over %.1f s of a drum and bass test signal\n",
+                settings.passes, settings.seconds);
+    std::printf("processor: %s\n\n", processorName().c_str());
+
+    std::vector<std::unique_ptr<PluginInstance>> instances;  // owns every instance
+    std::vector<Contender> everyone;
+    std::vector<std::string> labels;
+    std::string name;
+    addOurs(settings.plugin, instances, everyone, labels, name);
     const std::size_t oursCount = everyone.size();
+    if (!settings.compared.empty()) {
+        std::vector<std::string> unusedLabels;
+        std::string unusedName;
+        addOurs(settings.compared, instances, everyone, unusedLabels, unusedName);
+    }
+    const std::size_t comparedCount = everyone.size() - oursCount;
     struct Peer {
         std::string name, path;
     };
@@ -287,7 +305,7 @@ int run(const Settings& settings) {
         std::printf("\n");
     }
     for (std::size_t k = 0; k < peers.size(); ++k) {
-        const Row& theirs = rows[oursCount + k];
+        const Row& theirs = rows[oursCount + comparedCount + k];
         std::printf("%s (%s), its default settings\n", peers[k].name.c_str(), peers[k].path.c_str());
         printHeader("");
         printRow("ns per frame", theirs, "%*.1f");
@@ -296,9 +314,19 @@ int run(const Settings& settings) {
         }
         std::printf("\n");
     }
+    // Our cost against the compared build's, cell by cell.
+    for (std::size_t m = 0; comparedCount > 0 && m < std::size(kModes); ++m) {
+        std::printf("Process %s: %s / %s\n", kModes[m], settings.plugin.c_str(), settings.compared.c_str());
+        printHeader("Ratio");
+        for (int step = 0; step < kRatioSteps; ++step) {
+            const std::size_t index = m * kRatioSteps + static_cast<std::size_t>(step);
+            printRow(labels[index], ratioRow(rows[index], rows[oursCount + index]), "%*.3f");
+        }
+        std::printf("\n");
+    }
     // Our cost against each peer's at every Ratio step of both compressing modes.
     for (std::size_t k = 0; k < peers.size(); ++k) {
-        const Row& theirs = rows[oursCount + k];
+        const Row& theirs = rows[oursCount + comparedCount + k];
         for (std::size_t m = 1; m < std::size(kModes); ++m) {
             std::printf("ours, Process %s / %s\n", kModes[m], peers[k].name.c_str());
             printHeader("Ratio");

@@ -189,7 +189,8 @@ TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
 
 // Every kernel set this processor runs. The baseline's Valve gives exactly
 // valve()'s bits; the wider sets evaluate it with fused multiply-adds, within
-// a unit or two in the last place of it.
+// a few units in the last place of it (both forms round on their own; up to
+// about 6.4e-16 relative over such signals).
 TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep)
 {
     struct Case {
@@ -198,7 +199,7 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
     };
     for (int set = 0; set < runnableKernelCount(); ++set) {
         SCOPED_TRACE(runnableKernels(set).name);
-        const double tolerance = set == 0 ? 0.0 : 5e-16;
+        const double tolerance = set == 0 ? 0.0 : 1e-15;
         for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{3, 5.6568 * 1.5707963267948966, -8.83875},
                              Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
             SCOPED_TRACE(c.step);
@@ -216,9 +217,10 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
 
             std::vector<double> left = sine(1e4, 100.0, kFrames);
             const std::vector<double> right = sine(-30.0, 330.0, kFrames);
-            // Samples far beyond any signal, each beside ordinary ones in a group
-            // of lanes (the sine sweeps those through every range of the
-            // arctangent): every sample still gets what valve() gives.
+            // Samples far beyond any signal (the chain holds them to its input
+            // limit), each beside ordinary ones in a group of lanes (the sine
+            // sweeps those through every range of the arctangent): every sample
+            // still gets what valve() gives.
             for (int n = kFrames / 3; n < kFrames / 3 + 512; n += 8)
                 left[static_cast<std::size_t>(n + 1)] = (n / 8) % 4 == 3 ? -1e25 : 1e25;
             std::vector<double> valveL(kFrames), valveR(kFrames), clearL(kFrames), clearR(kFrames);

@@ -140,12 +140,26 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
     quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
+// Two frames at a time; float samples widen exactly.
+Sse2 loadTwo(const float* p)
+{
+    return {_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))))};
+}
+Sse2 loadTwo(const double* p) { return Sse2::load(p); }
+
 template <typename Sample>
 void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
 {
-    for (int i = 0; i < frames; ++i) {
-        s.left[i] = static_cast<double>(inL[i]);
-        s.right[i] = static_cast<double>(inR[i]);
+    using quorval_lanes::inputSampleOf;
+    using quorval_lanes::Scalar;
+    int i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        inputSampleOf(loadTwo(inL + i)).store(s.left + i);
+        inputSampleOf(loadTwo(inR + i)).store(s.right + i);
+    }
+    for (; i < frames; ++i) {
+        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
+        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
     }
 }
 

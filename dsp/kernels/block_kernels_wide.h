@@ -410,14 +410,17 @@ void storeFour(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
 template <typename Sample>
 void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
 {
+    using quorval_lanes::Avx2;
+    using quorval_lanes::inputSampleOf;
+    using quorval_lanes::Scalar;
     int i = 0;
     for (; i + 4 <= frames; i += 4) {
-        _mm256_storeu_pd(s.left + i, loadFour(inL + i));
-        _mm256_storeu_pd(s.right + i, loadFour(inR + i));
+        inputSampleOf(Avx2{loadFour(inL + i)}).store(s.left + i);
+        inputSampleOf(Avx2{loadFour(inR + i)}).store(s.right + i);
     }
     for (; i < frames; ++i) {
-        s.left[i] = static_cast<double>(inL[i]);
-        s.right[i] = static_cast<double>(inR[i]);
+        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
+        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
     }
 }
 

@@ -23,6 +23,22 @@ struct CellCoefficients {
     double a1, a2, b0, b1;
 };
 
+// Input samples beyond this magnitude (60 dB above full scale) are held to
+// it, so that no finite input, however large, can overflow the detector.
+constexpr double kInputLimit = 1000.0;
+
+// An input sample as the chain takes it: a NaN or an infinity counts as
+// silence (0), a finite sample is held to +-kInputLimit. Every sample within
+// the limit passes with its bits, -0.0 included.
+template <typename V>
+[[gnu::always_inline]] inline V inputSampleOf(V x)
+{
+    const V limit = V::fill(kInputLimit);
+    // NaN passes the clamp (maxOf and minOf give their second operand) and the finiteness test catches it.
+    const V held = minOf(limit, maxOf(-limit, x));
+    return select(abs(x) < V::fill(__builtin_inf()), held, V::fill(0.0));
+}
+
 // The cell frequency from the two followers (floored at 1e-6) and the time
 // constant, as the detector computes it.
 template <typename V>
