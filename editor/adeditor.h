@@ -51,7 +51,9 @@ protected:
     virtual double currentMeterGain() const;
 
 private:
+    void releasePanel();
 
+    // Held while the window is open.
     VSTGUI::CBitmap* panelBitmap = nullptr;
     VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
     CAnimKnob3* ratioKnob = nullptr;
