@@ -1,5 +1,6 @@
 #include "adeditor.h"
 
+#include "bitmap_resource.h"
 #include "cabout.h"
 #include "canim_knob3.h"
 #include "cbitmap.h"
@@ -57,17 +58,24 @@ const KnobLayout* knobLayout(long tag) {
 }  // namespace
 
 ADEditor::ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter)
-    : CPresetSystemEditor(effect), meter(meter), panelBitmap(new CBitmap(kPanelBitmap)) {
+    : CPresetSystemEditor(effect), meter(meter) {
+    // The size from the panel's header: its pixels are decoded only while
+    // the window is open, so a closed editor holds no picture.
+    const CPoint panelSize = bitmapResourceSize(kPanelBitmap).value_or(CPoint());
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = static_cast<VstInt16>(panelBitmap->getHeight());
-    rect.right = static_cast<VstInt16>(panelBitmap->getWidth());
+    rect.bottom = static_cast<VstInt16>(panelSize.y);
+    rect.right = static_cast<VstInt16>(panelSize.x);
 }
 
 ADEditor::~ADEditor() {
     if (effect != nullptr) {
         effect->setEditor(nullptr);
     }
+    releasePanel();
+}
+
+void ADEditor::releasePanel() {
     if (panelBitmap != nullptr) {
         panelBitmap->forget();
         panelBitmap = nullptr;
@@ -92,12 +100,17 @@ CAnimKnob3* ADEditor::getKnob(long tag) const {
 }
 
 bool ADEditor::open(void* parentWindow) {
-    if (panelBitmap == nullptr || !panelBitmap->isLoaded() || parentWindow == nullptr || effect == nullptr) {
+    if (parentWindow == nullptr || effect == nullptr) {
         return false;
     }
     // A host that opens twice without closing gets one window, not two.
     if (frame != nullptr) {
         close();
+    }
+    panelBitmap = new CBitmap(kPanelBitmap);
+    if (!panelBitmap->isLoaded()) {
+        releasePanel();
+        return false;
     }
     AEffGUIEditor::open(parentWindow);
     frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this);
@@ -173,6 +186,7 @@ void ADEditor::close() {
         frame = nullptr;
         delete closing;
     }
+    releasePanel();
     AEffGUIEditor::close();
 }
 

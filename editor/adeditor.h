@@ -48,7 +48,10 @@ protected:
     virtual double currentMeterGain() const;
 
 private:
+    void releasePanel();
+
     const MeterGainSource* meter;
+    // Held while the window is open.
     VSTGUI::CBitmap* panelBitmap = nullptr;
     VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
     CAnimKnob3* ratioKnob = nullptr;

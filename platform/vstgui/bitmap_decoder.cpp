@@ -125,4 +125,17 @@ std::optional<PixelSurface> decodePackedDib(const unsigned char* data, std::size
     return decodeDib(data, size, nullptr, 0);
 }
 
+std::optional<CPoint> packedDibSize(const unsigned char* data, std::size_t size) {
+    if (data == nullptr || size < 40 || readLe(data, 4) < 40) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::int32_t>(readLe(data + 4, 4));
+    const auto rawHeight = static_cast<std::int32_t>(readLe(data + 8, 4));
+    const std::int64_t height = rawHeight < 0 ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return std::nullopt;
+    }
+    return CPoint(width, static_cast<CCoord>(height));
+}
+
 } // namespace VSTGUI

@@ -13,5 +13,7 @@ namespace VSTGUI {
 // nullopt for anything truncated, compressed or otherwise unreadable.
 std::optional<PixelSurface> decodeBmpFile(const unsigned char* data, std::size_t size);
 std::optional<PixelSurface> decodePackedDib(const unsigned char* data, std::size_t size);
+// Width and height from the header of a packed DIB (bottom-up or top-down).
+std::optional<CPoint> packedDibSize(const unsigned char* data, std::size_t size);
 
 } // namespace VSTGUI

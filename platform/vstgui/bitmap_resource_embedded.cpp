@@ -8,20 +8,37 @@
 
 namespace VSTGUI {
 
+#if QUORVAL_HAVE_RESOURCES
+namespace {
+
+const EmbeddedBitmap* embeddedBitmap(long resourceId) {
+    if (resourceId < 0 || resourceId > 0x7FFFFFFF) {
+        return nullptr;
+    }
+    return findEmbeddedBitmap(static_cast<int>(resourceId));
+}
+
+} // namespace
+#endif
+
 std::optional<PixelSurface> loadBitmapResource(long resourceId) {
 #if QUORVAL_HAVE_RESOURCES
-    if (resourceId < 0 || resourceId > 0x7FFFFFFF) {
-        return std::nullopt;
+    if (const EmbeddedBitmap* bitmap = embeddedBitmap(resourceId)) {
+        return decodeBmpFile(bitmap->bmpData, bitmap->bmpSize);
     }
-    const EmbeddedBitmap* bitmap = findEmbeddedBitmap(static_cast<int>(resourceId));
-    if (bitmap == nullptr) {
-        return std::nullopt;
-    }
-    return decodeBmpFile(bitmap->bmpData, bitmap->bmpSize);
-#else
+#endif
     (void)resourceId;
     return std::nullopt;
+}
+
+std::optional<CPoint> bitmapResourceSize(long resourceId) {
+#if QUORVAL_HAVE_RESOURCES
+    if (const EmbeddedBitmap* bitmap = embeddedBitmap(resourceId)) {
+        return CPoint(bitmap->width, bitmap->height);
+    }
 #endif
+    (void)resourceId;
+    return std::nullopt;
 }
 
 } // namespace VSTGUI

@@ -7,7 +7,15 @@
 
 namespace VSTGUI {
 
-std::optional<PixelSurface> loadBitmapResource(long resourceId) {
+namespace {
+
+struct ResourceBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+// The packed DIB of a BITMAP resource, mapped with the module (nothing is copied).
+std::optional<ResourceBytes> resourceBytes(long resourceId) {
     if (resourceId <= 0 || resourceId > 0xFFFF) {
         return std::nullopt; // resource numbers are 16-bit
     }
@@ -25,7 +33,19 @@ std::optional<PixelSurface> loadBitmapResource(long resourceId) {
     if (data == nullptr || size == 0) {
         return std::nullopt;
     }
-    return decodePackedDib(static_cast<const unsigned char*>(data), size);
+    return ResourceBytes{static_cast<const unsigned char*>(data), size};
+}
+
+} // namespace
+
+std::optional<PixelSurface> loadBitmapResource(long resourceId) {
+    const auto bytes = resourceBytes(resourceId);
+    return bytes ? decodePackedDib(bytes->data, bytes->size) : std::nullopt;
+}
+
+std::optional<CPoint> bitmapResourceSize(long resourceId) {
+    const auto bytes = resourceBytes(resourceId);
+    return bytes ? packedDibSize(bytes->data, bytes->size) : std::nullopt;
 }
 
 } // namespace VSTGUI

@@ -1,7 +1,10 @@
 // A picture for the controls: loaded from the module's bitmap resources by
 // number, or made from pixels. Reference counted; drawing copies an area of
 // the picture, starting at an offset inside it, into a rectangle of a context.
+// Bitmaps of the same resource share one set of decoded pixels.
 #pragma once
+
+#include <memory>
 
 #include "cgeometry.h"
 #include "creferencecounter.h"
@@ -31,20 +34,19 @@ public:
     virtual void drawTransparent(CDrawContext* context, const CRect& rect,
                                  const CPoint& offset = CPoint());
 
-    CCoord getWidth() const { return pixels.width(); }
-    CCoord getHeight() const { return pixels.height(); }
-    bool isLoaded() const { return !pixels.empty(); }
+    CCoord getWidth() const { return pixels->width(); }
+    CCoord getHeight() const { return pixels->height(); }
+    bool isLoaded() const { return !pixels->empty(); }
     long getResourceId() const { return resourceId; }
 
     void setTransparentColor(const CColor& color) { transparentColor = color; }
     CColor getTransparentColor() const { return transparentColor; }
 
-    const PixelSurface& getSurface() const { return pixels; }
-    PixelSurface& getSurface() { return pixels; }
+    const PixelSurface& getSurface() const { return *pixels; }
 
 private:
     long resourceId = 0;
-    PixelSurface pixels;
+    std::shared_ptr<const PixelSurface> pixels; // never null
     CColor transparentColor = kDefaultTransparentColor;
 };
 

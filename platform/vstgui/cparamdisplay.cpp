@@ -1,9 +1,11 @@
 #include "cparamdisplay.h"
 
 #include <cstdio>
+#include <string>
 
 #include "cbitmap.h"
 #include "cdrawcontext.h"
+#include "text_fitting.h"
 
 namespace VSTGUI {
 
@@ -33,12 +35,15 @@ void CParamDisplay::drawField(CDrawContext* context, const char* text) {
         return;
     }
     context->setFont(fontId, 0, txtFace);
+    // A text wider than the field shows its beginning and an ellipsis, not
+    // a cut at both ends; one pixel stays free on either side.
+    const std::string shown = fitTextToWidth(*context, text, size.width() - 2);
     if ((style & kShadowText) != 0) {
         context->setFontColor(shadowColor);
-        context->drawString(text, CRect(size).offset(1, 1), 0, horiAlign);
+        context->drawString(shown.c_str(), CRect(size).offset(1, 1), 0, horiAlign);
     }
     context->setFontColor(fontColor);
-    context->drawString(text, size, 0, horiAlign);
+    context->drawString(shown.c_str(), size, 0, horiAlign);
 }
 
 void CParamDisplay::draw(CDrawContext* context) {

@@ -50,7 +50,8 @@ public:
 protected:
     // The text that draw shows; the base shows the value with two decimals.
     virtual void displayText(char* text, std::size_t capacity) const;
-    // Background, frame and `text`, as draw does.
+    // Background, frame and `text`, as draw does; a text wider than the
+    // field is shortened to its beginning and an ellipsis.
     void drawField(CDrawContext* context, const char* text);
 
     CFont fontId = kNormalFont;

@@ -1,5 +1,6 @@
 #include "ctextedit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cbuttons.h"
@@ -37,23 +38,37 @@ void CTextEdit::displayText(char* text, std::size_t capacity) const {
 }
 
 void CTextEdit::draw(CDrawContext* context) {
-    CParamDisplay::draw(context);
     if (context == nullptr || !editing || (style & kNoDrawStyle) != 0) {
+        CParamDisplay::draw(context);
         return;
     }
+    drawField(context, nullptr); // background and frame
     context->setFont(fontId, 0, txtFace);
     const CCoord full = context->getStringWidth(editText.c_str());
     const CCoord before = context->getStringWidth(editText.substr(0, caret).c_str());
+    // Where the text's pen starts: aligned as the field is while it fits;
+    // a text wider than the field slides left just so far that the caret
+    // stays inside, one pixel from the edges.
+    const CRect inner = CRect(size).inset(1, 0);
     CCoord start = size.left + 1;
-    if (horiAlign == kCenterText) {
+    if (full > inner.width()) {
+        start = std::min(inner.left, inner.right - 1 - before);
+    } else if (horiAlign == kCenterText) {
         start = size.left + (size.width() - full) / 2;
     } else if (horiAlign == kRightText) {
         start = size.right - 1 - full;
     }
+    const CRect savedClip = context->getClipRect();
+    context->setClipRect(CRect(inner).bound(savedClip));
+    context->setFontColor(fontColor);
+    // Left-aligned text keeps one pixel from its rectangle's edge.
+    context->drawString(editText.c_str(), CRect(start - 1, size.top, start + full + 1, size.bottom), 0, kLeftText);
+    context->setClipRect(savedClip);
     const CCoord x = start + before;
     context->setFrameColor(fontColor);
     context->setLineWidth(1);
     context->drawLine(CPoint(x, size.top + 2), CPoint(x, size.bottom - 2));
+    setDirty(false);
 }
 
 void CTextEdit::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {

@@ -1,31 +1,19 @@
 #include "headless_host.h"
 
-#include <atomic>
 #include <set>
 
 #include "cframe.h"
 #include "png_writer.h"
+#include "spin_lock.h"
 
 namespace VSTGUI {
 
 namespace {
 
-// A spin lock: some Windows cross compilers have no std::mutex, and the
-// registry is touched only briefly.
-class RegistryLock {
-public:
-    RegistryLock() {
-        while (flag().test_and_set(std::memory_order_acquire)) {
-        }
-    }
-    ~RegistryLock() { flag().clear(std::memory_order_release); }
-
-private:
-    static std::atomic_flag& flag() {
-        static std::atomic_flag lock = ATOMIC_FLAG_INIT;
-        return lock;
-    }
-};
+SpinLock& registryLock() {
+    static SpinLock lock;
+    return lock;
+}
 
 std::set<HeadlessHost*>& registry() {
     static std::set<HeadlessHost*> hosts;
@@ -98,12 +86,12 @@ MouseStep MouseScript::take() {
 }
 
 HeadlessHost::HeadlessHost() {
-    const RegistryLock guard;
+    const SpinLockGuard guard(registryLock());
     registry().insert(this);
 }
 
 HeadlessHost::~HeadlessHost() {
-    const RegistryLock guard;
+    const SpinLockGuard guard(registryLock());
     registry().erase(this);
 }
 
@@ -112,7 +100,7 @@ void* HeadlessHost::window() {
 }
 
 HeadlessHost* HeadlessHost::fromWindow(void* handle) {
-    const RegistryLock guard;
+    const SpinLockGuard guard(registryLock());
     auto* host = static_cast<HeadlessHost*>(handle);
     return registry().count(host) != 0 ? host : nullptr;
 }

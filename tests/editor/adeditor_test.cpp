@@ -10,6 +10,7 @@
 #include "cold_vu_meter2.h"
 #include "coptionmenu.h"
 #include "ctextedit.h"
+#include "shared_resource_pixels.h"
 
 #include <cmath>
 
@@ -321,4 +322,29 @@ TEST_F(EditorTest, ReopeningRebuildsTheBarWithTheCurrentProgram) {
     EXPECT_EQ(17, menu->getCurrent(nullptr, true));
     EXPECT_STREQ("Kick", menu->getEntry(0));
     EXPECT_EQ(effect->getParameter(6), control(6)->getValue());
+}
+
+// The decoded pictures live only while an editor is open, once for all open
+// editors of the process.
+TEST_F(EditorTest, ClosedEditorsHoldNoPicturesAndOpenOnesShareThem) {
+    const auto heldElsewhere = [](long id) { return sharedResourcePixels(id).use_count() - 1; };
+    EXPECT_EQ(0, heldElsewhere(12128)) << "an instance whose editor never opened";
+
+    CountingAutoComp second(RecordingHost::callback);
+    HeadlessHost secondScreen;
+    openEditor();
+    ASSERT_TRUE(second.getEditor()->open(secondScreen.window()));
+    auto* secondFrame = static_cast<ADEditor*>(second.getEditor())->getFrame();
+    EXPECT_EQ(&frame()->getBackground()->getSurface(), &secondFrame->getBackground()->getSurface());
+    EXPECT_EQ(&control(4)->getBackground()->getSurface(), &static_cast<ADEditor*>(second.getEditor())
+                                                                ->getKnob(4)
+                                                                ->getBackground()
+                                                                ->getSurface());
+
+    second.getEditor()->close();
+    EXPECT_GT(heldElsewhere(12128), 0) << "the first editor is still open";
+    editor()->close();
+    for (long id : {12128L, 12129L, 12151L, 12152L, 12171L, 12173L, 12177L, 12181L, 12200L, 19991L, 19997L}) {
+        EXPECT_EQ(0, heldElsewhere(id)) << id;
+    }
 }

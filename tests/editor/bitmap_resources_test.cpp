@@ -166,3 +166,27 @@ TEST(MeterFace, MarksLieUnderTheNeedleForTheirGainReductions)
 }
 
 } // namespace
+
+// The names at either end of the preset strip stand as far from their edges.
+TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins)
+{
+    const BmpPixels panel(12128);
+    ASSERT_TRUE(panel.valid());
+    const auto printedColumn = [&](int x) {
+        for (int y = 277; y < 309; ++y) {
+            const Pixel p = panel.at(x, y);
+            if (p.r + p.g + p.b > 3 * 100)
+                return true;
+        }
+        return false;
+    };
+    int left = 0; // columns left of the first button hold only "KRV"
+    while (left < 55 && !printedColumn(left))
+        ++left;
+    int right = 0; // columns right of the last button only the maker's name
+    while (right < 60 && !printedColumn(399 - right))
+        ++right;
+    EXPECT_GE(left, 8);
+    EXPECT_GE(right, 8);
+    EXPECT_LE(std::abs(left - right), 1) << "left margin " << left << ", right margin " << right;
+}

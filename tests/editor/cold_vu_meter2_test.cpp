@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace VSTGUI;
@@ -125,6 +126,45 @@ TEST_F(MeterOnPanel, VerticalNeedleCoversTwoColumnsUpToItsTip)
     EXPECT_NE(screen.color(199, 90), COldVuMeter2::kNeedleColor);
     EXPECT_NE(screen.color(202, 90), COldVuMeter2::kNeedleColor);
     EXPECT_NE(screen.color(200, 67), COldVuMeter2::kNeedleColor) << "beyond the tip";
+}
+
+// Where the scale's numerals are printed on the face (editor coordinates).
+struct Numeral
+{
+    const char* text;
+    CRect box;
+};
+
+const Numeral kNumerals[] = {
+    {"0", CRect(154, 90, 160, 97)},   {"-3", CRect(169, 77, 178, 84)},  {"-6", CRect(187, 74, 196, 81)},
+    {"-12", CRect(205, 73, 217, 80)}, {"-24", CRect(237, 89, 249, 96)},
+};
+
+// At rest and at every marked gain reduction the needle leaves every numeral
+// as the face prints it.
+TEST_F(MeterOnPanel, NeedleAtRestAndAtEachMarkLeavesEveryNumeralReadable)
+{
+    CBitmap faceBitmap(12151);
+    const PixelSurface& face = faceBitmap.getSurface();
+    const auto printed = [&](CCoord x, CCoord y) { return face.pixel(x - kFace.left, y - kFace.top); };
+    for (const Numeral& n : kNumerals) {
+        int ink = 0;
+        for (CCoord y = n.box.top; y < n.box.bottom; ++y)
+            for (CCoord x = n.box.left; x < n.box.right; ++x) {
+                const CColor c = unpackPixel(printed(x, y));
+                ink += c.red + c.green + c.blue > 3 * 150;
+            }
+        EXPECT_GT(ink, 4) << "no numeral printed at the box of " << n.text;
+    }
+    for (double db : {0.0, 3.0, 6.0, 12.0, 24.0}) {
+        meter->setValue(static_cast<float>(1.0 - std::pow(10.0, -db / 20.0)));
+        const PixelSurface& screen = host.snapshot();
+        for (const Numeral& n : kNumerals)
+            for (CCoord y = n.box.top; y < n.box.bottom; ++y)
+                for (CCoord x = n.box.left; x < n.box.right; ++x)
+                    ASSERT_EQ(screen.pixel(x, y), printed(x, y))
+                        << "the needle at -" << db << " dB covers " << n.text << " at " << x << "," << y;
+    }
 }
 
 TEST_F(MeterOnPanel, ClickReportsButChangesNothing)

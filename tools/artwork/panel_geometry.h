@@ -40,6 +40,21 @@ inline double needleAngle(double v) { return degrees(120.0) - degrees(60.0) * v;
 // The meter shows 1 - gain, so a reduction of `db` decibels sits at this value.
 inline double meterValueForReduction(double db) { return 1.0 - std::pow(10.0, -db / 20.0); }
 
+// The scale's numerals stand beside their ticks, each in a gap the needle
+// never rests in: at rest and at every marked value the needle passes them
+// by at least three pixels. The two end numerals stand outside the scale.
+struct MeterNumeral
+{
+    const char* text;
+    double db;        // the tick it names
+    double angle;     // of its centre, in degrees counter-clockwise from +x about the pivot
+    double radius;    // of its centre
+};
+
+inline constexpr MeterNumeral kMeterNumerals[] = {
+    {"0", 0, 125.0, 76.0}, {"-3", 3, 110.0, 80.0}, {"-6", 6, 96.6, 79.0}, {"-12", 12, 82.6, 80.0}, {"-24", 24, 56.0, 76.0},
+};
+
 // Knobs turn 270 degrees, from 7:30 to 4:30 o'clock; angles are clockwise from 12.
 inline constexpr double kKnobStartDegrees = -135.0;
 inline constexpr double kKnobSweepDegrees = 270.0;

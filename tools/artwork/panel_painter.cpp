@@ -138,7 +138,7 @@ void title(cairo_t* cr)
 struct MeterMark
 {
     double db;
-    const char* label;
+    bool numbered; // a numeral of kMeterNumerals names it
 };
 
 void meter(cairo_t* cr)
@@ -191,30 +191,25 @@ void meter(cairo_t* cr)
     setColor(cr, scale);
     cairo_stroke(cr);
 
-    const MeterMark marks[] = {{0, "0"}, {1, nullptr}, {2, nullptr}, {3, "-3"}, {4, nullptr}, {5, nullptr},
-                               {6, "-6"}, {8, nullptr}, {10, nullptr}, {12, "-12"}, {16, nullptr}, {20, nullptr}, {24, "-24"}};
+    const MeterMark marks[] = {{0, true},   {1, false},  {2, false},  {3, true},   {4, false},  {5, false}, {6, true},
+                               {8, false},  {10, false}, {12, true},  {16, false}, {20, false}, {24, true}};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const MeterMark& m : marks) {
         const double v = meterValueForReduction(m.db);
         double x0, y0, x1, y1;
-        point(v, arcR - (m.label ? 6.5 : 4.0), x0, y0);
-        point(v, arcR + (m.label ? 3.0 : 0.0), x1, y1);
+        point(v, arcR - (m.numbered ? 6.5 : 4.0), x0, y0);
+        point(v, arcR + (m.numbered ? 3.0 : 0.0), x1, y1);
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
-        cairo_set_line_width(cr, m.label ? 1.4 : 0.9);
+        cairo_set_line_width(cr, m.numbered ? 1.4 : 0.9);
         setColor(cr, scale);
         cairo_stroke(cr);
     }
     selectFont(cr, 7.5, Weight::Bold);
-    for (const MeterMark& m : marks) {
-        if (!m.label)
-            continue;
-        double x, y;
-        point(meterValueForReduction(m.db), arcR + 9.5, x, y);
-        setColor(cr, scale);
-        // the minus sign reads better when the digits stay centred on the mark
-        const double shift = m.label[0] == '-' ? -2.0 : 0.0;
-        textCentered(cr, x + shift, y, m.label);
+    setColor(cr, scale);
+    for (const MeterNumeral& n : kMeterNumerals) {
+        const double t = degrees(n.angle);
+        textCentered(cr, px + n.radius * std::cos(t), py - n.radius * std::sin(t), n.text);
     }
     selectFont(cr, 9.0, Weight::Bold);
     setColor(cr, scale);
@@ -328,12 +323,18 @@ void presetStrip(cairo_t* cr)
     cairo_fill(cr);
     paintMenuSymbol(cr, kMenuBox);
 
-    selectFont(cr, 6.5, Weight::Bold);
-    cairo_set_source_rgba(cr, 0.55, 0.57, 0.61, 1.0);
-    textCentered(cr, 370, kPanelHeight - 16, "VELMORAWORKS", 0.2);
+    // The maker's name and the product's short name close the strip at
+    // either end, each as far from its edge.
     selectFont(cr, 10.0, Weight::Bold);
+    const double krvLeft = std::round(27.0 - textWidth(cr, "KRV", 1.0) / 2.0);
     cairo_set_source_rgba(cr, 0.62, 0.64, 0.68, 1.0);
     textCentered(cr, 27, kPanelHeight - 16, "KRV", 1.0);
+    selectFont(cr, 7.0, Weight::Bold);
+    const double makerWidth = std::max(textWidth(cr, "VELMORA", 0.4), textWidth(cr, "WORKS", 0.4));
+    const double makerCentre = kPanelWidth - krvLeft - makerWidth / 2.0;
+    cairo_set_source_rgba(cr, 0.55, 0.57, 0.61, 1.0);
+    textCentered(cr, makerCentre, kPanelHeight - 20, "VELMORA", 0.4);
+    textCentered(cr, makerCentre, kPanelHeight - 12, "WORKS", 0.4);
 }
 
 } // namespace

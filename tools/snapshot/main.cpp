@@ -1,116 +1,145 @@
-// quorval-snapshot OUT.png [name=value ...]
-// Renders the editor panel with its switch, knobs and meter at the given
-// values into a PNG, without a display. Names: process (the switch value,
-// 0 Valve, 0.5 Clear, 1 Off), ratio, time, compression, output, meter
-// (all 0..1), and about=1 to show the about screen on top.
+// quorval-snapshot: the plug-in's real editor, opened on a fresh instance in
+// a window without a screen, written as a PNG. Run with --help for the
+// options.
 
-#include "cabout.h"
-#include "canim_knob3.h"
+#include "adeditor.h"
+#include "autocomp.h"
 #include "cold_vu_meter2.h"
 
-#include "cbitmap.h"
 #include "cframe.h"
-#include "chorizontalswitch.h"
 #include "headless_host.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace VSTGUI;
 
 namespace {
 
-struct KnobSetup
+const char* const kUsage =
+    "usage: quorval-snapshot [--help] OUT.png [name=value ...]\n"
+    "\n"
+    "Opens the editor of a new KRV Quorval instance without a display and\n"
+    "writes what it shows, preset bar included, as a PNG.\n"
+    "\n"
+    "  process=V      the Process parameter: 0 Off, 0.5 Clear, 1 Valve\n"
+    "  ratio=V        the Ratio parameter, 0..1\n"
+    "  time=V         the Time parameter, 0..1\n"
+    "  compression=V  the Compression parameter, 0..1\n"
+    "  output=V       the Output parameter, 0..1\n"
+    "  meter=V        the needle, 0 at rest .. 1 full reduction\n"
+    "  program=N      selects program N (0..32) first\n"
+    "  about=1        shows the about screen on top\n";
+
+struct Setting
 {
     const char* name;
-    long bitmapId;
-    CRect rect;
-    long frames;
-    long tag;
-    float defaultValue;
+    long parameter; // -1: no parameter
 };
 
-const KnobSetup kKnobs[] = {
-    {"time", 12173, CRect(28, 143, 142, 257), 21, 4, 0.5f},
-    {"compression", 12171, CRect(143, 143, 257, 257), 41, 5, 0.5f},
-    {"output", 12177, CRect(258, 143, 372, 257), 61, 6, 0.0f},
-    {"ratio", 12181, CRect(50, 50, 120, 120), 7, 2, 0.5f},
+constexpr Setting kSettings[] = {
+    {"process", ADEditor::kProcessTag}, {"ratio", ADEditor::kRatioTag}, {"time", ADEditor::kTimeTag},
+    {"compression", ADEditor::kCompressionTag}, {"output", ADEditor::kOutputTag}, {"meter", -1},
+    {"program", -1}, {"about", -1},
 };
 
-int usage()
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 {
-    std::fprintf(stderr,
-                 "usage: quorval-snapshot OUT.png [process=V] [ratio=V] [time=V] [compression=V] [output=V] "
-                 "[meter=V] [about=1]\n");
-    return 2;
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+struct Request
+{
+    std::string output;
+    std::vector<std::pair<const Setting*, float>> values;
+};
+
+// nullopt with a message for anything that is not understood.
+std::optional<Request> parse(int argc, char** argv, std::string& error)
+{
+    Request request;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto eq = arg.find('=');
+        if (eq == std::string::npos) {
+            if (!arg.empty() && arg[0] == '-') {
+                error = "unknown option " + arg;
+                return std::nullopt;
+            }
+            if (!request.output.empty()) {
+                error = "more than one output file";
+                return std::nullopt;
+            }
+            request.output = arg;
+            continue;
+        }
+        const std::string name = arg.substr(0, eq);
+        const Setting* setting = nullptr;
+        for (const Setting& s : kSettings)
+            if (name == s.name)
+                setting = &s;
+        char* end = nullptr;
+        const char* text = arg.c_str() + eq + 1;
+        const float value = std::strtof(text, &end);
+        if (setting == nullptr || end == text || *end != '\0' || !(value >= 0.0f)) {
+            error = "cannot use " + arg;
+            return std::nullopt;
+        }
+        request.values.emplace_back(setting, value);
+    }
+    if (request.output.empty()) {
+        error = "no output file";
+        return std::nullopt;
+    }
+    return request;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
-    std::map<std::string, float> values = {{"process", 0.0f}, {"ratio", 0.5f}, {"time", 0.5f}, {"compression", 0.5f},
-                                           {"output", 0.0f},  {"meter", 0.0f}, {"about", 0.0f}};
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto eq = arg.find('=');
-        if (eq == std::string::npos || !values.count(arg.substr(0, eq)))
-            return usage();
-        char* end = nullptr;
-        const float v = std::strtof(arg.c_str() + eq + 1, &end);
-        if (end == arg.c_str() + eq + 1 || *end != '\0')
-            return usage();
-        values[arg.substr(0, eq)] = v;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     }
+    std::string error;
+    const auto request = parse(argc, argv, error);
+    if (!request) {
+        std::fprintf(stderr, "quorval-snapshot: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+
+    AutoComp effect(quietHost);
+    auto* editor = static_cast<ADEditor*>(effect.getEditor());
+    for (const auto& [setting, value] : request->values)
+        if (std::strcmp(setting->name, "program") == 0)
+            effect.selectProgram(static_cast<int>(value));
+    for (const auto& [setting, value] : request->values)
+        if (setting->parameter >= 0)
+            effect.setParameter(static_cast<VstInt32>(setting->parameter), value);
 
     HeadlessHost host;
-    CFrame frame(CRect(0, 0, 400, 309), host.window(), nullptr);
-    CBitmap* panel = new CBitmap(12128);
-    if (!panel->isLoaded()) {
-        std::fprintf(stderr, "quorval-snapshot: panel bitmap missing\n");
+    if (editor == nullptr || !editor->open(host.window())) {
+        std::fprintf(stderr, "quorval-snapshot: the editor cannot open (are its bitmaps built in?)\n");
         return 1;
     }
-    frame.setBackground(panel);
-    panel->forget();
-
-    CBitmap* face = new CBitmap(12151);
-    CBitmap* lower = new CBitmap(12152);
-    auto* meter = new COldVuMeter2(CRect(150, 66, 250, 109), nullptr, 14, face, lower, CPoint(143, 110),
-                                   CPoint(200, 155), 3.0f, 86.0f);
-    face->forget();
-    lower->forget();
-    meter->setValue(values["meter"]);
-    frame.addView(meter);
-
-    CBitmap* switchStrip = new CBitmap(12129);
-    auto* process = new CHorizontalSwitch(CRect(262, 46, 368, 124), nullptr, 0, 3, switchStrip->getHeight() / 3, 3,
-                                          switchStrip, CPoint());
-    switchStrip->forget();
-    process->setValue(values["process"]);
-    frame.addView(process);
-
-    for (const KnobSetup& k : kKnobs) {
-        CBitmap* strip = new CBitmap(k.bitmapId);
-        auto* knob = new CAnimKnob3(k.rect, nullptr, k.tag, strip, k.frames, strip->getHeight() / k.frames);
-        strip->forget();
-        knob->setDefaultValue(k.defaultValue);
-        knob->setValue(values[k.name]);
-        frame.addView(knob);
+    editor->idle();
+    for (const auto& [setting, value] : request->values) {
+        if (std::strcmp(setting->name, "meter") == 0 && editor->getGainMeter() != nullptr)
+            editor->getGainMeter()->setValue(value > 1.0f ? 1.0f : value);
+        if (std::strcmp(setting->name, "about") == 0 && value != 0.0f)
+            host.click(CPoint(200, 34)); // on the title
     }
-
-    CBitmap* aboutScreen = new CBitmap(12200);
-    auto* about = new CAbout(CRect(96, 22, 304, 46), nullptr, 13, aboutScreen, CRect(0, 0, 400, 276), CPoint());
-    aboutScreen->forget();
-    frame.addView(about);
-    if (values["about"] != 0.0f)
-        host.click(CPoint(200, 34));
-
-    if (!host.writePng(argv[1])) {
-        std::fprintf(stderr, "quorval-snapshot: cannot write %s\n", argv[1]);
+    const bool written = host.writePng(request->output);
+    editor->close();
+    if (!written) {
+        std::fprintf(stderr, "quorval-snapshot: cannot write %s\n", request->output.c_str());
         return 1;
     }
     return 0;

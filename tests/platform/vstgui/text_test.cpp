@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "gui_test_support.h"
+#include "ctextedit.h"
+#include "text_fitting.h"
 #include "text_renderer.h"
 
 namespace {
@@ -90,6 +92,123 @@ TEST_F(TextDrawing, OpaqueTextFillsItsRectangleFirst) {
     context.drawString("A", CRect(0, 0, 40, 20), 1, kCenterText);
     EXPECT_EQ(surface.color(0, 0), (CColor{207, 222, 235, 255}));
     EXPECT_NE(inkBox(surface, CColor{207, 222, 235, 255}), CRect(40, 20, 0, 0)) << "text was drawn";
+}
+
+TEST_F(TextDrawing, TextWiderThanItsWidthKeepsItsLongestFittingBeginningAndAnEllipsis) {
+    PixelSurface surface(10, 10);
+    CDrawContext context(nullptr, &surface);
+    context.setFont(kNormalFontSmall);
+    const std::string name = "Mastering Bus Glue Wide!";
+    const CCoord full = context.getStringWidth(name.c_str());
+    struct Case {
+        CCoord width;
+        bool cut;
+    };
+    for (const Case& c : {Case{full, false}, Case{full + 20, false}, Case{full - 1, true}, Case{111, true},
+                          Case{40, true}}) {
+        SCOPED_TRACE(c.width);
+        const std::string shown = fitTextToWidth(context, name, c.width);
+        EXPECT_LE(context.getStringWidth(shown.c_str()), c.width);
+        if (!c.cut) {
+            EXPECT_EQ(shown, name);
+            continue;
+        }
+        ASSERT_GT(shown.size(), 3u);
+        const std::string beginning = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(shown.substr(beginning.size()), "...");
+        EXPECT_EQ(name.substr(0, beginning.size()), beginning);
+        const std::string oneMore = name.substr(0, beginning.size() + 1) + "...";
+        EXPECT_GT(context.getStringWidth(oneMore.c_str()), c.width) << "not the longest beginning that fits";
+    }
+    EXPECT_EQ(fitTextToWidth(context, name, 2), "") << "not even the ellipsis fits";
+    EXPECT_EQ(fitTextToWidth(context, "", 0), "");
+}
+
+// The program name field: 113 pixels, small font, centred, a one-pixel frame.
+class NameField : public TextDrawing {
+protected:
+    void SetUp() override {
+        TextDrawing::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        field = new CTextEdit(kField, nullptr, 43, kLongName);
+        field->setFont(kNormalFontSmall);
+        field->setBackColor(kBack);
+        field->setFontColor(kInk);
+        field->setFrameColor(kInk);
+        field->setHoriAlign(kCenterText);
+    }
+    void TearDown() override {
+        if (field != nullptr) {
+            field->forget();
+        }
+    }
+    // Columns of the field's inside (frame excluded) that hold ink.
+    CRect inkInside() {
+        PixelSurface surface(400, 309, kBlackCColor);
+        CDrawContext context(nullptr, &surface);
+        field->draw(&context);
+        CRect box(400, 309, 0, 0);
+        for (CCoord y = kField.top + 1; y < kField.bottom - 1; ++y) {
+            for (CCoord x = kField.left + 1; x < kField.right - 1; ++x) {
+                if (surface.color(x, y) != kBack) {
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x + 1);
+                }
+            }
+        }
+        return box;
+    }
+
+    // The caret: the one column drawn in the font colour from two rows below
+    // the top to two above the bottom; -1 when none is shown.
+    CCoord caretColumn() {
+        PixelSurface surface(400, 309, kBlackCColor);
+        CDrawContext context(nullptr, &surface);
+        field->draw(&context);
+        for (CCoord x = kField.left + 1; x < kField.right - 1; ++x) {
+            bool full = true;
+            for (CCoord y = kField.top + 2; y < kField.bottom - 2; ++y) {
+                full = full && surface.color(x, y) == kInk;
+            }
+            if (full) {
+                return x;
+            }
+        }
+        return -1;
+    }
+
+    static constexpr CRect kField{138, 285, 251, 299};
+    static constexpr CColor kBack{207, 222, 235, 255};
+    static constexpr CColor kInk{76, 76, 72, 255};
+    static constexpr const char* kLongName = "WWWW Mastering Bus Glue";
+    CTextEdit* field = nullptr;
+};
+
+TEST_F(NameField, LongNameShowsItsBeginningWithAnEllipsisClearOfTheFrame) {
+    const CRect ink = inkInside();
+    EXPECT_GE(ink.left, kField.left + 2) << "the beginning is cut off";
+    EXPECT_LE(ink.right, kField.right - 2) << "the end runs into the frame";
+    field->setText("Kick");
+    const CRect shortInk = inkInside();
+    EXPECT_LE(std::abs((shortInk.left - kField.left) - (kField.right - shortInk.right)), 2) << "short names stay centred";
+}
+
+TEST_F(NameField, WhileEditingTheCaretStaysInViewAtEitherEnd) {
+    field->takeFocus(); // caret after the last character
+    const CCoord atEnd = caretColumn();
+    EXPECT_GE(atEnd, kField.right - 3) << "the caret after the end of the text is shown";
+    EXPECT_LE(atEnd, kField.right - 2);
+    VstKeyCode home{0, kVKeyHome, 0};
+    field->onKeyDown(home);
+    const CCoord atStart = caretColumn();
+    EXPECT_GE(atStart, kField.left + 1) << "the caret before the beginning is shown";
+    EXPECT_LE(atStart, kField.left + 2);
+    EXPECT_LE(inkInside().left, kField.left + 2) << "and so is the beginning";
+    VstKeyCode end{0, kVKeyEnd, 0};
+    field->onKeyDown(end);
+    EXPECT_EQ(caretColumn(), atEnd);
 }
 
 } // namespace
