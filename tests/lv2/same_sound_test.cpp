@@ -17,10 +17,10 @@ namespace {
 struct SoundCase {
     const char* title;
     int sampleRate;
-    // VST 2 parameters after the "Default" program: display texts, or
-    // normalised values where the engine needs the knob's exact step.
-    std::vector<std::string> vstParameters;
-    std::vector<std::pair<std::string, std::string>> lv2Controls;  // symbol, value
+    // VST 2 parameters after the "Default" program: display texts (--param),
+    // or normalised values (--value) where the engine needs the knob's exact step.
+    std::vector<std::pair<std::string, std::string>> vstParameters;  // option, Name=value
+    std::vector<std::pair<std::string, std::string>> lv2Controls;    // symbol, value
 };
 
 void expectSameSamples(const TestAudio& lv2, const TestAudio& vst) {
@@ -43,13 +43,21 @@ TEST(Lv2SameSound, Lv2applyThroughTheBundleMatchesTheVstBuildSampleForSample) {
         {"the Default program", 44100, {}, {}},
         {"Clear, 6:1, controls on their steps",
          48000,
-         {"Process=Clear", "Ratio=6:1", "Time=0.25", "Compression=0.775", "Output=4.50"},
+         {{"--param", "Process=Clear"},
+          {"--param", "Ratio=6:1"},
+          {"--value", "Time=0.25"},
+          {"--value", "Compression=0.775"},
+          {"--param", "Output=4.50"}},
          {{"process", "1"}, {"ratio", "5"}, {"time", "2.5"}, {"compression", "7.75"}, {"output", "4.5"}}},
         {"Valve, 1.5:1, controls between steps take the nearest",
          96000,
-         {"Process=Valve", "Ratio=1.5:1", "Time=0.35", "Compression=0.2", "Output=7.50"},
+         {{"--param", "Process=Valve"},
+          {"--param", "Ratio=1.5:1"},
+          {"--value", "Time=0.35"},
+          {"--value", "Compression=0.2"},
+          {"--param", "Output=7.50"}},
          {{"process", "2"}, {"ratio", "1"}, {"time", "3.3"}, {"compression", "2.1"}, {"output", "7.3"}}},
-        {"Off", 44100, {"Process=Off"}, {{"process", "0"}}},
+        {"Off", 44100, {{"--param", "Process=Off"}}, {{"process", "0"}}},
     };
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -67,8 +75,8 @@ TEST(Lv2SameSound, Lv2applyThroughTheBundleMatchesTheVstBuildSampleForSample) {
         ASSERT_EQ(lv2->exitStatus, 0) << lv2->output;
 
         std::vector<std::string> render = {"--program", "Default", "--block", "1", "--encoding", "float"};
-        for (const std::string& parameter : c.vstParameters) {
-            render.insert(render.end(), {"--param", parameter});
+        for (const auto& [option, setting] : c.vstParameters) {
+            render.insert(render.end(), {option, setting});
         }
         render.insert(render.end(), {(folder / "in.wav").string(), (folder / "vst.wav").string()});
         const ProgramRun vst = runRenderer(render);

@@ -42,8 +42,8 @@ struct Setting
 };
 
 constexpr Setting kSettings[] = {
-    {"process", ADEditor::kProcessTag}, {"ratio", ADEditor::kRatioTag}, {"time", ADEditor::kTimeTag},
-    {"compression", ADEditor::kCompressionTag}, {"output", ADEditor::kOutputTag}, {"meter", -1},
+    {"process", quorval::kProcess}, {"ratio", quorval::kRatio}, {"time", quorval::kTime},
+    {"compression", quorval::kCompression}, {"output", quorval::kOutput}, {"meter", -1},
     {"program", -1}, {"about", -1},
 };
 
