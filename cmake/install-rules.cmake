@@ -14,7 +14,11 @@
 # and an install of one format alone is
 #   cmake --install build/release --component lv2 --prefix /usr/local/lib/lv2
 
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+# Build folders configured before kept the configuring user's ~/.vst as the
+# prefix under the help text "Install folder"; they get the default too.
+get_property(quorval_prefix_help CACHE CMAKE_INSTALL_PREFIX PROPERTY HELPSTRING)
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT
+   OR (quorval_prefix_help STREQUAL "Install folder" AND CMAKE_INSTALL_PREFIX STREQUAL "$ENV{HOME}/.vst"))
   # Empty stands for "each plug-in into its folder under the installing user's HOME".
   set(CMAKE_INSTALL_PREFIX "" CACHE PATH
       "Folder cmake --install puts the plug-ins into; empty: the installing user's ~/.vst" FORCE)

@@ -13,6 +13,14 @@ build=$2
 module=$3
 scratch=$4
 name=$(basename "$module")
+# A prefix set when configuring would send every install below there, outside
+# the build tree: nothing to check then.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -n "$configured" ]; then
+    echo "FAILED: this build was configured with CMAKE_INSTALL_PREFIX=$configured;" \
+         "the install into HOME can only be checked in a build without one" >&2
+    exit 1
+fi
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
