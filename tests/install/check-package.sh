@@ -4,17 +4,19 @@
 # exactly its files (one folder holding the plug-in module and README.txt),
 # the module byte for byte the built one that the other tests load, and a
 # README that gives the version, where each plug-in file goes and where the
-# settings live.
+# settings live. Further files a package must hold (another plug-in format)
+# follow as paths inside the package's folder.
 #
-#   check-package.sh CMAKE CPACK BUILD_DIR PACKAGE_FILE MODULE VERSION SCRATCH
+#   check-package.sh CMAKE CPACK BUILD_DIR PACKAGE_FILE VERSION SCRATCH MODULE [FILE...]
 set -euo pipefail
 cmake=$1
 cpack=$2
 build=$3
 package_file=$4
-module=$5
-version=$6
-scratch=$7
+version=$5
+scratch=$6
+module=$7
+shift 7
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
 
@@ -35,7 +37,8 @@ top=${package_file%.zip}
 top=${top%.tar.gz}
 
 entries=$("$cmake" -E tar tf "$package" | grep -v '/$' | sort | tr '\n' ' ')
-expected=$(printf '%s\n' "$top/$(basename "$module")" "$top/README.txt" | sort | tr '\n' ' ')
+expected=$(for file in "$(basename "$module")" README.txt "$@"; do printf '%s/%s\n' "$top" "$file"; done |
+           sort | tr '\n' ' ')
 [ "$entries" = "$expected" ] || fail "the package holds: $entries; expected: $expected"
 
 (cd "$scratch/unpacked" && "$cmake" -E tar xf "$package")
