@@ -43,7 +43,7 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
-    VstInt32 getVendorVersion() override { return 1120; }
+    VstInt32 getVendorVersion() override;  // from the project's version (vendor_version.cpp)
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
 

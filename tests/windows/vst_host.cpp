@@ -18,14 +18,64 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 using namespace host;
 
 namespace {
+
+// Automation and the parameter records as a Windows host reads them: the
+// fields at the offsets the host expects, whatever the host left there.
+void parameterProperties(AEffect* effect) {
+    for (VstInt32 index = -1; index <= 12; ++index) {
+        checkEqual(dispatch(effect, effCanBeAutomated, index), VstIntPtr{index >= 0 && index < 12 ? 1 : 0},
+                   "parameter " + std::to_string(index) + " can be automated");
+    }
+    constexpr VstInt32 kStepped = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+    struct Expected {
+        VstInt32 index;
+        const char* label;  // null: no record
+        const char* shortLabel;
+        VstInt32 flags, maxInteger;
+    };
+    const Expected records[] = {{0, "Process", "Process", kStepped, 2},
+                                {2, "Ratio", "Ratio", kStepped, 6},
+                                {4, "Time", "Time", 0, 0},
+                                {5, "Compression", "Comp", 0, 0},
+                                {6, "Output", "Output", 0, 0},
+                                {1, nullptr, nullptr, 0, 0},
+                                {11, nullptr, nullptr, 0, 0},
+                                {12, nullptr, nullptr, 0, 0}};
+    for (const Expected& e : records) {
+        const std::string what = "properties of parameter " + std::to_string(e.index);
+        VstParameterProperties host;
+        std::memset(&host, 0x5A, sizeof host);
+        VstParameterProperties got = host;
+        const VstIntPtr answer = dispatch(effect, effGetParameterProperties, e.index, 0, &got);
+        if (e.label == nullptr) {
+            checkEqual(answer, VstIntPtr{0}, what + ": none");
+            check(std::memcmp(&got, &host, sizeof got) == 0, what + ": record untouched");
+            continue;
+        }
+        checkEqual(answer, VstIntPtr{1}, what + ": filled");
+        checkEqual(std::string(got.label), std::string(e.label), what + ": label");
+        checkEqual(std::string(got.shortLabel), std::string(e.shortLabel), what + ": short label");
+        checkEqual(got.flags, e.flags, what + ": flags");
+        checkEqual(got.minInteger, 0, what + ": minimum");
+        checkEqual(got.maxInteger, e.maxInteger, what + ": maximum");
+        checkEqual(got.stepInteger, e.flags != 0 ? 1 : 0, what + ": step");
+        checkEqual(got.stepFloat, 0.0f, what + ": no float step");
+        checkEqual(got.displayIndex, VstInt16{0}, what + ": no display index");
+        checkEqual(got.categoryLabel[0], '\0', what + ": no category");
+        check(std::all_of(std::begin(got.future), std::end(got.future), [](char c) { return c == 0; }),
+              what + ": the rest zero");
+    }
+}
 
 void identity(const PluginLibrary& library) {
     // Older hosts look for "main": it must create the same effect.
@@ -83,6 +133,7 @@ void identity(const PluginLibrary& library) {
                    "display of parameter " + std::to_string(d.index) + " at " + std::to_string(d.value));
     }
     checkEqual(effect->getParameter(effect, 3), 0.3f, "a spare parameter keeps its value");
+    parameterProperties(effect);
     closeEffect(effect);
 }
 

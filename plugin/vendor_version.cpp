@@ -1,0 +1,8 @@
+// The vendor version a host reads comes from the project's version, the
+// one place it is set, like the Windows version resource.
+#include "autocomp.h"
+#include "quorval_version.h"
+
+VstInt32 AutoComp::getVendorVersion() {
+    return QUORVAL_VENDOR_VERSION;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The package the `package` target writes, made with the same CPack
+# configuration into a scratch folder inside the build tree: its file name,
+# exactly its files (one folder holding the plug-in module and README.txt),
+# the module byte for byte the built one that the other tests load, and a
+# README that gives the version, where each plug-in file goes and where the
+# settings live. Further files a package must hold (another plug-in format)
+# follow as paths inside the package's folder.
+#
+#   check-package.sh CMAKE CPACK BUILD_DIR PACKAGE_FILE VERSION SCRATCH MODULE [FILE...]
+set -euo pipefail
+cmake=$1
+cpack=$2
+build=$3
+package_file=$4
+version=$5
+scratch=$6
+module=$7
+shift 7
+rm -rf "$scratch"
+mkdir -p "$scratch/unpacked"
+
+status=0
+fail() {
+    echo "FAILED: $*" >&2
+    status=1
+}
+
+(cd "$build" && "$cpack" --config CPackConfig.cmake -B "$scratch/made")
+made=$(cd "$scratch/made" && find . -maxdepth 1 -type f \( -name '*.zip' -o -name '*.tar.gz' \) | sed 's|^\./||')
+if [ "$made" != "$package_file" ]; then
+    echo "FAILED: expected the package $package_file, CPack made: ${made:-nothing}" >&2
+    exit 1
+fi
+package="$scratch/made/$package_file"
+top=${package_file%.zip}
+top=${top%.tar.gz}
+
+entries=$("$cmake" -E tar tf "$package" | grep -v '/$' | sort | tr '\n' ' ')
+expected=$(for file in "$(basename "$module")" README.txt "$@"; do printf '%s/%s\n' "$top" "$file"; done |
+           sort | tr '\n' ' ')
+[ "$entries" = "$expected" ] || fail "the package holds: $entries; expected: $expected"
+
+(cd "$scratch/unpacked" && "$cmake" -E tar xf "$package")
+cmp "$module" "$scratch/unpacked/$top/$(basename "$module")" || fail "the packed module is not the built $module"
+
+readme="$scratch/unpacked/$top/README.txt"
+for text in "KRV Quorval $version" \
+            "KRVQuorval.dll" 'C:\Program Files\Common Files\VST2' \
+            "KRVQuorval.so" "~/.vst" "/usr/local/lib/vst" "LXVST_PATH" \
+            'HKEY_CURRENT_USER\SOFTWARE\Velmoraworks\KRVQV1' "~/.config/Velmoraworks/KRVQV1/"; do
+    grep -qF -- "$text" "$readme" || fail "README.txt does not mention $text"
+done
+[ $status -ne 0 ] || echo "$package_file: $entries"
+exit $status
