@@ -77,8 +77,11 @@ TestAudio readAudio(const fs::path& file) {
         throw std::runtime_error("cannot read " + file.string() + ": " + sf_strerror(nullptr));
     }
     TestAudio audio{info.channels, info.samplerate, info.format, {}};
-    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_double(handle, audio.samples.data(), info.frames);
+    // Read to the end: a file written into a pipe has no length in its header.
+    std::vector<double> block(4096 * static_cast<std::size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_double(handle, block.data(), 4096)) > 0;) {
+        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
+    }
     sf_close(handle);
     return audio;
 }

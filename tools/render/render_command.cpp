@@ -335,16 +335,17 @@ int renderBatch(const RenderOptions& options) {
     std::vector<FileReport> reports(options.inputPaths.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        std::unique_ptr<PluginInstance> plugin;
         for (std::size_t i = next++; i < reports.size(); i = next++) {
             const std::string& input = options.inputPaths[i];
             try {
                 CheckedInput checked = checkInput(input, outputs[i], options);
-                if (!plugin) {
-                    plugin = std::make_unique<PluginInstance>(module);  // one instance per job
-                    setup->applyTo(*plugin);
-                }
-                reports[i] = renderFile(*plugin, checked, input, outputs[i], options, false);
+                // A fresh instance for every file, one at a time per job: an
+                // instance that rendered before starts with its gains already
+                // at the program's values, where a new one glides to them, so
+                // only a fresh one renders a file as a run of its own does.
+                PluginInstance plugin(module);
+                setup->applyTo(plugin);
+                reports[i] = renderFile(plugin, checked, input, outputs[i], options, false);
                 if (const std::optional<std::string> warning = fullScaleWarning(reports[i])) {
                     printMessage(*warning);
                 }

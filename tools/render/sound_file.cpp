@@ -51,8 +51,11 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
             throw HostError("cannot read " + name + ": " + sf_strerror(nullptr));
         }
     }
-    // A stream's length is not in its header (libsndfile reports a huge count).
-    fileInfo = {info.seekable != 0 ? info.frames : -1, info.channels, info.samplerate, info.format};
+    // A stream's length is not in its header, nor that of a file written
+    // into a pipe and saved: libsndfile then reports a huge count.
+    constexpr sf_count_t kLongestPlausible = sf_count_t{1} << 40;  // 290 days at 44.1 kHz
+    const bool lengthKnown = info.seekable != 0 && info.frames < kLongestPlausible;
+    fileInfo = {lengthKnown ? info.frames : -1, info.channels, info.samplerate, info.format};
     for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
         if (const char* text = sf_get_string(handle, kind); text != nullptr && *text != '\0') {
             fields.emplace_back(kind, text);
