@@ -1,5 +1,7 @@
 #include "render_report.h"
 
+#include "host_error.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -93,9 +95,9 @@ std::optional<std::string> fullScaleWarning(const FileReport& report) {
     const std::string count = std::to_string(report.excess.samples) + " sample" +
                               (report.excess.samples == 1 ? "" : "s");
     if (report.floatingPointOutput) {
-        return "warning: " + report.output + " exceeds 0 dBFS: " + count + " beyond full scale, peak " + peak +
+        return "warning: " + quotedPath(report.output) + " exceeds 0 dBFS: " + count + " beyond full scale, peak " + peak +
                " (kept: float output)";
     }
-    return "warning: " + count + " clipped at full scale in " + report.output + " (peak " + peak +
+    return "warning: " + count + " clipped at full scale in " + quotedPath(report.output) + " (peak " + peak +
            " before clipping)";
 }
