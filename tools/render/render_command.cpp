@@ -305,6 +305,31 @@ int renderOne(const RenderOptions& options) {
     return 0;
 }
 
+// A batch job's instance. Creating and closing one reads and writes the
+// plug-in's settings store, so those happen one at a time across jobs;
+// processing runs side by side.
+class JobInstance {
+public:
+    JobInstance(const std::shared_ptr<PluginModule>& module, std::mutex& lifetime, const PluginSetup& setup)
+        : lifetime(lifetime) {
+        const std::lock_guard lock(lifetime);
+        plugin = std::make_unique<PluginInstance>(module);
+        setup.applyTo(*plugin);
+    }
+    ~JobInstance() {
+        const std::lock_guard lock(lifetime);
+        plugin.reset();
+    }
+    JobInstance(const JobInstance&) = delete;
+    JobInstance& operator=(const JobInstance&) = delete;
+
+    PluginInstance& get() const { return *plugin; }
+
+private:
+    std::mutex& lifetime;
+    std::unique_ptr<PluginInstance> plugin;
+};
+
 int renderBatch(const RenderOptions& options) {
     const fs::path folder = *options.outputDir;
     std::error_code status;
@@ -334,6 +359,7 @@ int renderBatch(const RenderOptions& options) {
 
     std::vector<FileReport> reports(options.inputPaths.size());
     std::atomic<std::size_t> next{0};
+    std::mutex lifetimeMutex;
     const auto work = [&] {
         for (std::size_t i = next++; i < reports.size(); i = next++) {
             const std::string& input = options.inputPaths[i];
@@ -343,9 +369,8 @@ int renderBatch(const RenderOptions& options) {
                 // instance that rendered before starts with its gains already
                 // at the program's values, where a new one glides to them, so
                 // only a fresh one renders a file as a run of its own does.
-                PluginInstance plugin(module);
-                setup->applyTo(plugin);
-                reports[i] = renderFile(plugin, checked, input, outputs[i], options, false);
+                const JobInstance plugin(module, lifetimeMutex, *setup);
+                reports[i] = renderFile(plugin.get(), checked, input, outputs[i], options, false);
                 if (const std::optional<std::string> warning = fullScaleWarning(reports[i])) {
                     printMessage(*warning);
                 }
