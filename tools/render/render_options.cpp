@@ -163,7 +163,7 @@ standard output, where libsndfile can stream the format.
   --precision 32|64    32-bit or 64-bit processing (default 32)
   --block N            frames per processing block, 1 to 65536 (default 512)
   --encoding E         output samples, one the format holds (list below)
-  --type EXT           output format by extension name, e.g. for "-": wav, flac
+  --type EXT           output format by extension name, e.g. au or flac for "-"
   --no-dither          integer output rounded without dither
   --report STYLE       text (default), json (one object per file) or none:
                        loudness in and out (integrated LUFS, loudness range,
