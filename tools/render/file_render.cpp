@@ -92,6 +92,9 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
     if (checked.reader->framesKnown() && info.frames <= 0) {
         throw HostError(name + " holds no audio frames");
     }
+    if (isStandardStream(outputPath) && isatty(STDOUT_FILENO) != 0) {
+        throw HostError("standard output is a terminal: send the audio into a pipe or a file");
+    }
     if (sameFile(inputPath, outputPath)) {
         throw HostError("the output " + quotedPath(outputPath) + " is the input file; give another output file");
     }
