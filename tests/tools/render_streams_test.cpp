@@ -136,4 +136,30 @@ TEST_F(RenderStreams, ABatchThatCannotStartIsRefusedBeforeAnyFile) {
     }
 }
 
+TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefused) {
+    // Long enough for the bar; loud enough at Output 30 to clip and warn.
+    writeAudio(folder / "long.wav", makeTestAudio(1, 8000, 40.0), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const ProgramRun run = runRendererOnTerminal(
+        {"--report", "none", "--param", "Process=Clear", "--param", "Output=30", file("long.wav"), file("hot.wav")});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::size_t bar = run.out.rfind("rendering [");
+    const std::size_t warning = run.out.find("quorval-render: warning: ");
+    ASSERT_NE(bar, std::string::npos) << run.out;
+    ASSERT_NE(warning, std::string::npos) << run.out;
+    // The first warning (the low rate) comes before the bar; the last one,
+    // clipping, after it, on a line the bar left blank.
+    const std::size_t clipping = run.out.find("quorval-render: warning: ", bar);
+    ASSERT_NE(clipping, std::string::npos) << run.out;
+    const std::string between = run.out.substr(bar, clipping - bar);
+    EXPECT_NE(between.find("100%"), std::string::npos) << between;
+    const std::size_t lastReturn = between.rfind('\r');
+    EXPECT_EQ(lastReturn, between.size() - 1) << "the message must start at the left edge";
+    EXPECT_EQ(between.find_first_not_of(' ', between.rfind('\r', lastReturn - 1) + 1), lastReturn)
+        << "the bar must be blanked out before the message";
+
+    const ProgramRun toTerminal = runRendererOnTerminal({file("long.wav"), "-"});
+    EXPECT_EQ(toTerminal.exitCode, 1);
+    EXPECT_NE(toTerminal.out.find("standard output is a terminal"), std::string::npos) << toTerminal.out;
+}
+
 }  // namespace
