@@ -198,12 +198,15 @@ TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWith
         {"hot-law.wav", "alaw", "clipped at full scale", false},
         {"hot-float.wav", "float", "exceeds 0 dBFS", true},
     };
+    std::vector<double> truePeaks;  // measured on what went into the file
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         std::vector<std::string> options = hot;
-        options.insert(options.end(), {"--encoding", c.encoding});
+        options.insert(options.end(), {"--encoding", c.encoding, "--report", "json"});
         const ProgramRun run = render(options, "in.wav", c.output);
         EXPECT_EQ(run.exitCode, 0) << run.err;
+        truePeaks.push_back(jsonNumber(run.out, "output", "true_peak_dbtp"));
+        EXPECT_GT(jsonNumber(run.out, "", "peak_before_clipping_dbfs"), 6.0) << run.out;
         EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(" dBFS"), std::string::npos) << run.err;
         const double peak = largestMagnitude(readAudio(folder / c.output).samples);
@@ -213,6 +216,7 @@ TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWith
             EXPECT_LE(peak, 1.0);
         }
     }
+    EXPECT_LT(truePeaks[0], truePeaks[2] - 3.0);
     const ProgramRun quiet = render({"--encoding", "pcm16"}, "in.wav", "quiet.wav");
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "");

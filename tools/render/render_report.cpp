@@ -84,7 +84,7 @@ std::string reportJson(const FileReport& report) {
     }
     json += ",\"samples_beyond_full_scale\":" + std::to_string(report.excess.samples) +
             ",\"clipped\":" + (report.excess.samples > 0 && !report.floatingPointOutput ? "true" : "false") +
-            ",\"peak_dbfs\":" + jsonNumber(decibels(report.excess.peak)) + "}";
+            ",\"peak_before_clipping_dbfs\":" + jsonNumber(decibels(report.excess.peak)) + "}";
     return json;
 }
 

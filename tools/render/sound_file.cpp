@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -116,12 +117,15 @@ SoundFileWriter::~SoundFileWriter() {
 void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
     const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
     sf_count_t written = 0;
+    conditioned.resize(count);
     if (quantizer.writesIntegers()) {
         integers.resize(count);
         quantizer.toIntegers(interleaved, integers.data(), count);
         written = sf_writef_int(handle, integers.data(), frames);
+        for (std::size_t i = 0; i < count; ++i) {
+            conditioned[i] = std::ldexp(static_cast<double>(integers[i]), -31);
+        }
     } else {
-        conditioned.resize(count);
         quantizer.toSamples(interleaved, conditioned.data(), count);
         written = sf_writef_double(handle, conditioned.data(), frames);
     }
