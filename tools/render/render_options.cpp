@@ -178,9 +178,10 @@ standard output, where libsndfile can stream the format.
   -h, --help           this text
 
 Integer output is rounded and dithered with TPDF noise from -1 to +1 step
-(seeded: the same render gives the same file); float output is never
-dithered and keeps values beyond full scale, with a warning; every other
-encoding clips at full scale and says how many samples it clipped.
+(seeded: the same render gives the same file). Integer output and codecs
+clip at full scale and say how many samples they clipped; float output is
+never dithered and keeps values beyond full scale, with a warning. A mono
+file's loudness is measured as heard on both loudspeakers.
 
 The output is written beside OUTPUT under a temporary name and renamed over
 it only when complete, so a failed or interrupted run leaves OUTPUT as it was.
