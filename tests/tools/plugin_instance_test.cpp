@@ -167,4 +167,56 @@ TEST_F(QuorvalInstance, UnknownNamesAndValuesAreRefusedWithTheChoices) {
     EXPECT_NE(errorOf("Attack", "1").find("Compression"), std::string::npos);
 }
 
+TEST_F(QuorvalInstance, DisplayNumbersTakeTheNearestStepAndSayWhenTheyMovedOne) {
+    const struct {
+        const char* parameter;
+        const char* typed;
+        const char* shown;
+        bool snapped;
+    } cases[] = {
+        {"Time", "1", "1.00", false},
+        {"Time", "1.00", "1.00", false},
+        {"Time", " 10 ", "10.00", false},
+        {"Time", "1.3", "1.50", true},
+        {"Time", "1.2", "1.00", true},
+        {"Time", "1.25", "1.00", true},  // halfway: the lower step
+        {"Compression", "2.6", "2.50", true},
+        {"Output", "29.9", "30.00", true},
+        {"Output", "0", "0.00", false},
+        {"Ratio", "4:1", "4:1", false},
+        {"Process", "valve", "Valve", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.parameter) + "=" + c.typed);
+        const int index = findParameterByName(plugin, c.parameter);
+        const float before = plugin.getParameter(index);
+        const DisplayChoice choice = parameterValueFromDisplay(plugin, index, c.typed);
+        EXPECT_EQ(choice.shown, c.shown);
+        EXPECT_EQ(choice.snapped, c.snapped);
+        EXPECT_EQ(plugin.getParameter(index), before) << "the lookup must leave the value alone";
+        plugin.setParameter(index, choice.value);
+        EXPECT_EQ(trimmed(plugin.parameterDisplay(index)), c.shown);
+    }
+}
+
+TEST_F(QuorvalInstance, DisplayAndNormalisedValuesOutOfRangeNameTheRange) {
+    const auto errorOf = [&](const char* parameter, const char* text, bool normalised) -> std::string {
+        try {
+            const int index = findParameterByName(plugin, parameter);
+            normalised ? parameterValueFromNormalised(plugin, index, text)
+                       : parameterValueFromDisplay(plugin, index, text).value;
+        } catch (const HostError& error) {
+            return error.what();
+        }
+        return "";
+    };
+    EXPECT_NE(errorOf("Time", "10.5", false).find("goes from 0.00 to 10.00"), std::string::npos);
+    EXPECT_NE(errorOf("Output", "-1", false).find("goes from 0.00 to 30.00"), std::string::npos);
+    EXPECT_NE(errorOf("Ratio", "5:1", false).find("\"4:1\", \"6:1\""), std::string::npos);
+    EXPECT_NE(errorOf("Ratio", "4", false).find("not a value"), std::string::npos);
+    EXPECT_NE(errorOf("Time", "1.5", true).find("from 0 to 1"), std::string::npos);
+    EXPECT_NE(errorOf("Time", "-0.01", true).find("from 0 to 1"), std::string::npos);
+    EXPECT_EQ(errorOf("Time", "0.42", true), "");
+}
+
 }  // namespace

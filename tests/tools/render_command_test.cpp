@@ -190,4 +190,51 @@ TEST_F(RenderCommand, TheDemoSignalIsWrittenOnRequest) {
     EXPECT_GT(demo.frames(), 44100u);
 }
 
+TEST_F(RenderCommand, AWholeNumberMeansItsDisplayStepAndANumberBetweenStepsIsMovedWithANote) {
+    const TestAudio whole = render("whole.wav", {"--param", "Time=1"});
+    const TestAudio shown = render("shown.wav", {"--param", "Time=1.00"});
+    const TestAudio middle = render("middle.wav", {"--value", "Time=0.1"});  // the middle of step 1.00
+    const TestAudio ten = render("ten.wav", {"--value", "Time=1"});          // 10.00
+    EXPECT_EQ(largestDifference(whole, shown), 0.0);
+    EXPECT_EQ(largestDifference(whole, middle), 0.0);
+    EXPECT_GT(largestDifference(whole, ten), 1e-3);
+
+    writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ProgramRun between = runRenderer({"--param", "Time=1.3", file("in.wav"), file("between.wav")});
+    ASSERT_EQ(between.exitCode, 0) << between.err;
+    EXPECT_NE(between.err.find("note: Time=1.3 lies between display steps; using the nearest, 1.50"), std::string::npos)
+        << between.err;
+    EXPECT_EQ(largestDifference(readAudio(folder / "between.wav"), render("step.wav", {"--param", "Time=1.50"})), 0.0);
+}
+
+TEST_F(RenderCommand, ARateOutsideTheEnginesRangeIsRenderedWithAWarning) {
+    const struct {
+        int sampleRate;
+        bool warned;
+    } cases[] = {{16000, true}, {19999, true}, {20000, false}, {200000, false}, {240000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sampleRate);
+        writeAudio(folder / "rate.wav", makeTestAudio(1, c.sampleRate, 0.1), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        const ProgramRun run = runRenderer({"--report", "none", file("rate.wav"), file("rate-out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("warning: '" + file("rate.wav") + "' is at " + std::to_string(c.sampleRate) + " Hz") !=
+                      std::string::npos,
+                  c.warned)
+            << run.err;
+        EXPECT_EQ(readAudio(folder / "rate-out.wav").sampleRate, c.sampleRate);
+    }
+}
+
+TEST_F(RenderCommand, VersionAndHelpNameWhatThisBuildCanDo) {
+    const ProgramRun version = runRenderer({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("quorval-render 1.1.2\nlibsndfile-", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("libebur128-"), std::string::npos) << version.out;
+    const ProgramRun help = runRenderer({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* listed : {"  .opus  opus", "  .flac  pcm8 pcm16 pcm24", "alac24", "  .mp3   mp3"}) {
+        EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+    }
+}
+
 }  // namespace

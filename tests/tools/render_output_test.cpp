@@ -20,7 +20,8 @@ TestAudio sine(int channels, int sampleRate, double seconds, double amplitude, d
     TestAudio audio{channels, sampleRate, 0, {}};
     const auto frames = static_cast<std::size_t>(seconds * sampleRate);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double value = amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate);
+        const double value =
+            amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / sampleRate);
         for (int channel = 0; channel < channels; ++channel) {
             audio.samples.push_back(value);
         }
@@ -123,8 +124,8 @@ struct QuantisationError {
     double harmonicsOverNoise = 0.0;  // the strongest harmonic bin over the mean bin power
 };
 
-QuantisationError errorAgainst(const std::vector<double>& exact, const std::vector<double>& written,
-                               double toneHz, int sampleRate) {
+QuantisationError errorAgainst(const std::vector<double>& exact, const std::vector<double>& written, double toneHz,
+                               int sampleRate) {
     QuantisationError result;
     std::vector<double> error(exact.size());
     for (std::size_t i = 0; i < exact.size(); ++i) {
@@ -168,8 +169,10 @@ TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDis
         truncated.push_back(std::floor(sample / kLsb16) * kLsb16);
     }
     const QuantisationError truncation = errorAgainst(tone.samples, truncated, 1000.0, 48000);
-    const QuantisationError dithered = errorAgainst(tone.samples, readAudio(folder / "dithered.wav").samples, 1000.0, 48000);
-    const QuantisationError rounded = errorAgainst(tone.samples, readAudio(folder / "rounded.wav").samples, 1000.0, 48000);
+    const QuantisationError dithered =
+        errorAgainst(tone.samples, readAudio(folder / "dithered.wav").samples, 1000.0, 48000);
+    const QuantisationError rounded =
+        errorAgainst(tone.samples, readAudio(folder / "rounded.wav").samples, 1000.0, 48000);
 
     EXPECT_NEAR(truncation.mean, -0.5, 0.05);
     EXPECT_GT(truncation.harmonicsOverNoise, 1000.0);  // distortion: harmonics 30 dB above the floor
@@ -195,12 +198,15 @@ TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWith
         {"hot-law.wav", "alaw", "clipped at full scale", false},
         {"hot-float.wav", "float", "exceeds 0 dBFS", true},
     };
+    std::vector<double> truePeaks;  // measured on what went into the file
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
         std::vector<std::string> options = hot;
-        options.insert(options.end(), {"--encoding", c.encoding});
+        options.insert(options.end(), {"--encoding", c.encoding, "--report", "json"});
         const ProgramRun run = render(options, "in.wav", c.output);
         EXPECT_EQ(run.exitCode, 0) << run.err;
+        truePeaks.push_back(jsonNumber(run.out, "output", "true_peak_dbtp"));
+        EXPECT_GT(jsonNumber(run.out, "", "peak_before_clipping_dbfs"), 6.0) << run.out;
         EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(" dBFS"), std::string::npos) << run.err;
         const double peak = largestMagnitude(readAudio(folder / c.output).samples);
@@ -210,6 +216,7 @@ TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWith
             EXPECT_LE(peak, 1.0);
         }
     }
+    EXPECT_LT(truePeaks[0], truePeaks[2] - 3.0);
     const ProgramRun quiet = render({"--encoding", "pcm16"}, "in.wav", "quiet.wav");
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "");

@@ -64,4 +64,21 @@ TEST(TemporaryOutputFileDeathTest, AnInterruptRemovesTheTemporaryFileAndExitsNon
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out.wav"});
 }
 
+TEST(TemporaryOutputFileDeathTest, AHangUpOrABrokenPipeCleansUpLikeAnInterrupt) {
+    for (const int signalNumber : {SIGINT, SIGHUP, SIGPIPE}) {
+        SCOPED_TRACE(signalNumber);
+        const ScratchFolder folder;
+        std::ofstream(folder / "out.wav") << "old";
+        EXPECT_EXIT(
+            {
+                TemporaryOutputFile output(folder / "out.wav");
+                writeText(output.descriptor(), "half");
+                std::raise(signalNumber);
+            },
+            ::testing::ExitedWithCode(128 + signalNumber), "interrupted");
+        EXPECT_EQ(fileContents(folder / "out.wav"), "old");
+        EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out.wav"});
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,8 +78,11 @@ TestAudio readAudio(const fs::path& file) {
         throw std::runtime_error("cannot read " + file.string() + ": " + sf_strerror(nullptr));
     }
     TestAudio audio{info.channels, info.samplerate, info.format, {}};
-    audio.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_double(handle, audio.samples.data(), info.frames);
+    // Read to the end: a file written into a pipe has no length in its header.
+    std::vector<double> block(4096 * static_cast<std::size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_double(handle, block.data(), 4096)) > 0;) {
+        audio.samples.insert(audio.samples.end(), block.begin(), block.begin() + got * info.channels);
+    }
     sf_close(handle);
     return audio;
 }
@@ -174,6 +178,41 @@ ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, co
     writer.join();
     run.exitCode = exitCodeOf(child);
     run.err = fileContents(errFile);
+    return run;
+}
+
+ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments) {
+    int terminal = -1;
+    int screen = -1;
+    if (openpty(&screen, &terminal, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("cannot open a pseudo-terminal");
+    }
+    std::vector<std::string> words = rendererWords(arguments);
+    std::vector<char*> argv = argumentVector(words);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    posix_spawn_file_actions_addclose(&actions, screen);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(terminal);
+    if (spawned != 0) {
+        close(screen);
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    // Read while the renderer writes, or it would wait on a full terminal;
+    // the read fails once the renderer has closed its side.
+    ProgramRun run;
+    char buffer[4096];
+    for (ssize_t got; (got = read(screen, buffer, sizeof buffer)) > 0;) {
+        run.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(screen);
+    run.exitCode = exitCodeOf(child);
     return run;
 }
 

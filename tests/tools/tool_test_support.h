@@ -45,6 +45,10 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments);
 // into the one, `out` is what came out of the other.
 ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input);
 
+// The same with standard output and standard error on a terminal (a
+// pseudo-terminal): `out` is everything the terminal showed.
+ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments);
+
 // A text field of a sound file (SF_STR_TITLE, ...), empty when missing.
 std::string textField(const std::filesystem::path& file, int kind);
 

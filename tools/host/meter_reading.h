@@ -1,7 +1,8 @@
-// The gain the plug-in's needle meter shows, read the way our own editor
-// would: KRV Quorval answers effVendorSpecific with index 'KRQV' and value 3
-// by writing its smoothed gain (1.0 meaning no reduction) into the double
-// that ptr points to, and returning 1. Other plug-ins are never asked.
+// The gain the plug-in's needle meter shows, asked for with our vendor
+// request: effVendorSpecific with index 'KRQV' and value 3, answered by
+// writing the smoothed gain (1.0 meaning no reduction) into the double that
+// ptr points to and returning 1. Only plug-ins with our identifier are
+// asked; one that does not answer has no meter to read.
 #pragma once
 
 #include "plugin_instance.h"

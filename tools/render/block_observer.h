@@ -8,7 +8,7 @@
 class BlockObserver {
 public:
     virtual ~BlockObserver() = default;
-    // Interleaved frames of the file's channel count, as read and as written
-    // (before rounding and clipping).
+    // Interleaved frames of the file's channel count, as read and as they
+    // went into the output file (rounded, dithered and clipped).
     virtual void observe(const double* input, const double* output, std::int64_t frames) = 0;
 };

@@ -199,11 +199,27 @@ int outputFormatFor(const std::filesystem::path& file, const OutputRequest& requ
 }
 
 std::string writableFormatListing() {
+    constexpr std::size_t kIndent = 9;
+    constexpr std::size_t kWidth = 79;
     std::string listing;
     for (const WritableFormat& format : writableFormats()) {
-        std::string extension = "  ." + format.extension;
-        extension.resize(9, ' ');
-        listing += extension + encodingList(format) + "\n";
+        std::string line = "  ." + format.extension;
+        line.resize(kIndent, ' ');
+        std::size_t column = kIndent;
+        for (const SampleEncoding* encoding : format.encodings) {
+            const std::size_t length = std::char_traits<char>::length(encoding->name);
+            if (column > kIndent && column + 1 + length > kWidth) {
+                line += '\n';
+                line.append(kIndent, ' ');
+                column = kIndent;
+            } else if (column > kIndent) {
+                line += ' ';
+                ++column;
+            }
+            line += encoding->name;
+            column += length;
+        }
+        listing += line + "\n";
     }
     return listing;
 }

@@ -83,10 +83,10 @@ std::int64_t renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundF
                 writeBlock[static_cast<std::size_t>(i * channels + channel)] = sample;
             }
         }
-        for (BlockObserver* observer : observers) {
-            observer->observe(readBlock.data(), writeBlock.data(), frames);
-        }
         output.write(writeBlock.data(), frames);
+        for (BlockObserver* observer : observers) {
+            observer->observe(readBlock.data(), output.lastWritten(), frames);
+        }
         done += frames;
         progress.update(done);
     }

@@ -163,7 +163,7 @@ standard output, where libsndfile can stream the format.
   --precision 32|64    32-bit or 64-bit processing (default 32)
   --block N            frames per processing block, 1 to 65536 (default 512)
   --encoding E         output samples, one the format holds (list below)
-  --type EXT           output format by extension name, e.g. for "-": wav, flac
+  --type EXT           output format by extension name, e.g. au or flac for "-"
   --no-dither          integer output rounded without dither
   --report STYLE       text (default), json (one object per file) or none:
                        loudness in and out (integrated LUFS, loudness range,
@@ -178,9 +178,10 @@ standard output, where libsndfile can stream the format.
   -h, --help           this text
 
 Integer output is rounded and dithered with TPDF noise from -1 to +1 step
-(seeded: the same render gives the same file); float output is never
-dithered and keeps values beyond full scale, with a warning; every other
-encoding clips at full scale and says how many samples it clipped.
+(seeded: the same render gives the same file). Integer output and codecs
+clip at full scale and say how many samples they clipped; float output is
+never dithered and keeps values beyond full scale, with a warning. A mono
+file's loudness is measured as heard on both loudspeakers.
 
 The output is written beside OUTPUT under a temporary name and renamed over
 it only when complete, so a failed or interrupted run leaves OUTPUT as it was.

@@ -1,5 +1,7 @@
 #include "render_report.h"
 
+#include "host_error.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -45,7 +47,9 @@ std::string jsonLoudness(const std::string& file, const LoudnessFigures& figures
            ",\"true_peak_dbtp\":" + jsonNumber(figures.truePeakDbtp) + "}";
 }
 
-double decibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY; }
+double decibels(double linear) {
+    return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY;
+}
 }  // namespace
 
 std::string reportText(const FileReport& report) {
@@ -67,8 +71,8 @@ std::string reportText(const FileReport& report) {
 
 std::string reportJson(const FileReport& report) {
     if (report.error) {
-        return "{\"input\":{\"file\":" + jsonString(report.input) + "},\"output\":{\"file\":" +
-               jsonString(report.output) + "},\"error\":" + jsonString(*report.error) + "}";
+        return "{\"input\":{\"file\":" + jsonString(report.input) +
+               "},\"output\":{\"file\":" + jsonString(report.output) + "},\"error\":" + jsonString(*report.error) + "}";
     }
     std::string json = "{\"input\":" + jsonLoudness(report.input, report.inputLoudness) +
                        ",\"output\":" + jsonLoudness(report.output, report.outputLoudness) + ",\"gain_reduction_db\":";
@@ -80,7 +84,7 @@ std::string reportJson(const FileReport& report) {
     }
     json += ",\"samples_beyond_full_scale\":" + std::to_string(report.excess.samples) +
             ",\"clipped\":" + (report.excess.samples > 0 && !report.floatingPointOutput ? "true" : "false") +
-            ",\"peak_dbfs\":" + jsonNumber(decibels(report.excess.peak)) + "}";
+            ",\"peak_before_clipping_dbfs\":" + jsonNumber(decibels(report.excess.peak)) + "}";
     return json;
 }
 
@@ -90,12 +94,27 @@ std::optional<std::string> fullScaleWarning(const FileReport& report) {
     }
     char peak[32];
     std::snprintf(peak, sizeof peak, "%+.1f dBFS", decibels(report.excess.peak));
-    const std::string count = std::to_string(report.excess.samples) + " sample" +
-                              (report.excess.samples == 1 ? "" : "s");
+    const std::string count =
+        std::to_string(report.excess.samples) + " sample" + (report.excess.samples == 1 ? "" : "s");
     if (report.floatingPointOutput) {
-        return "warning: " + report.output + " exceeds 0 dBFS: " + count + " beyond full scale, peak " + peak +
-               " (kept: float output)";
+        return "warning: " + quotedPath(report.output) + " exceeds 0 dBFS: " + count + " beyond full scale, peak " +
+               peak + " (kept: float output)";
     }
-    return "warning: " + count + " clipped at full scale in " + report.output + " (peak " + peak +
+    return "warning: " + count + " clipped at full scale in " + quotedPath(report.output) + " (peak " + peak +
            " before clipping)";
+}
+
+void printReport(const FileReport& report, ReportStyle style, bool audioOnStandardOutput) {
+    std::string text;
+    if (style == ReportStyle::json) {
+        text = reportJson(report) + "\n";
+    } else if (style == ReportStyle::text && !report.error) {
+        text = reportText(report);
+    }
+    if (text.empty()) {
+        return;
+    }
+    std::FILE* stream = audioOnStandardOutput ? stderr : stdout;
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
 }

@@ -6,12 +6,13 @@
 #include "gain_reduction_tally.h"
 #include "loudness_meter.h"
 #include "output_quantizer.h"
+#include "render_options.h"
 
 #include <optional>
 #include <string>
 
 struct FileReport {
-    std::string input;   // as the user named it ("-" for standard input)
+    std::string input;  // as the user named it ("-" for standard input)
     std::string output;
     std::optional<std::string> error;  // the file failed; nothing else is set
     LoudnessFigures inputLoudness{};
@@ -26,3 +27,7 @@ std::string reportJson(const FileReport& report);  // one line, no line break
 
 // The warning when samples lay beyond full scale, or nothing.
 std::optional<std::string> fullScaleWarning(const FileReport& report);
+
+// Prints the report in the chosen style: on standard output, or on standard
+// error when the audio goes to standard output.
+void printReport(const FileReport& report, ReportStyle style, bool audioOnStandardOutput);

@@ -42,7 +42,9 @@ constexpr std::array kEncodings{
 };
 }  // namespace
 
-std::span<const SampleEncoding> sampleEncodings() { return kEncodings; }
+std::span<const SampleEncoding> sampleEncodings() {
+    return kEncodings;
+}
 
 const SampleEncoding* encodingNamed(std::string_view name) {
     for (const SampleEncoding& encoding : kEncodings) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -51,8 +52,11 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
             throw HostError("cannot read " + name + ": " + sf_strerror(nullptr));
         }
     }
-    // A stream's length is not in its header (libsndfile reports a huge count).
-    fileInfo = {info.seekable != 0 ? info.frames : -1, info.channels, info.samplerate, info.format};
+    // A stream's length is not in its header, nor that of a file written
+    // into a pipe and saved: libsndfile then reports a huge count.
+    constexpr sf_count_t kLongestPlausible = sf_count_t{1} << 40;  // 290 days at 44.1 kHz
+    const bool lengthKnown = info.seekable != 0 && info.frames < kLongestPlausible;
+    fileInfo = {lengthKnown ? info.frames : -1, info.channels, info.samplerate, info.format};
     for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
         if (const char* text = sf_get_string(handle, kind); text != nullptr && *text != '\0') {
             fields.emplace_back(kind, text);
@@ -113,12 +117,15 @@ SoundFileWriter::~SoundFileWriter() {
 void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
     const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
     sf_count_t written = 0;
+    conditioned.resize(count);
     if (quantizer.writesIntegers()) {
         integers.resize(count);
         quantizer.toIntegers(interleaved, integers.data(), count);
         written = sf_writef_int(handle, integers.data(), frames);
+        for (std::size_t i = 0; i < count; ++i) {
+            conditioned[i] = std::ldexp(static_cast<double>(integers[i]), -31);
+        }
     } else {
-        conditioned.resize(count);
         quantizer.toSamples(interleaved, conditioned.data(), count);
         written = sf_writef_double(handle, conditioned.data(), frames);
     }

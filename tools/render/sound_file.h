@@ -70,6 +70,9 @@ public:
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
     void write(const double* interleaved, std::int64_t frames);  // throws HostError
+    // The samples of the last write as they went into the file: rounded,
+    // dithered and clipped as the encoding needs (before a codec's own loss).
+    const double* lastWritten() const { return conditioned.data(); }
     void close();                                                // throws HostError
 
     const FullScaleExcess& excess() const { return quantizer.excess(); }

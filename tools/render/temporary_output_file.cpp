@@ -3,6 +3,7 @@
 #include "console.h"
 #include "host_error.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +55,9 @@ namespace {
 // Jobs on several threads claim and release slots.
 std::mutex slotMutex;
 
-// Blocks the signals while a slot changes, so the handler never sees
-// half a path.
+// Blocks the signals on this thread while a slot changes, so the handler
+// never sees half a path (with several jobs, a signal can also reach another
+// thread, which finds a slot either complete or not yet in use).
 class InterruptsHeld {
 public:
     InterruptsHeld() {
@@ -64,9 +66,9 @@ public:
         for (const int signalNumber : kEndingSignals) {
             sigaddset(&held, signalNumber);
         }
-        sigprocmask(SIG_BLOCK, &held, &previous);
+        pthread_sigmask(SIG_BLOCK, &held, &previous);
     }
-    ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
 
 private:
     sigset_t previous;
@@ -81,6 +83,7 @@ int claimSlot(const std::string& path) {
     for (int slot = 0; slot < kInterruptSlots; ++slot) {
         if (slotInUse[slot] == 0) {
             std::memcpy(slotPaths[slot], path.c_str(), path.size() + 1);
+            std::atomic_thread_fence(std::memory_order_release);  // the path before the flag
             slotInUse[slot] = 1;
             return slot;
         }

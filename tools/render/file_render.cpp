@@ -1,0 +1,161 @@
+#include "file_render.h"
+
+#include "console.h"
+#include "gain_reduction_tally.h"
+#include "host_error.h"
+#include "level_plot.h"
+#include "level_trace.h"
+#include "loudness_meter.h"
+#include "output_format.h"
+#include "plugin_setup.h"
+#include "render_loop.h"
+#include "temporary_output_file.h"
+#include "text_matching.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
+// Outside these rates our engine's filter sections keep their 44.1 kHz design.
+constexpr int kLowestWorkingRate = 20000;
+constexpr int kHighestWorkingRate = 200000;
+
+bool isStandardStream(const std::string& file) {
+    return file == kStandardStreamName;
+}
+
+// "KRV Quorval 1.1.2": the effect's name and its vendor version (1120 is 1.1.2).
+std::string pluginIdentity(PluginInstance& plugin) {
+    const auto version = static_cast<long>(plugin.dispatch(effGetVendorVersion));
+    std::string identity = trimmed(plugin.effectName());
+    if (version > 0) {
+        char number[40];
+        std::snprintf(number, sizeof number, " %ld.%ld.%ld", version / 1000, version / 100 % 10, version / 10 % 10);
+        identity += number;
+    }
+    return identity;
+}
+
+PlotCaption captionFor(PluginInstance& plugin, const RenderOptions& options, const std::string& input,
+                       const std::string& output, int sampleRate) {
+    PlotCaption caption;
+    caption.title = fs::path(input).filename().string() + "  →  " + fs::path(output).filename().string() + "   (" +
+                    trimmed(plugin.effectName()) + ", program \"" + trimmed(plugin.programName()) + "\")";
+    for (const int index : namedParameters(plugin)) {
+        caption.subtitle +=
+            trimmed(plugin.parameterName(index)) + " " + trimmed(plugin.parameterDisplay(index)) + "   ";
+    }
+    caption.subtitle += "·   " + std::to_string(options.precision) + "-bit, " + std::to_string(options.blockSize) +
+                        "-frame blocks, " + std::to_string(sampleRate) + " Hz";
+    return caption;
+}
+
+TextFields outputTextFields(const SoundFileReader& input, PluginInstance& plugin) {
+    TextFields fields;
+    for (const auto& field : input.textFields()) {
+        if (field.first != SF_STR_SOFTWARE) {
+            fields.push_back(field);
+        }
+    }
+    fields.emplace_back(SF_STR_SOFTWARE, pluginIdentity(plugin) + " (quorval-render " QUORVAL_VERSION ")");
+    return fields;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    if (a == kStandardStreamName || b == kStandardStreamName) {
+        return false;
+    }
+    std::error_code status;
+    if (fs::exists(a, status) && fs::exists(b, status)) {
+        return fs::equivalent(a, b, status);
+    }
+    return fs::weakly_canonical(a, status) == fs::weakly_canonical(b, status);
+}
+}  // namespace
+
+CheckedInput checkInput(const std::string& inputPath, const std::string& outputPath, const RenderOptions& options) {
+    CheckedInput checked{std::make_unique<SoundFileReader>(inputPath), 0};
+    const SoundFileInfo& info = checked.reader->info();
+    const std::string name = shownFileName(inputPath);
+    if (info.channels < 1 || info.channels > 2) {
+        throw HostError(name + " has " + std::to_string(info.channels) +
+                        " channels; only mono and stereo files can be rendered");
+    }
+    if (checked.reader->framesKnown() && info.frames <= 0) {
+        throw HostError(name + " holds no audio frames");
+    }
+    if (isStandardStream(outputPath) && isatty(STDOUT_FILENO) != 0) {
+        throw HostError("standard output is a terminal: send the audio into a pipe or a file");
+    }
+    if (sameFile(inputPath, outputPath)) {
+        throw HostError("the output " + quotedPath(outputPath) + " is the input file; give another output file");
+    }
+    if (options.plotPath && (sameFile(*options.plotPath, inputPath) || sameFile(*options.plotPath, outputPath))) {
+        throw HostError("the plot " + quotedPath(*options.plotPath) + " would overwrite an audio file");
+    }
+    checked.outputFormat = outputFormatFor(outputPath, {options.type, options.encoding, info.format});
+    return checked;
+}
+
+FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::string& inputPath,
+                      const std::string& outputPath, const RenderOptions& options, bool showProgress) {
+    SoundFileReader& input = *checked.reader;
+    const SoundFileInfo info = input.info();
+    if (plugin.uniqueId() == kQuorvalId &&
+        (info.sampleRate < kLowestWorkingRate || info.sampleRate > kHighestWorkingRate)) {
+        printMessage("warning: " + shownFileName(inputPath) + " is at " + std::to_string(info.sampleRate) +
+                     " Hz; outside " + std::to_string(kLowestWorkingRate) + " to " +
+                     std::to_string(kHighestWorkingRate) +
+                     " Hz the compressor's filters work with their 44.1 kHz settings");
+    }
+    std::optional<LevelTrace> trace;
+    if (options.plotPath) {
+        trace.emplace(info.sampleRate, info.channels, std::max<std::int64_t>(info.frames, 0));
+    }
+    InputOutputLoudness loudness(info.channels, info.sampleRate);
+    GainReductionTally reduction(plugin);
+    std::vector<BlockObserver*> observers{&loudness, &reduction};
+    if (trace) {
+        observers.push_back(&*trace);
+    }
+    const WriteOptions writeOptions{options.dither, outputTextFields(input, plugin)};
+    const RenderSettings settings{options.blockSize, options.precision == 64, showProgress};
+
+    FileReport report;
+    report.input = inputPath;
+    report.output = outputPath;
+    const auto renderInto = [&](int descriptor) {
+        SoundFileWriter writer(descriptor, outputPath, checked.outputFormat, info.channels, info.sampleRate,
+                               writeOptions);
+        if (renderThrough(plugin, input, writer, settings, observers) == 0) {
+            throw HostError(shownFileName(inputPath) + " holds no audio frames");
+        }
+        writer.close();
+        report.excess = writer.excess();
+        report.floatingPointOutput = writer.keepsValuesBeyondFullScale();
+    };
+    if (isStandardStream(outputPath)) {
+        installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
+        renderInto(STDOUT_FILENO);
+    } else {
+        TemporaryOutputFile output(outputPath);
+        renderInto(output.descriptor());
+        output.commit();
+    }
+    report.inputLoudness = loudness.inputFigures();
+    report.outputLoudness = loudness.outputFigures();
+    report.gainReduction = reduction.result();
+    if (trace) {
+        writeLevelPlot(trace->points(), trace->durationSeconds(),
+                       captionFor(plugin, options, inputPath, outputPath, info.sampleRate), *options.plotPath);
+    }
+    return report;
+}

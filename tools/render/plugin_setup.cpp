@@ -1,0 +1,52 @@
+#include "plugin_setup.h"
+
+#include "console.h"
+#include "parameter_text_lookup.h"
+#include "program_catalog.h"
+#include "text_matching.h"
+
+void PluginSetup::applyTo(PluginInstance& plugin) const {
+    plugin.setRecordingHostCalls(false);
+    if (program) {
+        selectProgram(plugin, *program);
+    }
+    for (const auto& [index, value] : values) {
+        plugin.setParameter(index, value);
+    }
+}
+
+PluginSetup setUpPlugin(PluginInstance& plugin, const RenderOptions& options) {
+    PluginSetup setup;
+    plugin.setRecordingHostCalls(false);
+    if (options.program) {
+        setup.program = findProgram(plugin, *options.program);
+        selectProgram(plugin, *setup.program);
+    }
+    for (const ParameterSetting& setting : options.parameters) {
+        const int index = findParameterByName(plugin, setting.name);
+        float value = 0.0f;
+        if (setting.normalised) {
+            value = parameterValueFromNormalised(plugin, index, setting.text);
+        } else {
+            const DisplayChoice choice = parameterValueFromDisplay(plugin, index, setting.text);
+            if (choice.snapped) {
+                printMessage("note: " + setting.name + "=" + trimmed(setting.text) +
+                             " lies between display steps; using the nearest, " + choice.shown);
+            }
+            value = choice.value;
+        }
+        plugin.setParameter(index, value);
+        setup.values.emplace_back(index, value);
+    }
+    return setup;
+}
+
+std::vector<int> namedParameters(PluginInstance& plugin) {
+    std::vector<int> named;
+    for (int index = 0; index < plugin.numParams(); ++index) {
+        if (!trimmed(plugin.parameterName(index)).empty()) {
+            named.push_back(index);
+        }
+    }
+    return named;
+}
