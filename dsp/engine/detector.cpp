@@ -16,38 +16,39 @@ double OptoCompressor::detectorStep(double left, double right)
 {
     using quorval_lanes::Scalar;
 
-    const double hL = sideChainHighPassL.tick(left);
-    const double hR = sideChainHighPassR.tick(right);
+    const double hL = state.sideChainHighPassL.tick(left);
+    const double hR = state.sideChainHighPassR.tick(right);
     const double power = (hR * hR + hL * hL) * kPowerScale;
 
-    const double fast = fastEnvelope.tick(power);
-    const double slow = slowEnvelope.tick(power);
+    const double fast = state.fastEnvelope.tick(power);
+    const double slow = state.slowEnvelope.tick(power);
 
     // Transients (fast above slow) speed the cell up, decays slow it down.
     const Scalar cellFrequency = quorval_lanes::cellFrequencyOf(
         Scalar{fast}, Scalar{slow}, Scalar{timeConstant.load(std::memory_order_relaxed)});
     Scalar a1, a2, b0, b1;
-    quorval_lanes::retuneLanes(cellFrequency, Scalar{optoFilter.sampleRate}, Scalar{optoFilter.q}, a1, a2, b0, b1);
-    optoFilter.frequency = cellFrequency.v;
-    optoFilter.a1 = a1.v;
-    optoFilter.a2 = a2.v;
-    optoFilter.b0 = b0.v;
-    optoFilter.b1 = b1.v;
-    optoFilter.b2 = b0.v;
+    quorval_lanes::retuneLanes(cellFrequency, Scalar{state.optoFilter.sampleRate}, Scalar{state.optoFilter.q}, a1, a2, b0, b1);
+    state.optoFilter.frequency = cellFrequency.v;
+    state.optoFilter.a1 = a1.v;
+    state.optoFilter.a2 = a2.v;
+    state.optoFilter.b0 = b0.v;
+    state.optoFilter.b1 = b1.v;
+    state.optoFilter.b2 = b0.v;
 
     // On attack the cell runs ten filter steps, on release one.
-    if (power > envelope) {
-        envelope = optoFilter.tick4(power);
-        envelope = optoFilter.tick4(power);
-        envelope = optoFilter.tick(power);
-        envelope = optoFilter.tick(power);
+    if (power > state.envelope) {
+        state.envelope = state.optoFilter.tick4(power);
+        state.envelope = state.optoFilter.tick4(power);
+        state.envelope = state.optoFilter.tick(power);
+        state.envelope = state.optoFilter.tick(power);
     } else {
-        envelope = optoFilter.tick(power);
+        state.envelope = state.optoFilter.tick(power);
     }
-    if (envelope < kEnvelopeFloor)
-        envelope = kEnvelopeFloor;
+    if (state.envelope < kEnvelopeFloor)
+        state.envelope = kEnvelopeFloor;
 
-    const double g = gainCurve(ratioStep.load(std::memory_order_relaxed), std::sqrt(envelope));
-    meterGain.store(meterSmoother.tick(g), std::memory_order_relaxed);
+    const double g = gainCurve(ratioStep.load(std::memory_order_relaxed), std::sqrt(state.envelope));
+    state.meterGain = state.meterSmoother.tick(g);
+    meterGain.store(state.meterGain, std::memory_order_relaxed);
     return g;
 }

@@ -3,11 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "block_scratch.h"
-#include "cbiquad.h"
-
-struct BlockKernels;
-struct InputState;
+#include "engine_state.h"
+#include "kernel_set.h"
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in
@@ -123,45 +120,25 @@ public:
     static ValveShape valveShape(int step);
 
     // ---- Read-only views for tests and diagnostics (audio side) -------------
-    double getEnvelope() const { return envelope; }
-    double getSmoothedDrive() const { return smoothedDrive; }
-    double getSmoothedOutputGain() const { return smoothedOutputGain; }
-    double getGainBias() const { return gainBias; }
-    const CBiquad& getMeterSmoother() const { return meterSmoother; }
-    const CBiquad& getFastEnvelope() const { return fastEnvelope; }
-    const CBiquad& getSlowEnvelope() const { return slowEnvelope; }
-    const CBiquad& getOptoFilter() const { return optoFilter; }
-    const CBiquad& getSideChainHighPassL() const { return sideChainHighPassL; }
-    const CBiquad& getSideChainHighPassR() const { return sideChainHighPassR; }
+    double getEnvelope() const { return state.envelope; }
+    double getSmoothedDrive() const { return state.smoothedDrive; }
+    double getSmoothedOutputGain() const { return state.smoothedOutputGain; }
+    double getGainBias() const { return state.gainBias; }
+    const CBiquad& getMeterSmoother() const { return state.meterSmoother; }
+    const CBiquad& getFastEnvelope() const { return state.fastEnvelope; }
+    const CBiquad& getSlowEnvelope() const { return state.slowEnvelope; }
+    const CBiquad& getOptoFilter() const { return state.optoFilter; }
+    const CBiquad& getSideChainHighPassL() const { return state.sideChainHighPassL; }
+    const CBiquad& getSideChainHighPassR() const { return state.sideChainHighPassR; }
 
 private:
     // Forces ratioStep into 0..6 (storing the forced value) and returns it.
     int clampRatioStep();
-    double noiseSample();
+    // The engine values of a compressing block.
+    BlockValues blockValues();
 
     template <typename Sample>
     void bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
-    template <typename Sample>
-    void compressBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
-
-    // Chunks of at most BlockScratch::kFrames samples: the input samples into
-    // a scratch, and the input pass's recursions in and out of InputState.
-    template <typename Sample>
-    void loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) const;
-    void packInput(InputState& state) const;
-    void unpackInput(const InputState& state);
-
-    // Declared in creation order.
-    CBiquad meterSmoother;
-    CBiquad fastEnvelope;
-    CBiquad slowEnvelope;
-    CBiquad optoFilter;
-    CBiquad sideChainHighPassL;
-    CBiquad sideChainHighPassR;
-
-    std::uint32_t noiseState1;
-    std::uint32_t noiseState2;
-    std::uint32_t noiseState3;
 
     std::atomic<int> processMode;
     std::atomic<int> ratioStep;
@@ -170,24 +147,9 @@ private:
     std::atomic<double> outputGain;
     std::atomic<double> meterGain;
 
-    double smoothedDrive;
-    double smoothedOutputGain;
-    double gainBias;
-    double envelope;
-
-    // Noise made ahead, beside the last envelope of a block, for the first
-    // chunk of the next one: `aheadNoiseValues` dither values in
-    // scratch[0].noise, made from the generator states `aheadNoiseFrom`, which
-    // leave them at `aheadNoiseTo`. Used only if the states still match and
-    // the chunk needs exactly that many values; otherwise made afresh.
-    int aheadNoiseValues = 0;
-    std::uint32_t aheadNoiseFrom[3] = {};
-    std::uint32_t aheadNoiseTo[3] = {};
-
-    const BlockKernels* kernels;  // the widest vector passes this processor runs
-    // Two, so that the input pass of the next chunk can run beside the
-    // envelope of this one.
-    BlockScratch scratch[2];
+    EngineState state;
+    const KernelSet* kernels;  // chosen when the engine is created
+    KernelWorkspace workspace;
 };
 
 extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);

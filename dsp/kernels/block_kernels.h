@@ -124,3 +124,7 @@ const BlockKernels& runnableKernels(int index);
 // runnableKernels), so every set can be held against the others on one
 // machine; nullptr restores the widest.
 void preferKernels(const BlockKernels* kernels);
+
+struct KernelSet;
+// The kernel set whose passes preferKernels named, else the widest.
+const KernelSet& preferredKernelSet();

@@ -1,6 +1,7 @@
 // The block kernels for the x86-64 baseline: two lanes of SSE2.
 #include "block_kernels.h"
 #include "block_passes.h"
+#include "chunk_schedule.h"
 
 namespace {
 
@@ -172,6 +173,27 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
     }
 }
 
+// The passes as the plain schedule calls them.
+struct Sse2Passes {
+    template <typename Sample>
+    static void load(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
+    {
+        loadSamples(s, inL, inR, frames);
+    }
+    template <typename Sample>
+    static void store(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
+    {
+        storeSamples(s, outL, outR, frames);
+    }
+    static constexpr auto inputPass = ::inputPass;
+    static constexpr auto cellCoefficients = ::cellCoefficients;
+    static constexpr auto envelope = ::envelope;
+    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
+};
+
+constexpr KernelSet kSet = {"SSE2", quorval_schedule::processInChunks<Sse2Passes, float>,
+                            quorval_schedule::processInChunks<Sse2Passes, double>};
+
 constexpr BlockKernels kKernels = {"SSE2",
                                    nullptr,
                                    loadSamples<float>,
@@ -189,3 +211,4 @@ constexpr BlockKernels kKernels = {"SSE2",
 }  // namespace
 
 const BlockKernels& baselineKernels() { return kKernels; }
+const KernelSet& sse2KernelSet() { return kSet; }

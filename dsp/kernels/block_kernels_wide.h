@@ -15,6 +15,7 @@
 #include <immintrin.h>
 
 #include "block_passes.h"
+#include "pipelined_schedule.h"
 
 namespace {
 
@@ -442,6 +443,31 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
 // upper halves were found still in use when a block returned to the host,
 // and an SSE plug-in after us ran at half its speed.
 void leaveVectorUnitClean() { _mm256_zeroupper(); }
+
+// The passes as the pipelined schedule calls them.
+struct WidePasses {
+    template <typename Sample>
+    static void load(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
+    {
+        loadSamples(s, inL, inR, frames);
+    }
+    template <typename Sample>
+    static void store(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
+    {
+        storeSamples(s, outL, outR, frames);
+    }
+    static constexpr auto inputPass = ::inputPass;
+    static constexpr auto cellCoefficients = ::cellCoefficients;
+    static constexpr auto cellCoefficientsWithNoise = ::cellCoefficientsWithNoise;
+    static constexpr auto envelopeWithNoise = ::envelopeWithNoise;
+    static constexpr auto inputWithEnvelope = ::inputWithEnvelope;
+    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
+    static constexpr auto leaveVectorUnitClean = ::leaveVectorUnitClean;
+};
+
+constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME,
+                                quorval_schedule::processPipelined<WidePasses, float>,
+                                quorval_schedule::processPipelined<WidePasses, double>};
 
 constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
                                        leaveVectorUnitClean,

@@ -1,14 +1,16 @@
-// Picks the block kernels for this processor once, outside the audio path.
+// Picks the kernel sets this processor runs, once, outside the audio path.
 #include <atomic>
 
 #include "block_kernels.h"
+#include "kernel_set.h"
 
 namespace {
 
 std::atomic<const BlockKernels*> preferred{nullptr};
 
 struct Runnable {
-    const BlockKernels* sets[3] = {};
+    const KernelSet* sets[3] = {};
+    const BlockKernels* passes[3] = {};
     int count = 0;
 };
 
@@ -16,30 +18,38 @@ const Runnable& runnable()
 {
     static const Runnable found = [] {
         Runnable r;
-        r.sets[r.count++] = &baselineKernels();
+        auto add = [&r](const KernelSet* set, const BlockKernels* passes) {
+            r.sets[r.count] = set;
+            r.passes[r.count++] = passes;
+        };
+        add(&sse2KernelSet(), &baselineKernels());
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
         __builtin_cpu_init();
         const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-        if (const BlockKernels* wide = avx2Kernels(); wide && avx2)
-            r.sets[r.count++] = wide;
-        if (const BlockKernels* wide = avx512Kernels();
-            wide && avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
-            r.sets[r.count++] = wide;
+        if (avx2KernelSet() && avx2)
+            add(avx2KernelSet(), avx2Kernels());
+        if (avx512KernelSet() && avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+            add(avx512KernelSet(), avx512Kernels());
 #endif
         return r;
     }();
     return found;
 }
 
+int clampedIndex(int index)
+{
+    const int count = runnable().count;
+    return index < 0 ? 0 : index >= count ? count - 1 : index;
+}
+
 }  // namespace
 
-int runnableKernelCount() { return runnable().count; }
+int runnableKernelSetCount() { return runnable().count; }
+const KernelSet& runnableKernelSet(int index) { return *runnable().sets[clampedIndex(index)]; }
+const KernelSet& widestKernelSet() { return runnableKernelSet(runnableKernelSetCount() - 1); }
 
-const BlockKernels& runnableKernels(int index)
-{
-    const Runnable& r = runnable();
-    return *r.sets[index < 0 ? 0 : index >= r.count ? r.count - 1 : index];
-}
+int runnableKernelCount() { return runnable().count; }
+const BlockKernels& runnableKernels(int index) { return *runnable().passes[clampedIndex(index)]; }
 
 const BlockKernels& bestKernels()
 {
@@ -49,3 +59,12 @@ const BlockKernels& bestKernels()
 }
 
 void preferKernels(const BlockKernels* kernels) { preferred.store(kernels, std::memory_order_relaxed); }
+
+const KernelSet& preferredKernelSet()
+{
+    const BlockKernels& chosen = bestKernels();
+    for (int i = 0; i < runnable().count; ++i)
+        if (runnable().passes[i] == &chosen)
+            return *runnable().sets[i];
+    return widestKernelSet();
+}
