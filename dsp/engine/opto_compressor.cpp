@@ -1,7 +1,6 @@
 // Construction, engine values and the suspend/resume state changes.
 #include "opto_compressor.h"
 
-#include "block_kernels.h"
 #include "constants.h"
 
 using namespace quorval_model;
@@ -27,9 +26,11 @@ void redesignAndClear(CBiquad& section)
 
 }  // namespace
 
-OptoCompressor::OptoCompressor()
+OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
+
+OptoCompressor::OptoCompressor(const KernelSet& kernels_)
     : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
-      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&preferredKernelSet())
+      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_)
 {
 }
 

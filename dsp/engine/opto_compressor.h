@@ -22,8 +22,6 @@
 //  - The engine-value setters may be called from any thread at any time; the
 //    values are relaxed atomics that the block loop reads as it goes.
 //  - getMeterGain() may be called from any thread (the editor's idle routine).
-//  - The detector state views (getEnvelope() and the like) are for tests and
-//    diagnostics on the audio side only.
 class OptoCompressor {
 public:
     // Process modes.
@@ -47,7 +45,10 @@ public:
     // processMode 0, ratioStep 0, timeConstant 0.005, drive 0.125,
     // outputGain 1.0 with the smoothed gains equal to them.
     // The owner then sets the real engine values and calls suspend().
+    // Processes with the widest kernel set this processor runs, or with the
+    // one given (one of runnableKernelSet()).
     OptoCompressor();
+    explicit OptoCompressor(const KernelSet& kernels);
 
     OptoCompressor(const OptoCompressor&) = delete;
     OptoCompressor& operator=(const OptoCompressor&) = delete;
@@ -100,13 +101,6 @@ public:
     template <typename Sample>
     void processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 
-    // One detector step on the pre-gained left and right samples: updates the
-    // envelope, the sections and meterGain, and returns the gain g to apply.
-    double detectorStep(double left, double right);
-
-    // Advances the noise generator (three xorshift states) and returns its value.
-    std::uint32_t nextNoise();
-
     // Gain of the optical cell for Ratio step 0..6 at detector level x > 0;
     // 1.0 for any other step.
     static double gainCurve(int step, double x);
@@ -119,19 +113,14 @@ public:
     // Valve constants for a Ratio step (forced into 0..6).
     static ValveShape valveShape(int step);
 
-    // ---- Read-only views for tests and diagnostics (audio side) -------------
+    // Views of the state the plug-in's tests read (audio side only).
     double getEnvelope() const { return state.envelope; }
     double getSmoothedDrive() const { return state.smoothedDrive; }
-    double getSmoothedOutputGain() const { return state.smoothedOutputGain; }
-    double getGainBias() const { return state.gainBias; }
-    const CBiquad& getMeterSmoother() const { return state.meterSmoother; }
-    const CBiquad& getFastEnvelope() const { return state.fastEnvelope; }
-    const CBiquad& getSlowEnvelope() const { return state.slowEnvelope; }
-    const CBiquad& getOptoFilter() const { return state.optoFilter; }
-    const CBiquad& getSideChainHighPassL() const { return state.sideChainHighPassL; }
-    const CBiquad& getSideChainHighPassR() const { return state.sideChainHighPassR; }
 
 private:
+    // The tests' view of the state and the per-sample steps.
+    friend struct OptoCompressorProbe;
+
     // Forces ratioStep into 0..6 (storing the forced value) and returns it.
     int clampRatioStep();
     // The engine values of a compressing block.

@@ -111,20 +111,12 @@ struct BlockKernels {
                                SmootherState& meter, bool meterToo);
 };
 
+// The passes of each vector set, for tests of the passes alone.
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
 const BlockKernels* avx2Kernels();      // AVX2 and FMA; nullptr when not built in
 const BlockKernels* avx512Kernels();    // the same with AVX-512VL; nullptr when not built in
-const BlockKernels& bestKernels();      // the widest one this processor runs
 
-// The kernel sets this processor runs, the baseline first (at most three).
+// The passes of the vector sets this processor runs (as runnableKernelSet
+// from 1 on), the baseline first.
 int runnableKernelCount();
 const BlockKernels& runnableKernels(int index);
-
-// For tests: engines created while this is set use the given kernels (one of
-// runnableKernels), so every set can be held against the others on one
-// machine; nullptr restores the widest.
-void preferKernels(const BlockKernels* kernels);
-
-struct KernelSet;
-// The kernel set whose passes preferKernels named, else the widest.
-const KernelSet& preferredKernelSet();

@@ -1,17 +1,14 @@
 // Picks the kernel sets this processor runs, once, outside the audio path.
-#include <atomic>
-
 #include "block_kernels.h"
 #include "kernel_set.h"
 
 namespace {
 
-std::atomic<const BlockKernels*> preferred{nullptr};
-
 struct Runnable {
-    const KernelSet* sets[3] = {};
+    // The generic set first, then the vector sets with their passes.
+    const KernelSet* sets[4] = {&genericKernelSet()};
     const BlockKernels* passes[3] = {};
-    int count = 0;
+    int count = 1;
 };
 
 const Runnable& runnable()
@@ -19,8 +16,8 @@ const Runnable& runnable()
     static const Runnable found = [] {
         Runnable r;
         auto add = [&r](const KernelSet* set, const BlockKernels* passes) {
-            r.sets[r.count] = set;
-            r.passes[r.count++] = passes;
+            r.passes[r.count - 1] = passes;
+            r.sets[r.count++] = set;
         };
         add(&sse2KernelSet(), &baselineKernels());
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
@@ -36,35 +33,13 @@ const Runnable& runnable()
     return found;
 }
 
-int clampedIndex(int index)
-{
-    const int count = runnable().count;
-    return index < 0 ? 0 : index >= count ? count - 1 : index;
-}
+int clampedIndex(int index, int count) { return index < 0 ? 0 : index >= count ? count - 1 : index; }
 
 }  // namespace
 
 int runnableKernelSetCount() { return runnable().count; }
-const KernelSet& runnableKernelSet(int index) { return *runnable().sets[clampedIndex(index)]; }
+const KernelSet& runnableKernelSet(int index) { return *runnable().sets[clampedIndex(index, runnable().count)]; }
 const KernelSet& widestKernelSet() { return runnableKernelSet(runnableKernelSetCount() - 1); }
 
-int runnableKernelCount() { return runnable().count; }
-const BlockKernels& runnableKernels(int index) { return *runnable().passes[clampedIndex(index)]; }
-
-const BlockKernels& bestKernels()
-{
-    if (const BlockKernels* chosen = preferred.load(std::memory_order_relaxed))
-        return *chosen;
-    return runnableKernels(runnableKernelCount() - 1);
-}
-
-void preferKernels(const BlockKernels* kernels) { preferred.store(kernels, std::memory_order_relaxed); }
-
-const KernelSet& preferredKernelSet()
-{
-    const BlockKernels& chosen = bestKernels();
-    for (int i = 0; i < runnable().count; ++i)
-        if (runnable().passes[i] == &chosen)
-            return *runnable().sets[i];
-    return widestKernelSet();
-}
+int runnableKernelCount() { return runnable().count - 1; }
+const BlockKernels& runnableKernels(int index) { return *runnable().passes[clampedIndex(index, runnableKernelCount())]; }

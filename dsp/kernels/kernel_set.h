@@ -5,16 +5,6 @@
 #include "block_scratch.h"
 #include "engine_state.h"
 
-// The engine values one compressing block runs with, read once at its start.
-struct BlockValues {
-    int ratioStep;  // 0..6
-    bool valve;     // Process Valve (else Clear)
-    double timeConstant;
-    double drive;       // target of the smoothed drive
-    double outputGain;  // target of the smoothed output gain
-    double valveCeiling, valveDrive;
-};
-
 // What a kernel set keeps between blocks besides the engine's state: its
 // working arrays and the noise it made ahead for the next block. Held inside
 // the engine, so that processing never allocates.

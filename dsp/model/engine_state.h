@@ -30,3 +30,13 @@ struct EngineState {
     double envelope;
     double meterGain;  // the meter smoother's last output
 };
+
+// The engine values one compressing block runs with, read once at its start.
+struct BlockValues {
+    int ratioStep;  // 0..6
+    bool valve;     // Process Valve (else Clear)
+    double timeConstant;
+    double drive;       // target of the smoothed drive
+    double outputGain;  // target of the smoothed output gain
+    double valveCeiling, valveDrive;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+// Three xorshift-style generators combined; their value, scaled to a
+// +-1e-10 dither, is added to each pre-gained sample so that the detector
+// never sees exact silence. Two values per sample: the first goes left.
+
+#include <cstdint>
+
+#include "constants.h"
+
+namespace quorval_model {
+
+inline std::uint32_t nextNoise(std::uint32_t (&s)[3])
+{
+    s[0] = ((((s[0] >> 9) ^ s[0]) >> 6) & 0x1FFFu) ^ (s[0] << 13);
+    s[1] = ((((s[1] >> 2) ^ s[1]) >> 7) & 0xFFFFFu) ^ (s[1] << 20);
+    s[2] = ((((s[2] >> 6) ^ s[2]) >> 8) & 0x1FFFFu) ^ (s[2] << 17);
+    return s[0] ^ s[1] ^ s[2];
+}
+
+// A generator value as the dither it adds, in [-1e-10, 1e-10).
+inline double ditherOf(double value) { return ((value * kNoiseToUnit) * 2.0 - 1.0) * kNoiseAmplitude; }
+
+}  // namespace quorval_model
