@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "block_scratch.h"
+#include "constants.h"
 
 // The vectorised passes over one chunk, built once per instruction set; the
 // engine picks the widest one the processor runs when it is created. Each
@@ -47,7 +48,7 @@ inline bool gainsStandStill(const InputState& st)
     const double b = st.gainBias;
     for (int k = 0; k < 2; ++k) {
         const double g = st.gains[k];
-        const double step = (st.targets[k] - g) * 0.001;
+        const double step = (st.targets[k] - g) * quorval_model::kGlideRate;
         if (!((step + b) + g == g && (step - b) + g == g))
             return false;
     }

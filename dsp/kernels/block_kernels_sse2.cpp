@@ -2,6 +2,7 @@
 #include "block_kernels.h"
 #include "block_passes.h"
 #include "chunk_schedule.h"
+#include "noise.h"
 
 namespace {
 
@@ -13,37 +14,28 @@ double lane1(Sse2 v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v)); }
 
 // Two sections of InputState stepped side by side, one per lane, with tick()'s arithmetic.
 struct SectionPair {
-    Sse2 b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+    Sse2 b0, b1, b2, a1, a2;
+    quorval_lanes::SectionHistory<Sse2> h;
     int first;
 
-    SectionPair(const InputState& st, int firstSection)
-        : b0(Sse2::load(st.b0 + firstSection)), b1(Sse2::load(st.b1 + firstSection)),
-          b2(Sse2::load(st.b2 + firstSection)), a1(Sse2::load(st.a1 + firstSection)),
-          a2(Sse2::load(st.a2 + firstSection)), x1(Sse2::load(st.x1 + firstSection)),
-          x2(Sse2::load(st.x2 + firstSection)), y1(Sse2::load(st.y1 + firstSection)),
-          y2(Sse2::load(st.y2 + firstSection)), bias(Sse2::load(st.bias + firstSection)), first(firstSection)
+    SectionPair(const InputState& st, int k)
+        : b0(Sse2::load(st.b0 + k)), b1(Sse2::load(st.b1 + k)), b2(Sse2::load(st.b2 + k)),
+          a1(Sse2::load(st.a1 + k)), a2(Sse2::load(st.a2 + k)),
+          h{Sse2::load(st.x1 + k), Sse2::load(st.x2 + k), Sse2::load(st.y1 + k), Sse2::load(st.y2 + k),
+            Sse2::load(st.bias + k)},
+          first(k)
     {
     }
 
-    Sse2 tick(Sse2 x)
-    {
-        bias = -bias;
-        const Sse2 u = x + bias;
-        const Sse2 y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = u;
-        y2 = y1;
-        y1 = y + bias;
-        return y;
-    }
+    Sse2 tick(Sse2 x) { return h.tick(b0, b1, b2, a1, a2, x); }
 
     void storeTo(InputState& st) const
     {
-        x1.store(st.x1 + first);
-        x2.store(st.x2 + first);
-        y1.store(st.y1 + first);
-        y2.store(st.y2 + first);
-        bias.store(st.bias + first);
+        h.x1.store(st.x1 + first);
+        h.x2.store(st.x2 + first);
+        h.y1.store(st.y1 + first);
+        h.y2.store(st.y2 + first);
+        h.bias.store(st.bias + first);
     }
 };
 
@@ -78,14 +70,12 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
         double smoothed = st.gains[1];
         if (!steady) {
             bias = -bias;
-            gains = ((targets - gains) * Sse2::fill(0.001) + Sse2::fill(bias)) + gains;
+            gains = quorval_lanes::glideOf(gains, targets, Sse2::fill(bias));
             smoothed = lane1(gains);
             _mm_storel_pd(s.outputGain + i, gains.v);
             s.drive[i] = smoothed;
         }
-        const Sse2 dither =
-            ((Sse2::load(s.noise + 2 * i) * Sse2::fill(2.3283064365e-10)) * Sse2::fill(2.0) - Sse2::fill(1.0))
-            * Sse2::fill(1e-10);
+        const Sse2 dither = quorval_model::ditherOf(Sse2::load(s.noise + 2 * i));
         const Sse2 preGained = pair(s.left[i], s.right[i]) * Sse2::fill(smoothed) + dither;
         _mm_storel_pd(s.left + i, preGained.v);
         _mm_storeh_pd(s.right + i, preGained.v);
@@ -93,7 +83,8 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     auto sideChain = [&](int i) {
         const Sse2 h = highPass.tick(pair(s.left[i], s.right[i]));
         const Sse2 squares = h * h;
-        s.power[i] = (lane1(squares) + lane0(squares)) * 0.7071;
+        // powerOf, with the squares taken side by side.
+        s.power[i] = (lane1(squares) + lane0(squares)) * quorval_model::kPowerScale;
     };
     auto follow = [&](int i) {
         const Sse2 followed = followers.tick(Sse2::fill(s.power[i]));

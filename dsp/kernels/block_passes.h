@@ -12,6 +12,7 @@
 #include "detector.h"
 #include "gain_curves.h"
 #include "lanes.h"
+#include "section_step.h"
 #include "valve.h"
 
 namespace quorval_lanes {
@@ -33,7 +34,8 @@ struct EnvelopeRecursion {
 
     [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1)
     {
-        const double y = b0 * u + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;  // b2 equals b0
+        // b2 equals b0.
+        const double y = sectionOutput<Scalar>({b0}, {b1}, {b0}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
         x2 = x1;
         x1 = u;
         y2 = y1;
@@ -58,7 +60,7 @@ struct EnvelopeRecursion {
         } else {
             y = step(power + bias, a1, a2, b0, b1);
         }
-        level = y < 0.001 ? 0.001 : y;
+        level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 };
 
@@ -128,7 +130,7 @@ struct EnvelopeFromTerms {
         const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
         e.y2 = e.y1;
         e.y1 = y + e.bias;
-        e.level = y < 0.001 ? 0.001 : y;
+        e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 
     double level() const { return e.level; }
@@ -183,14 +185,9 @@ private:
 // tick() of a section held in a SmootherState.
 inline void smootherStep(SmootherState& m, double x)
 {
-    m.bias = -m.bias;
-    const double u = x + m.bias;
-    const double y = m.b0 * u + m.b1 * m.x1 + m.b2 * m.x2 - m.a1 * m.y1 - m.a2 * m.y2;
-    m.x2 = m.x1;
-    m.x1 = u;
-    m.y2 = m.y1;
-    m.y1 = y + m.bias;
-    m.last = y;
+    SectionHistory<Scalar> h{{m.x1}, {m.x2}, {m.y1}, {m.y2}, {m.bias}};
+    m.last = h.tick({m.b0}, {m.b1}, {m.b2}, {m.a1}, {m.a2}, {x}).v;
+    m.x1 = h.x1.v, m.x2 = h.x2.v, m.y1 = h.y1.v, m.y2 = h.y2.v, m.bias = h.bias.v;
 }
 
 // sin and cos of the angles of one group into `sine` and `cosine`; the

@@ -14,9 +14,7 @@ using quorval_lanes::Scalar;
 
 double detectorStep(EngineState& st, int ratioStep, double timeConstant, double left, double right)
 {
-    const double hL = st.sideChainHighPassL.tick(left);
-    const double hR = st.sideChainHighPassR.tick(right);
-    const double power = (hR * hR + hL * hL) * kPowerScale;
+    const double power = quorval_lanes::powerOf(st.sideChainHighPassL.tick(left), st.sideChainHighPassR.tick(right));
 
     const double fast = st.fastEnvelope.tick(power);
     const double slow = st.slowEnvelope.tick(power);
@@ -47,10 +45,14 @@ double detectorStep(EngineState& st, int ratioStep, double timeConstant, double 
 
 namespace {
 
-// One step of a gain's glide towards its target.
-double glide(double gain, double target, double bias) { return ((target - gain) * kGlideRate + bias) + gain; }
+double glide(double gain, double target, double bias)
+{
+    return quorval_lanes::glideOf(Scalar{gain}, Scalar{target}, Scalar{bias}).v;
+}
 
 double inputSample(double x) { return quorval_lanes::inputSampleOf(Scalar{x}).v; }
+
+double dither(std::uint32_t (&noise)[3]) { return ditherOf(Scalar{static_cast<double>(nextNoise(noise))}).v; }
 
 // The chain for one frame, in place: the gains glide, the input is pre-gained
 // with the noise, the detector gives the gain, then the Valve (if on), the
@@ -60,8 +62,8 @@ void chainFrame(EngineState& st, const BlockValues& v, double& left, double& rig
     st.gainBias = -st.gainBias;
     st.smoothedOutputGain = glide(st.smoothedOutputGain, v.outputGain, st.gainBias);
     st.smoothedDrive = glide(st.smoothedDrive, v.drive, st.gainBias);
-    const double preL = inputSample(left) * st.smoothedDrive + ditherOf(nextNoise(st.noise));
-    const double preR = inputSample(right) * st.smoothedDrive + ditherOf(nextNoise(st.noise));
+    const double preL = inputSample(left) * st.smoothedDrive + dither(st.noise);
+    const double preR = inputSample(right) * st.smoothedDrive + dither(st.noise);
 
     const double g = detectorStep(st, v.ratioStep, v.timeConstant, preL, preR);
     double oL = g * preL, oR = g * preR;

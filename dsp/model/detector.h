@@ -14,6 +14,20 @@ namespace {
 
 using namespace quorval_model;
 
+// One step of a smoothed gain's glide towards its target; the bias (its
+// sign flipping at every sample) keeps the glide off denormal steps.
+template <typename V>
+[[gnu::always_inline]] inline V glideOf(V gain, V target, V bias)
+{
+    return ((target - gain) * V::fill(kGlideRate) + bias) + gain;
+}
+
+// The detector's power from the two side-chain high-passes' outputs.
+inline double powerOf(double highPassL, double highPassR)
+{
+    return (highPassR * highPassR + highPassL * highPassL) * kPowerScale;
+}
+
 // An input sample as the chain takes it: a NaN or an infinity counts as
 // silence (0), a finite sample is held to +-kInputLimit. Every sample within
 // the limit passes with its bits, -0.0 included.
@@ -31,12 +45,13 @@ template <typename V>
 template <typename V>
 inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant)
 {
-    const V floor = V::fill(1e-6);
+    const V floor = V::fill(kFollowerFloor);
     // floor > x ? floor : x, which is x < floor ? floor : x, NaN included.
     fast = maxOf(floor, fast);
     slow = maxOf(floor, slow);
-    const V speed = fast * V::fill(0.2) / slow;
-    return quotient(((speed * V::fill(4.0)) / (speed + V::fill(1.0)) + V::fill(0.1)) * V::fill(0.7), timeConstant,
+    const V speed = fast * V::fill(kCellSpeedScale) / slow;
+    return quotient(((speed * V::fill(kCellSpan)) / (speed + V::fill(1.0)) + V::fill(kCellBase)) * V::fill(kCellScale),
+                    timeConstant,
                     inverseTimeConstant);
 }
 
@@ -51,8 +66,8 @@ inline V cellFrequencyOf(V fast, V slow, V timeConstant)
 template <typename V>
 inline V cellAngleOf(V f, V rate, V inverseRate)
 {
-    const V highest = V::fill(0.499) * rate;
-    V fe = maxOf(V::fill(0.001), f);
+    const V highest = V::fill(kHighestFraction) * rate;
+    V fe = maxOf(V::fill(kLowestRetuneFrequency), f);
     fe = minOf(highest, fe);
     return quotient(fe * V::fill(kTwoPi), rate, inverseRate);
 }

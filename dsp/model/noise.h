@@ -18,7 +18,11 @@ inline std::uint32_t nextNoise(std::uint32_t (&s)[3])
     return s[0] ^ s[1] ^ s[2];
 }
 
-// A generator value as the dither it adds, in [-1e-10, 1e-10).
-inline double ditherOf(double value) { return ((value * kNoiseToUnit) * 2.0 - 1.0) * kNoiseAmplitude; }
+// Generator values (as doubles, in lanes) as the dither they add, in [-1e-10, 1e-10).
+template <typename V>
+[[gnu::always_inline]] inline V ditherOf(V value)
+{
+    return ((value * V::fill(kNoiseToUnit)) * V::fill(2.0) - V::fill(1.0)) * V::fill(kNoiseAmplitude);
+}
 
 }  // namespace quorval_model

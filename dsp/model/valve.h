@@ -12,7 +12,7 @@ namespace {
 
 using namespace quorval_model;
 
-// atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
+// atan above zero, a tanh that bends earlier below zero.
 // Where neighbouring samples differ in sign, both sides share one division.
 template <typename V>
 [[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling)
@@ -20,11 +20,11 @@ template <typename V>
     const auto nonNegative = t >= V::fill(0.0);
     if (allOf(nonNegative))
         return atanQuotient(t).value() * ceiling;
-    const Quotient<V> bent = tanhQuotient<false>(t * V::fill(-0.64));
+    const Quotient<V> bent = tanhQuotient<false>(t * V::fill(kValveBend));
     if (!anyOf(nonNegative))
-        return bent.value() * ceiling * V::fill(-1.5625);
+        return bent.value() * ceiling * V::fill(kValveBendInverse);
     const V value = choose(nonNegative, atanQuotient(t), bent).value() * ceiling;
-    return select(nonNegative, value, value * V::fill(-1.5625));
+    return select(nonNegative, value, value * V::fill(kValveBendInverse));
 }
 
 template <typename V>
