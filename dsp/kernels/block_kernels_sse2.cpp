@@ -39,19 +39,44 @@ struct SectionPair {
     }
 };
 
+// The noise first, in a loop of its own: integer work that would otherwise
+// crowd the floating-point recursions out of the processor's window.
+// nextNoise() twice per sample: the first value goes left.
+void noisePass(BlockScratch& s, int frames, InputState& st)
+{
+    std::uint32_t generators[3] = {st.noise[0], st.noise[1], st.noise[2]};
+    for (int i = 0; i < 2 * frames; ++i)
+        s.noise[i] = static_cast<double>(quorval_model::nextNoise(generators));
+    st.noise[0] = generators[0], st.noise[1] = generators[1], st.noise[2] = generators[2];
+}
+
+// Three per-sample steps over a chunk, each kLag samples behind the one it
+// feeds, so that their chains overlap instead of waiting for each other.
+template <typename First, typename Second, typename Third>
+void staggered(int frames, First&& first, Second&& second, Third&& third)
+{
+    constexpr int kLag = 3;
+    for (int i = 0; i < frames && i < kLag; ++i)
+        first(i);
+    for (int i = kLag; i < frames && i < 2 * kLag; ++i) {
+        first(i);
+        second(i - kLag);
+    }
+    for (int i = 2 * kLag; i < frames; ++i) {
+        first(i);
+        second(i - kLag);
+        third(i - 2 * kLag);
+    }
+    // The tails of the two later recursions.
+    for (int i = frames - kLag < 0 ? 0 : frames - kLag; i < frames; ++i)
+        second(i);
+    for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
+        third(i);
+}
+
 void inputPass(BlockScratch& s, int frames, InputState& st)
 {
-    // The noise first, in a loop of its own: integer work that would
-    // otherwise crowd the floating-point recursions out of the processor's
-    // window. nextNoise() twice per sample: the first value goes left.
-    std::uint32_t s1 = st.noise[0], s2 = st.noise[1], s3 = st.noise[2];
-    for (int i = 0; i < 2 * frames; ++i) {
-        s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
-        s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
-        s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
-        s.noise[i] = static_cast<double>(s1 ^ s2 ^ s3);
-    }
-    st.noise[0] = s1, st.noise[1] = s2, st.noise[2] = s3;
+    noisePass(s, frames, st);
 
     // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
     const Sse2 targets = Sse2::load(st.targets);
@@ -60,8 +85,6 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     SectionPair highPass(st, 0);
     SectionPair followers(st, 2);
 
-    // Three recursions, each a few samples behind the one it feeds, so that
-    // their chains overlap instead of waiting for each other.
     // Where both gains stand still the glide is left out (drive and
     // outputGain stay unfilled; the scratch holds the two values).
     const bool steady = gainsStandStill(st);
@@ -91,23 +114,7 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
         _mm_storel_pd(s.fast + i, followed.v);
         _mm_storeh_pd(s.slow + i, followed.v);
     };
-    constexpr int kLag = 3;
-    for (int i = 0; i < frames && i < kLag; ++i)
-        glideAndNoise(i);
-    for (int i = kLag; i < frames && i < 2 * kLag; ++i) {
-        glideAndNoise(i);
-        sideChain(i - kLag);
-    }
-    for (int i = 2 * kLag; i < frames; ++i) {
-        glideAndNoise(i);
-        sideChain(i - kLag);
-        follow(i - 2 * kLag);
-    }
-    // The tails of the two later recursions.
-    for (int i = frames - kLag < 0 ? 0 : frames - kLag; i < frames; ++i)
-        sideChain(i);
-    for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
-        follow(i);
+    staggered(frames, glideAndNoise, sideChain, follow);
 
     if (steady) {
         recordSteadyGains(s, st, frames);
