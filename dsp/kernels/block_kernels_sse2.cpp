@@ -192,19 +192,7 @@ struct Sse2Passes {
 constexpr KernelSet kSet = {"SSE2", quorval_schedule::processInChunks<Sse2Passes, float>,
                             quorval_schedule::processInChunks<Sse2Passes, double>};
 
-constexpr BlockKernels kKernels = {"SSE2",
-                                   nullptr,
-                                   loadSamples<float>,
-                                   loadSamples<double>,
-                                   storeSamples<float>,
-                                   storeSamples<double>,
-                                   inputPass,
-                                   cellCoefficients,
-                                   nullptr,
-                                   envelope,
-                                   nullptr,
-                                   nullptr,
-                                   gainOutputAndMeter};
+constexpr BlockKernels kKernels = {"SSE2", envelope, nullptr, gainOutputAndMeter};
 
 }  // namespace
 

@@ -467,18 +467,6 @@ constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME,
                                 quorval_schedule::processPipelined<WidePasses, float>,
                                 quorval_schedule::processPipelined<WidePasses, double>};
 
-constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
-                                       leaveVectorUnitClean,
-                                       loadSamples<float>,
-                                       loadSamples<double>,
-                                       storeSamples<float>,
-                                       storeSamples<double>,
-                                       inputPass,
-                                       cellCoefficients,
-                                       cellCoefficientsWithNoise,
-                                       envelope,
-                                       envelopeWithNoise,
-                                       inputWithEnvelope,
-                                       gainOutputAndMeter};
+constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, envelope, envelopeWithNoise, gainOutputAndMeter};
 
 }  // namespace
