@@ -172,17 +172,8 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
 }
 
 // The passes as the plain schedule calls them.
-struct Sse2Passes {
-    template <typename Sample>
-    static void load(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
-    {
-        loadSamples(s, inL, inR, frames);
-    }
-    template <typename Sample>
-    static void store(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
-    {
-        storeSamples(s, outL, outR, frames);
-    }
+struct Sse2Passes : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
+                                                  storeSamples<double>> {
     static constexpr auto inputPass = ::inputPass;
     static constexpr auto cellCoefficients = ::cellCoefficients;
     static constexpr auto envelope = ::envelope;

@@ -443,17 +443,8 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
 void leaveVectorUnitClean() { _mm256_zeroupper(); }
 
 // The passes as the pipelined schedule calls them.
-struct WidePasses {
-    template <typename Sample>
-    static void load(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
-    {
-        loadSamples(s, inL, inR, frames);
-    }
-    template <typename Sample>
-    static void store(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
-    {
-        storeSamples(s, outL, outR, frames);
-    }
+struct WidePasses : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
+                                                  storeSamples<double>> {
     static constexpr auto inputPass = ::inputPass;
     static constexpr auto cellCoefficients = ::cellCoefficients;
     static constexpr auto cellCoefficientsWithNoise = ::cellCoefficientsWithNoise;

@@ -11,6 +11,16 @@ namespace quorval_schedule {
 namespace {
 
 // The input pass's sections, in its lane order.
+// A set's moves of samples between the host's buffers and a chunk's scratch,
+// for both formats, as a schedule calls them.
+template <auto LoadFloat, auto LoadDouble, auto StoreFloat, auto StoreDouble>
+struct SampleMoves {
+    static void load(BlockScratch& s, const float* inL, const float* inR, int n) { LoadFloat(s, inL, inR, n); }
+    static void load(BlockScratch& s, const double* inL, const double* inR, int n) { LoadDouble(s, inL, inR, n); }
+    static void store(const BlockScratch& s, float* outL, float* outR, int n) { StoreFloat(s, outL, outR, n); }
+    static void store(const BlockScratch& s, double* outL, double* outR, int n) { StoreDouble(s, outL, outR, n); }
+};
+
 inline CBiquad* inputSections(EngineState& st, int k)
 {
     CBiquad* sections[4] = {&st.sideChainHighPassL, &st.sideChainHighPassR, &st.fastEnvelope, &st.slowEnvelope};
