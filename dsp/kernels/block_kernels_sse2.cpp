@@ -142,7 +142,8 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
 // Two frames at a time; float samples widen exactly.
 Sse2 loadTwo(const float* p)
 {
-    return {_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))))};
+    // Two floats at any alignment (a float buffer need not be aligned for doubles).
+    return {_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))};
 }
 Sse2 loadTwo(const double* p) { return Sse2::load(p); }
 
