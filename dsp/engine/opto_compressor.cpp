@@ -1,25 +1,14 @@
 // Construction, engine values and the suspend/resume state changes.
 #include "opto_compressor.h"
 
-#include "block_kernels.h"
+#include "constants.h"
+
+using namespace quorval_model;
 
 static_assert(std::atomic<int>::is_always_lock_free, "engine values must be lock-free");
 static_assert(std::atomic<double>::is_always_lock_free, "engine values and the meter gain must be lock-free");
 
 namespace {
-
-constexpr double kCreationRate = 44100.0;
-constexpr double kFallbackRate = 44100.0;
-constexpr double kLowestSectionRate = 20000.0;
-constexpr double kHighestSectionRate = 200000.0;
-
-constexpr double kMeterFrequency = 1000.0 * 0.7 / 300.0;  // 2.3333333333333335 Hz
-constexpr double kFastEnvelopeFrequency = 5.0;
-constexpr double kSlowEnvelopeFrequency = 2.0;
-constexpr double kEnvelopeQ = 0.5;
-
-constexpr double kGainBias = 1e-17;
-constexpr double kRestEnvelope = 0.0001;
 
 // Sections other than the meter smoother only run at sensible rates.
 double sectionRate(double hostRate)
@@ -37,18 +26,11 @@ void redesignAndClear(CBiquad& section)
 
 }  // namespace
 
-OptoCompressor::OptoCompressor()
-    : meterSmoother(kCreationRate, CBiquad::kTypeLowPass, 2.0, 0.583),
-      fastEnvelope(kCreationRate, CBiquad::kTypeLowPass, 5.0, 0.5),
-      slowEnvelope(kCreationRate, CBiquad::kTypeLowPass, 20.0, 0.5),
-      optoFilter(kCreationRate, CBiquad::kTypeLowPass, 1.0, 0.1),
-      sideChainHighPassL(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3),
-      sideChainHighPassR(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3),
-      noiseState1(592), noiseState2(153768), noiseState3(1526),
-      processMode(kModeOff), ratioStep(0), timeConstant(0.005), drive(0.125), outputGain(1.0),
-      meterGain(1.0),
-      smoothedDrive(0.125), smoothedOutputGain(1.0), gainBias(kGainBias), envelope(kRestEnvelope),
-      kernels(&bestKernels())
+OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
+
+OptoCompressor::OptoCompressor(const KernelSet& kernels_)
+    : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
+      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_)
 {
 }
 
@@ -66,48 +48,48 @@ double OptoCompressor::getMeterGain() const { return meterGain.load(std::memory_
 
 void OptoCompressor::suspend()
 {
-    smoothedDrive = drive.load(std::memory_order_relaxed);
-    smoothedOutputGain = outputGain.load(std::memory_order_relaxed);
+    EngineState& s = state;
+    s.smoothedDrive = drive.load(std::memory_order_relaxed);
+    s.smoothedOutputGain = outputGain.load(std::memory_order_relaxed);
 
     // The meter smoother is cleared before its design, the others after.
-    meterSmoother.clear();
-    meterSmoother.design();
-    redesignAndClear(sideChainHighPassL);
-    redesignAndClear(sideChainHighPassR);
-    redesignAndClear(optoFilter);
-    redesignAndClear(fastEnvelope);
-    redesignAndClear(slowEnvelope);
+    s.meterSmoother.clear();
+    s.meterSmoother.design();
+    redesignAndClear(s.sideChainHighPassL);
+    redesignAndClear(s.sideChainHighPassR);
+    redesignAndClear(s.optoFilter);
+    redesignAndClear(s.fastEnvelope);
+    redesignAndClear(s.slowEnvelope);
 
+    s.meterGain = 1.0;
     meterGain.store(1.0, std::memory_order_relaxed);
-    envelope = kRestEnvelope;
+    s.envelope = kRestEnvelope;
 }
 
 void OptoCompressor::resume(double hostSampleRate)
 {
+    EngineState& s = state;
     // The meter only smooths a display value, so it takes the host's rate as is.
-    meterSmoother.sampleRate = hostSampleRate;
-    meterSmoother.frequency = kMeterFrequency;
-    redesignAndClear(meterSmoother);
+    s.meterSmoother.sampleRate = hostSampleRate;
+    s.meterSmoother.frequency = kMeterFrequency;
+    redesignAndClear(s.meterSmoother);
 
-    gainBias = kGainBias;
+    s.gainBias = kGainBias;
 
     const double rate = sectionRate(hostSampleRate);
 
-    optoFilter.sampleRate = rate;
-    redesignAndClear(optoFilter);
+    s.optoFilter.sampleRate = rate;
+    redesignAndClear(s.optoFilter);
 
-    fastEnvelope.sampleRate = rate;
-    fastEnvelope.frequency = kFastEnvelopeFrequency;
-    fastEnvelope.q = kEnvelopeQ;
-    redesignAndClear(fastEnvelope);
+    for (CBiquad* follower : {&s.fastEnvelope, &s.slowEnvelope}) {
+        follower->sampleRate = rate;
+        follower->frequency = follower == &s.fastEnvelope ? kFastEnvelopeFrequency : kSlowEnvelopeFrequency;
+        follower->q = kEnvelopeQ;
+        redesignAndClear(*follower);
+    }
 
-    slowEnvelope.sampleRate = rate;
-    slowEnvelope.frequency = kSlowEnvelopeFrequency;
-    slowEnvelope.q = kEnvelopeQ;
-    redesignAndClear(slowEnvelope);
-
-    sideChainHighPassL.sampleRate = rate;
-    redesignAndClear(sideChainHighPassL);
-    sideChainHighPassR.sampleRate = rate;
-    redesignAndClear(sideChainHighPassR);
+    for (CBiquad* highPass : {&s.sideChainHighPassL, &s.sideChainHighPassR}) {
+        highPass->sampleRate = rate;
+        redesignAndClear(*highPass);
+    }
 }

@@ -3,11 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "block_scratch.h"
-#include "cbiquad.h"
-
-struct BlockKernels;
-struct InputState;
+#include "engine_state.h"
+#include "kernel_set.h"
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in
@@ -25,8 +22,6 @@ struct InputState;
 //  - The engine-value setters may be called from any thread at any time; the
 //    values are relaxed atomics that the block loop reads as it goes.
 //  - getMeterGain() may be called from any thread (the editor's idle routine).
-//  - The detector state views (getEnvelope() and the like) are for tests and
-//    diagnostics on the audio side only.
 class OptoCompressor {
 public:
     // Process modes.
@@ -50,7 +45,10 @@ public:
     // processMode 0, ratioStep 0, timeConstant 0.005, drive 0.125,
     // outputGain 1.0 with the smoothed gains equal to them.
     // The owner then sets the real engine values and calls suspend().
+    // Processes with the widest kernel set this processor runs, or with the
+    // one given (one of runnableKernelSet()).
     OptoCompressor();
+    explicit OptoCompressor(const KernelSet& kernels);
 
     OptoCompressor(const OptoCompressor&) = delete;
     OptoCompressor& operator=(const OptoCompressor&) = delete;
@@ -103,13 +101,6 @@ public:
     template <typename Sample>
     void processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 
-    // One detector step on the pre-gained left and right samples: updates the
-    // envelope, the sections and meterGain, and returns the gain g to apply.
-    double detectorStep(double left, double right);
-
-    // Advances the noise generator (three xorshift states) and returns its value.
-    std::uint32_t nextNoise();
-
     // Gain of the optical cell for Ratio step 0..6 at detector level x > 0;
     // 1.0 for any other step.
     static double gainCurve(int step, double x);
@@ -122,46 +113,21 @@ public:
     // Valve constants for a Ratio step (forced into 0..6).
     static ValveShape valveShape(int step);
 
-    // ---- Read-only views for tests and diagnostics (audio side) -------------
-    double getEnvelope() const { return envelope; }
-    double getSmoothedDrive() const { return smoothedDrive; }
-    double getSmoothedOutputGain() const { return smoothedOutputGain; }
-    double getGainBias() const { return gainBias; }
-    const CBiquad& getMeterSmoother() const { return meterSmoother; }
-    const CBiquad& getFastEnvelope() const { return fastEnvelope; }
-    const CBiquad& getSlowEnvelope() const { return slowEnvelope; }
-    const CBiquad& getOptoFilter() const { return optoFilter; }
-    const CBiquad& getSideChainHighPassL() const { return sideChainHighPassL; }
-    const CBiquad& getSideChainHighPassR() const { return sideChainHighPassR; }
+    // Views of the state the plug-in's tests read (audio side only).
+    double getEnvelope() const { return state.envelope; }
+    double getSmoothedDrive() const { return state.smoothedDrive; }
 
 private:
+    // The tests' view of the state and the per-sample steps.
+    friend struct OptoCompressorProbe;
+
     // Forces ratioStep into 0..6 (storing the forced value) and returns it.
     int clampRatioStep();
-    double noiseSample();
+    // The engine values of a compressing block.
+    BlockValues blockValues();
 
     template <typename Sample>
     void bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
-    template <typename Sample>
-    void compressBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
-
-    // Chunks of at most BlockScratch::kFrames samples: the input samples into
-    // a scratch, and the input pass's recursions in and out of InputState.
-    template <typename Sample>
-    void loadChunk(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) const;
-    void packInput(InputState& state) const;
-    void unpackInput(const InputState& state);
-
-    // Declared in creation order.
-    CBiquad meterSmoother;
-    CBiquad fastEnvelope;
-    CBiquad slowEnvelope;
-    CBiquad optoFilter;
-    CBiquad sideChainHighPassL;
-    CBiquad sideChainHighPassR;
-
-    std::uint32_t noiseState1;
-    std::uint32_t noiseState2;
-    std::uint32_t noiseState3;
 
     std::atomic<int> processMode;
     std::atomic<int> ratioStep;
@@ -170,24 +136,9 @@ private:
     std::atomic<double> outputGain;
     std::atomic<double> meterGain;
 
-    double smoothedDrive;
-    double smoothedOutputGain;
-    double gainBias;
-    double envelope;
-
-    // Noise made ahead, beside the last envelope of a block, for the first
-    // chunk of the next one: `aheadNoiseValues` dither values in
-    // scratch[0].noise, made from the generator states `aheadNoiseFrom`, which
-    // leave them at `aheadNoiseTo`. Used only if the states still match and
-    // the chunk needs exactly that many values; otherwise made afresh.
-    int aheadNoiseValues = 0;
-    std::uint32_t aheadNoiseFrom[3] = {};
-    std::uint32_t aheadNoiseTo[3] = {};
-
-    const BlockKernels* kernels;  // the widest vector passes this processor runs
-    // Two, so that the input pass of the next chunk can run beside the
-    // envelope of this one.
-    BlockScratch scratch[2];
+    EngineState state;
+    const KernelSet* kernels;  // chosen when the engine is created
+    KernelWorkspace workspace;
 };
 
 extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);

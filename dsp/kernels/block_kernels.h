@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "block_scratch.h"
+#include "constants.h"
 
-// The vectorised passes over one chunk, built once per instruction set; the
-// engine picks the widest one the processor runs when it is created. Each
+// The records the vector kernel sets' passes work on, chunk by chunk. Each
 // pass interleaves one of the serial recursions with vector work, so the
-// processor runs the recursion's chain while the vector units compute ahead.
+// processor runs the recursion's chain while the vector units compute ahead;
+// each set's schedule (chunk_schedule.h, pipelined_schedule.h) calls them.
 
 // The cell filter's history and the envelope it produced last.
 struct EnvelopeState {
@@ -47,7 +48,7 @@ inline bool gainsStandStill(const InputState& st)
     const double b = st.gainBias;
     for (int k = 0; k < 2; ++k) {
         const double g = st.gains[k];
-        const double step = (st.targets[k] - g) * 0.001;
+        const double step = (st.targets[k] - g) * quorval_model::kGlideRate;
         if (!((step + b) + g == g && (step - b) + g == g))
             return false;
     }
@@ -65,44 +66,18 @@ inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
         st.gainBias = -st.gainBias;
 }
 
+// A vector set's passes that tests hold on their own (the schedules call
+// the passes directly). Each pass's contract:
 struct BlockKernels {
-    const char* name;  // the instruction set, for tests and diagnostics
-    // Called at the end of every compressing block: leaves the vector unit as
-    // code without wide registers expects it (after 256-bit work, such code
-    // runs at half speed on some processors until the upper halves are
-    // cleared), so that the host and the plug-ins after us keep their pace.
-    // nullptr where nothing needs it.
-    void (*leaveVectorUnitClean)();
-    // A chunk's input samples into left and right, and its results from outL
-    // and outR into the host's buffers, left before right in every frame (so
-    // that with one output buffer the right result remains).
-    void (*loadFloat)(BlockScratch& s, const float* inL, const float* inR, int frames);
-    void (*loadDouble)(BlockScratch& s, const double* inL, const double* inR, int frames);
-    void (*storeFloat)(const BlockScratch& s, float* outL, float* outR, int frames);
-    void (*storeDouble)(const BlockScratch& s, double* outL, double* outR, int frames);
-    // On entry left and right hold the chunk's input samples; on exit the
-    // pre-gained ones, with drive, outputGain, power, fast and slow filled.
-    void (*inputPass)(BlockScratch& s, int frames, InputState& state);
-    // From fast and slow: the cell frequency and the cell filter's
-    // coefficients for every sample, exactly as retuneLowPass computes them.
-    void (*cellCoefficients)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q);
-    // cellCoefficients, with the next chunk's noise (two values per sample,
-    // into `noise`) computed alongside; nullptr where not worth it.
-    // The meter steps through `meterFrames` gains of `previous` alongside too.
-    void (*cellCoefficientsWithNoise)(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                                      BlockScratch& next, int nextFrames, std::uint32_t (&noise)[3],
-                                      const BlockScratch& previous, int meterFrames, SmootherState& meter);
+    const char* name;  // the instruction set
     // The envelope from power and the coefficients: ten steps on attack, one
     // on release, floored.
     void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);
     // envelope, with `values` noise values made alongside as dither into
-    // `dither` (the generators advanced in `noise`); nullptr where not worth it.
+    // `dither` (the generators advanced in `noise`); nullptr where the set
+    // does not pipeline.
     void (*envelopeWithNoise)(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
                               std::uint32_t (&noise)[3]);
-    // inputPass on the next chunk and envelope on this one, interleaved so
-    // that their recursions run side by side; nullptr where not worth it.
-    void (*inputWithEnvelope)(BlockScratch& next, int nextFrames, InputState& state, BlockScratch& current,
-                              int frames, EnvelopeState& cell);
     // From the envelope: the gain of the curve for ratioStep, the meter
     // smoother stepped on it, and the compressed (with `valve` saturated)
     // outputs before the final rounding.
@@ -111,16 +86,12 @@ struct BlockKernels {
                                SmootherState& meter, bool meterToo);
 };
 
+// The passes of each vector set, for tests of the passes alone.
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
 const BlockKernels* avx2Kernels();      // AVX2 and FMA; nullptr when not built in
 const BlockKernels* avx512Kernels();    // the same with AVX-512VL; nullptr when not built in
-const BlockKernels& bestKernels();      // the widest one this processor runs
 
-// The kernel sets this processor runs, the baseline first (at most three).
+// The passes of the vector sets this processor runs (as runnableKernelSet
+// from 1 on), the baseline first.
 int runnableKernelCount();
 const BlockKernels& runnableKernels(int index);
-
-// For tests: engines created while this is set use the given kernels (one of
-// runnableKernels), so every set can be held against the others on one
-// machine; nullptr restores the widest.
-void preferKernels(const BlockKernels* kernels);

@@ -4,12 +4,15 @@
 // on top of the AVX2 options; nothing here runs unless the processor reports
 // all of them.
 #include "block_kernels.h"
+#include "kernel_set.h"
 
 #if defined(__AVX2__) && defined(__FMA__) && defined(__AVX512F__) && defined(__AVX512VL__)
 #define QUORVAL_WIDE_KERNELS_NAME "AVX-512VL"
 #include "block_kernels_wide.h"
 
 const BlockKernels* avx512Kernels() { return &kWideKernels; }
+const KernelSet* avx512KernelSet() { return &kWideSet; }
 #else
 const BlockKernels* avx512Kernels() { return nullptr; }
+const KernelSet* avx512KernelSet() { return nullptr; }
 #endif

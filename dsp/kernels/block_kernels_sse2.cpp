@@ -1,6 +1,8 @@
 // The block kernels for the x86-64 baseline: two lanes of SSE2.
 #include "block_kernels.h"
 #include "block_passes.h"
+#include "chunk_schedule.h"
+#include "noise.h"
 
 namespace {
 
@@ -12,53 +14,69 @@ double lane1(Sse2 v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v.v, v.v)); }
 
 // Two sections of InputState stepped side by side, one per lane, with tick()'s arithmetic.
 struct SectionPair {
-    Sse2 b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
+    Sse2 b0, b1, b2, a1, a2;
+    quorval_lanes::SectionHistory<Sse2> h;
     int first;
 
-    SectionPair(const InputState& st, int firstSection)
-        : b0(Sse2::load(st.b0 + firstSection)), b1(Sse2::load(st.b1 + firstSection)),
-          b2(Sse2::load(st.b2 + firstSection)), a1(Sse2::load(st.a1 + firstSection)),
-          a2(Sse2::load(st.a2 + firstSection)), x1(Sse2::load(st.x1 + firstSection)),
-          x2(Sse2::load(st.x2 + firstSection)), y1(Sse2::load(st.y1 + firstSection)),
-          y2(Sse2::load(st.y2 + firstSection)), bias(Sse2::load(st.bias + firstSection)), first(firstSection)
+    SectionPair(const InputState& st, int k)
+        : b0(Sse2::load(st.b0 + k)), b1(Sse2::load(st.b1 + k)), b2(Sse2::load(st.b2 + k)),
+          a1(Sse2::load(st.a1 + k)), a2(Sse2::load(st.a2 + k)),
+          h{Sse2::load(st.x1 + k), Sse2::load(st.x2 + k), Sse2::load(st.y1 + k), Sse2::load(st.y2 + k),
+            Sse2::load(st.bias + k)},
+          first(k)
     {
     }
 
-    Sse2 tick(Sse2 x)
-    {
-        bias = -bias;
-        const Sse2 u = x + bias;
-        const Sse2 y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = u;
-        y2 = y1;
-        y1 = y + bias;
-        return y;
-    }
+    Sse2 tick(Sse2 x) { return h.tick(b0, b1, b2, a1, a2, x); }
 
     void storeTo(InputState& st) const
     {
-        x1.store(st.x1 + first);
-        x2.store(st.x2 + first);
-        y1.store(st.y1 + first);
-        y2.store(st.y2 + first);
-        bias.store(st.bias + first);
+        h.x1.store(st.x1 + first);
+        h.x2.store(st.x2 + first);
+        h.y1.store(st.y1 + first);
+        h.y2.store(st.y2 + first);
+        h.bias.store(st.bias + first);
     }
 };
 
+// The noise first, in a loop of its own: integer work that would otherwise
+// crowd the floating-point recursions out of the processor's window.
+// nextNoise() twice per sample: the first value goes left.
+void noisePass(BlockScratch& s, int frames, InputState& st)
+{
+    std::uint32_t generators[3] = {st.noise[0], st.noise[1], st.noise[2]};
+    for (int i = 0; i < 2 * frames; ++i)
+        s.noise[i] = static_cast<double>(quorval_model::nextNoise(generators));
+    st.noise[0] = generators[0], st.noise[1] = generators[1], st.noise[2] = generators[2];
+}
+
+// Three per-sample steps over a chunk, each kLag samples behind the one it
+// feeds, so that their chains overlap instead of waiting for each other.
+template <typename First, typename Second, typename Third>
+void staggered(int frames, First&& first, Second&& second, Third&& third)
+{
+    constexpr int kLag = 3;
+    for (int i = 0; i < frames && i < kLag; ++i)
+        first(i);
+    for (int i = kLag; i < frames && i < 2 * kLag; ++i) {
+        first(i);
+        second(i - kLag);
+    }
+    for (int i = 2 * kLag; i < frames; ++i) {
+        first(i);
+        second(i - kLag);
+        third(i - 2 * kLag);
+    }
+    // The tails of the two later recursions.
+    for (int i = frames - kLag < 0 ? 0 : frames - kLag; i < frames; ++i)
+        second(i);
+    for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
+        third(i);
+}
+
 void inputPass(BlockScratch& s, int frames, InputState& st)
 {
-    // The noise first, in a loop of its own: integer work that would
-    // otherwise crowd the floating-point recursions out of the processor's
-    // window. nextNoise() twice per sample: the first value goes left.
-    std::uint32_t s1 = st.noise[0], s2 = st.noise[1], s3 = st.noise[2];
-    for (int i = 0; i < 2 * frames; ++i) {
-        s1 = ((((s1 >> 9) ^ s1) >> 6) & 0x1FFFu) ^ (s1 << 13);
-        s2 = ((((s2 >> 2) ^ s2) >> 7) & 0xFFFFFu) ^ (s2 << 20);
-        s3 = ((((s3 >> 6) ^ s3) >> 8) & 0x1FFFFu) ^ (s3 << 17);
-        s.noise[i] = static_cast<double>(s1 ^ s2 ^ s3);
-    }
-    st.noise[0] = s1, st.noise[1] = s2, st.noise[2] = s3;
+    noisePass(s, frames, st);
 
     // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
     const Sse2 targets = Sse2::load(st.targets);
@@ -67,8 +85,6 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     SectionPair highPass(st, 0);
     SectionPair followers(st, 2);
 
-    // Three recursions, each a few samples behind the one it feeds, so that
-    // their chains overlap instead of waiting for each other.
     // Where both gains stand still the glide is left out (drive and
     // outputGain stay unfilled; the scratch holds the two values).
     const bool steady = gainsStandStill(st);
@@ -77,14 +93,12 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
         double smoothed = st.gains[1];
         if (!steady) {
             bias = -bias;
-            gains = ((targets - gains) * Sse2::fill(0.001) + Sse2::fill(bias)) + gains;
+            gains = quorval_lanes::glideOf(gains, targets, Sse2::fill(bias));
             smoothed = lane1(gains);
             _mm_storel_pd(s.outputGain + i, gains.v);
             s.drive[i] = smoothed;
         }
-        const Sse2 dither =
-            ((Sse2::load(s.noise + 2 * i) * Sse2::fill(2.3283064365e-10)) * Sse2::fill(2.0) - Sse2::fill(1.0))
-            * Sse2::fill(1e-10);
+        const Sse2 dither = quorval_model::ditherOf(Sse2::load(s.noise + 2 * i));
         const Sse2 preGained = pair(s.left[i], s.right[i]) * Sse2::fill(smoothed) + dither;
         _mm_storel_pd(s.left + i, preGained.v);
         _mm_storeh_pd(s.right + i, preGained.v);
@@ -92,30 +106,15 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     auto sideChain = [&](int i) {
         const Sse2 h = highPass.tick(pair(s.left[i], s.right[i]));
         const Sse2 squares = h * h;
-        s.power[i] = (lane1(squares) + lane0(squares)) * 0.7071;
+        // powerOf, with the squares taken side by side.
+        s.power[i] = (lane1(squares) + lane0(squares)) * quorval_model::kPowerScale;
     };
     auto follow = [&](int i) {
         const Sse2 followed = followers.tick(Sse2::fill(s.power[i]));
         _mm_storel_pd(s.fast + i, followed.v);
         _mm_storeh_pd(s.slow + i, followed.v);
     };
-    constexpr int kLag = 3;
-    for (int i = 0; i < frames && i < kLag; ++i)
-        glideAndNoise(i);
-    for (int i = kLag; i < frames && i < 2 * kLag; ++i) {
-        glideAndNoise(i);
-        sideChain(i - kLag);
-    }
-    for (int i = 2 * kLag; i < frames; ++i) {
-        glideAndNoise(i);
-        sideChain(i - kLag);
-        follow(i - 2 * kLag);
-    }
-    // The tails of the two later recursions.
-    for (int i = frames - kLag < 0 ? 0 : frames - kLag; i < frames; ++i)
-        sideChain(i);
-    for (int i = frames - 2 * kLag < 0 ? 0 : frames - 2 * kLag; i < frames; ++i)
-        follow(i);
+    staggered(frames, glideAndNoise, sideChain, follow);
 
     if (steady) {
         recordSteadyGains(s, st, frames);
@@ -143,7 +142,8 @@ void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, 
 // Two frames at a time; float samples widen exactly.
 Sse2 loadTwo(const float* p)
 {
-    return {_mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p))))};
+    // Two floats at any alignment (a float buffer need not be aligned for doubles).
+    return {_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))};
 }
 Sse2 loadTwo(const double* p) { return Sse2::load(p); }
 
@@ -172,20 +172,21 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
     }
 }
 
-constexpr BlockKernels kKernels = {"SSE2",
-                                   nullptr,
-                                   loadSamples<float>,
-                                   loadSamples<double>,
-                                   storeSamples<float>,
-                                   storeSamples<double>,
-                                   inputPass,
-                                   cellCoefficients,
-                                   nullptr,
-                                   envelope,
-                                   nullptr,
-                                   nullptr,
-                                   gainOutputAndMeter};
+// The passes as the plain schedule calls them.
+struct Sse2Passes : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
+                                                  storeSamples<double>> {
+    static constexpr auto inputPass = ::inputPass;
+    static constexpr auto cellCoefficients = ::cellCoefficients;
+    static constexpr auto envelope = ::envelope;
+    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
+};
+
+constexpr KernelSet kSet = {"SSE2", quorval_schedule::processInChunks<Sse2Passes, float>,
+                            quorval_schedule::processInChunks<Sse2Passes, double>};
+
+constexpr BlockKernels kKernels = {"SSE2", envelope, nullptr, gainOutputAndMeter};
 
 }  // namespace
 
 const BlockKernels& baselineKernels() { return kKernels; }
+const KernelSet& sse2KernelSet() { return kSet; }

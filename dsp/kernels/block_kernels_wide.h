@@ -15,6 +15,8 @@
 #include <immintrin.h>
 
 #include "block_passes.h"
+#include "noise.h"
+#include "pipelined_schedule.h"
 
 namespace {
 
@@ -36,10 +38,8 @@ struct FourSections {
     {
         const __m256d flipped = _mm256_xor_pd(bias, _mm256_set1_pd(-0.0));
         const __m256d u = _mm256_add_pd(x, flipped);
-        const __m256d y = _mm256_sub_pd(
-            _mm256_sub_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b0, u), _mm256_mul_pd(b1, x1)), _mm256_mul_pd(b2, x2)),
-                          _mm256_mul_pd(a1, y1)),
-            _mm256_mul_pd(a2, y2));
+        using quorval_lanes::Avx2;
+        const __m256d y = quorval_lanes::sectionOutput<Avx2>({b0}, {b1}, {b2}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
         const __m256d stored = _mm256_add_pd(y, flipped);
         if (AllLanes) {
             x2 = x1, x1 = u, y2 = y1, y1 = stored, bias = flipped;
@@ -133,11 +133,7 @@ void ditherOfStates(std::uint32_t* states, double* dither, int values)
         const __m128i n = _mm_xor_si128(_mm256_castsi256_si128(four), _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
 #endif
-        const __m256d d = _mm256_mul_pd(
-            _mm256_sub_pd(_mm256_mul_pd(_mm256_mul_pd(value, _mm256_set1_pd(2.3283064365e-10)), _mm256_set1_pd(2.0)),
-                          _mm256_set1_pd(1.0)),
-            _mm256_set1_pd(1e-10));
-        _mm256_storeu_pd(dither + v, d);
+        quorval_model::ditherOf(quorval_lanes::Avx2{value}).store(dither + v);
     }
 }
 
@@ -175,7 +171,9 @@ constexpr int kFollowerLag = 4;
     const __m128d hs = _mm256_castpd256_pd128(h);
     const __m128d squares = _mm_mul_pd(hs, hs);
     // Kept in vector registers: taken out as doubles, the sum went through the stack.
-    _mm_store_sd(s.power + i, _mm_mul_sd(_mm_add_sd(_mm_unpackhi_pd(squares, squares), squares), _mm_set_sd(0.7071)));
+    // powerOf, with the squares taken side by side.
+    const __m128d sum = _mm_add_sd(_mm_unpackhi_pd(squares, squares), squares);
+    _mm_store_sd(s.power + i, _mm_mul_sd(sum, _mm_set_sd(quorval_model::kPowerScale)));
 }
 
 // The followers' outputs (lanes 2, 3 of h) of round i, for frame i - kFollowerLag.
@@ -209,7 +207,8 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
             __m128d smoothed = steadyDrive;
             if constexpr (!Steady) {
                 gainBias = -gainBias;
-                gains = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(targets, gains), _mm_set1_pd(0.001)), _mm_set1_pd(gainBias)), gains);
+                using quorval_lanes::Sse2;
+                gains = quorval_lanes::glideOf(Sse2{gains}, Sse2{targets}, Sse2::fill(gainBias)).v;
                 smoothed = _mm_unpackhi_pd(gains, gains);
                 _mm_storel_pd(s.outputGain + i, gains);
                 _mm_storel_pd(s.drive + i, smoothed);
@@ -443,18 +442,22 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
 // and an SSE plug-in after us ran at half its speed.
 void leaveVectorUnitClean() { _mm256_zeroupper(); }
 
-constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME,
-                                       leaveVectorUnitClean,
-                                       loadSamples<float>,
-                                       loadSamples<double>,
-                                       storeSamples<float>,
-                                       storeSamples<double>,
-                                       inputPass,
-                                       cellCoefficients,
-                                       cellCoefficientsWithNoise,
-                                       envelope,
-                                       envelopeWithNoise,
-                                       inputWithEnvelope,
-                                       gainOutputAndMeter};
+// The passes as the pipelined schedule calls them.
+struct WidePasses : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
+                                                  storeSamples<double>> {
+    static constexpr auto inputPass = ::inputPass;
+    static constexpr auto cellCoefficients = ::cellCoefficients;
+    static constexpr auto cellCoefficientsWithNoise = ::cellCoefficientsWithNoise;
+    static constexpr auto envelopeWithNoise = ::envelopeWithNoise;
+    static constexpr auto inputWithEnvelope = ::inputWithEnvelope;
+    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
+    static constexpr auto leaveVectorUnitClean = ::leaveVectorUnitClean;
+};
+
+constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME,
+                                quorval_schedule::processPipelined<WidePasses, float>,
+                                quorval_schedule::processPipelined<WidePasses, double>};
+
+constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, envelope, envelopeWithNoise, gainOutputAndMeter};
 
 }  // namespace

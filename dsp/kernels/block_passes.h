@@ -1,244 +1,22 @@
 #pragma once
 
-// The per-sample formulas of the detector, the gain curves and the Valve,
-// written once over the lane types of lanes.h. The block kernels run them
-// two or four samples at a time; detectorStep, gainCurve and valve run the
-// one-lane version. The detector's recursions compute the same bits in every
-// entry point; the gain curves and the Valve, which feed nothing back into
-// the detector, take fused multiply-adds where the lanes have them (mulAdd),
-// and so may differ from the one-lane version by a unit in the last place or two.
+// The block passes' shared pieces: the envelope recursion in registers, its
+// release terms made ahead, the meter's steps, and the passes over a chunk
+// that the kernel sets run two or four lanes wide. The formulas they evaluate
+// are the model's (detector.h, gain_curves.h, valve.h).
 
 #include <cmath>
 
 #include "block_kernels.h"
 #include "block_scratch.h"
-#include "vector_math.h"
+#include "detector.h"
+#include "gain_curves.h"
+#include "lanes.h"
+#include "section_step.h"
+#include "valve.h"
 
 namespace quorval_lanes {
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
-
-struct CellCoefficients {
-    double a1, a2, b0, b1;
-};
-
-// Input samples beyond this magnitude (60 dB above full scale) are held to
-// it, so that no finite input, however large, can overflow the detector.
-constexpr double kInputLimit = 1000.0;
-
-// An input sample as the chain takes it: a NaN or an infinity counts as
-// silence (0), a finite sample is held to +-kInputLimit. Every sample within
-// the limit passes with its bits, -0.0 included.
-template <typename V>
-[[gnu::always_inline]] inline V inputSampleOf(V x)
-{
-    const V limit = V::fill(kInputLimit);
-    // NaN passes the clamp (maxOf and minOf give their second operand) and the finiteness test catches it.
-    const V held = minOf(limit, maxOf(-limit, x));
-    return select(abs(x) < V::fill(__builtin_inf()), held, V::fill(0.0));
-}
-
-// The cell frequency from the two followers (floored at 1e-6) and the time
-// constant, as the detector computes it.
-template <typename V>
-inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant)
-{
-    const V floor = V::fill(1e-6);
-    // floor > x ? floor : x, which is x < floor ? floor : x, NaN included.
-    fast = maxOf(floor, fast);
-    slow = maxOf(floor, slow);
-    const V speed = fast * V::fill(0.2) / slow;
-    return quotient(((speed * V::fill(4.0)) / (speed + V::fill(1.0)) + V::fill(0.1)) * V::fill(0.7), timeConstant,
-                    inverseTimeConstant);
-}
-
-template <typename V>
-inline V cellFrequencyOf(V fast, V slow, V timeConstant)
-{
-    return cellFrequencyOf(fast, slow, timeConstant, V::fill(1.0) / timeConstant);
-}
-
-// retuneLowPass without the stores: the normalised angle of f held to
-// 0.001 .. 0.499 * rate.
-template <typename V>
-inline V cellAngleOf(V f, V rate, V inverseRate)
-{
-    const V highest = V::fill(0.499) * rate;
-    V fe = maxOf(V::fill(0.001), f);
-    fe = minOf(highest, fe);
-    return quotient(fe * V::fill(kTwoPi), rate, inverseRate);
-}
-
-template <typename V>
-inline V cellAngleOf(V f, V rate)
-{
-    return cellAngleOf(f, rate, V::fill(1.0) / rate);
-}
-
-// The quality term's divisor q * 2 and its reciprocal, once per pass.
-template <typename V>
-struct QualityDivisor {
-    V twiceQ, inverse;
-    explicit QualityDivisor(V q) : twiceQ(q * V::fill(2.0)), inverse(V::fill(1.0) / twiceQ) {}
-};
-
-template <typename V>
-inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1, V& a2, V& b0, V& b1)
-{
-    const V one = V::fill(1.0);
-    const V alpha = quotient(s, quality.twiceQ, quality.inverse);
-    const V k = one / (alpha + one);
-    a2 = (one - alpha) * k;
-    a1 = c * V::fill(-2.0) * k;
-    b1 = (one - c) * k;
-    b0 = (one - c) * V::fill(0.5) * k;
-}
-
-// The whole retune for one group of lanes; the standard sin and cos take over
-// for any lane sinCosSmall flags or whose angle is outside its range.
-template <typename V>
-inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1)
-{
-    const V w0 = cellAngleOf(f, rate);
-    V s, c;
-    const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
-    if (anyOf(doubtful)) {
-        double angles[V::kWidth], sines[V::kWidth], cosines[V::kWidth];
-        w0.store(angles);
-        s.store(sines);
-        c.store(cosines);
-        const V ones = select(doubtful, V::fill(1.0), V::fill(0.0));
-        double flags[V::kWidth];
-        ones.store(flags);
-        for (int lane = 0; lane < V::kWidth; ++lane) {
-            if (flags[lane] != 0.0) {
-                sines[lane] = std::sin(angles[lane]);
-                cosines[lane] = std::cos(angles[lane]);
-            }
-        }
-        s = V::load(sines);
-        c = V::load(cosines);
-    }
-    cellCoefficientsOf(s, c, QualityDivisor<V>(q), a1, a2, b0, b1);
-}
-
-// Divisions by constants become multiplications here: these results feed
-// nothing back, and the difference is below a unit in the last place.
-constexpr double kOneOverOnePointTwo = 1.0 / 1.2;
-
-// The seven curves as written (1.0 for any other step), with the standard
-// form of each function; taken for levels beyond kAtanQuotientLimit.
-template <typename V>
-inline V gainCurveAsWritten(int step, V x)
-{
-    const V one = V::fill(1.0);
-    switch (step) {
-    case 0:
-        return V::fill(0.6) / (one + V::fill(0.4) * x) + V::fill(0.4);
-    case 1:
-        return V::fill(0.8) / (one + V::fill(0.4) * x) + V::fill(0.2);
-    case 2:
-        return (V::fill(0.7) * (V::fill(0.9) * x / (one + V::fill(0.35) * x) + V::fill(0.1) * x)
-                + V::fill(0.3) * (V::fill(0.92) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.08) * x))
-            / x;
-    case 3:
-        return (V::fill(0.35) * (V::fill(0.95) * x / (one + V::fill(0.35) * x) + V::fill(0.05) * x)
-                + V::fill(0.65) * (V::fill(0.95) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.05) * x))
-            / x;
-    case 4:
-        return (V::fill(0.97) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.03) * x) / x;
-    case 5:
-        return (V::fill(0.5) * (V::fill(0.982) * tanh(x) + V::fill(0.018) * x)
-                + V::fill(0.5) * (V::fill(0.982) * atan(V::fill(1.2) * x) * V::fill(kOneOverOnePointTwo) + V::fill(0.018) * x))
-            / x;
-    case 6:
-        return (V::fill(0.99) * tanh(x) + V::fill(0.01) * x) / x;
-    default:
-        return one;
-    }
-}
-
-// The same curves with one division each: every term divided by x is
-// written over a common denominator with the arctangent's and tanh's own
-// (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like).
-template <typename V>
-inline V gainCurveFolded(int step, V x)
-{
-    const V one = V::fill(1.0);
-    switch (step) {
-    case 0:
-        return V::fill(0.6) / mulAdd(V::fill(0.4), x, one) + V::fill(0.4);
-    case 1:
-        return V::fill(0.8) / mulAdd(V::fill(0.4), x, one) + V::fill(0.2);
-    case 2:
-    case 3: {
-        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
-        const V knee = mulAdd(V::fill(0.35), x, one);
-        const V xa = x * a.denominator;
-        const V soft = V::fill(step == 2 ? 0.63 : 0.3325);
-        const V hard = V::fill(step == 2 ? 0.23 : 0.5145833333333333);
-        return mulAdd(soft, xa, hard * a.numerator * knee) / (knee * xa) + V::fill(step == 2 ? 0.094 : 0.05);
-    }
-    case 4: {
-        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
-        return V::fill(0.8083333333333333) * a.numerator / (x * a.denominator) + V::fill(0.03);
-    }
-    case 5: {
-        const Quotient<V> a = atanQuotient(V::fill(1.2) * x);
-        const Quotient<V> t = tanhQuotient<true>(x);
-        const V xa = x * a.denominator;
-        return mulAdd(V::fill(0.491) * t.numerator, xa, V::fill(0.4091666666666667) * a.numerator * t.denominator)
-                / (t.denominator * xa)
-            + V::fill(0.018);
-    }
-    case 6: {
-        const Quotient<V> t = tanhQuotient<true>(x);
-        return V::fill(0.99) * t.numerator / t.denominator + V::fill(0.01);
-    }
-    default:
-        return one;
-    }
-}
-
-// The seven curves; 1.0 for any other step.
-template <typename V>
-inline V gainCurveOf(int step, V x)
-{
-    const auto beyond = x > V::fill(kAtanQuotientLimit / 1.2);
-    if (!anyOf(beyond))
-        return gainCurveFolded(step, x);
-    return select(beyond, gainCurveAsWritten(step, x), gainCurveFolded(step, x));
-}
-
-// atan above zero, a tanh that bends earlier below zero (-1.5625 is 1 / -0.64).
-// Where neighbouring samples differ in sign, both sides share one division.
-template <typename V>
-[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling)
-{
-    const auto nonNegative = t >= V::fill(0.0);
-    if (allOf(nonNegative))
-        return atanQuotient(t).value() * ceiling;
-    const Quotient<V> bent = tanhQuotient<false>(t * V::fill(-0.64));
-    if (!anyOf(nonNegative))
-        return bent.value() * ceiling * V::fill(-1.5625);
-    const V value = choose(nonNegative, atanQuotient(t), bent).value() * ceiling;
-    return select(nonNegative, value, value * V::fill(-1.5625));
-}
-
-template <typename V>
-[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive)
-{
-    // t keeps the sign of o (drive > 0), so the sides split on t as on o.
-    const V t = o * drive;
-    const V shaped = valveQuotientsOf(t, ceiling);
-    // Positive levels far beyond any signal, lane by lane: the standard
-    // arctangent (far below zero the tanh form holds at any level).
-    const auto beyond = t > V::fill(kAtanQuotientLimit);
-    if (!anyOf(beyond))
-        return shaped;
-    return select(beyond, atan(t) * ceiling, shaped);
-}
 
 // The envelope recursion with its state in locals (so that it lives in
 // registers for a whole group): per sample the cell filter's tick() ten times
@@ -256,7 +34,8 @@ struct EnvelopeRecursion {
 
     [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1)
     {
-        const double y = b0 * u + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;  // b2 equals b0
+        // b2 equals b0.
+        const double y = sectionOutput<Scalar>({b0}, {b1}, {b0}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
         x2 = x1;
         x1 = u;
         y2 = y1;
@@ -281,7 +60,7 @@ struct EnvelopeRecursion {
         } else {
             y = step(power + bias, a1, a2, b0, b1);
         }
-        level = y < 0.001 ? 0.001 : y;
+        level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 };
 
@@ -351,7 +130,7 @@ struct EnvelopeFromTerms {
         const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
         e.y2 = e.y1;
         e.y1 = y + e.bias;
-        e.level = y < 0.001 ? 0.001 : y;
+        e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 
     double level() const { return e.level; }
@@ -406,14 +185,9 @@ private:
 // tick() of a section held in a SmootherState.
 inline void smootherStep(SmootherState& m, double x)
 {
-    m.bias = -m.bias;
-    const double u = x + m.bias;
-    const double y = m.b0 * u + m.b1 * m.x1 + m.b2 * m.x2 - m.a1 * m.y1 - m.a2 * m.y2;
-    m.x2 = m.x1;
-    m.x1 = u;
-    m.y2 = m.y1;
-    m.y1 = y + m.bias;
-    m.last = y;
+    SectionHistory<Scalar> h{{m.x1}, {m.x2}, {m.y1}, {m.y2}, {m.bias}};
+    m.last = h.tick({m.b0}, {m.b1}, {m.b2}, {m.a1}, {m.a2}, {x}).v;
+    m.x1 = h.x1.v, m.x2 = h.x2.v, m.y1 = h.y1.v, m.y2 = h.y2.v, m.bias = h.bias.v;
 }
 
 // sin and cos of the angles of one group into `sine` and `cosine`; the

@@ -1,51 +1,45 @@
-// Picks the block kernels for this processor once, outside the audio path.
-#include <atomic>
-
+// Picks the kernel sets this processor runs, once, outside the audio path.
 #include "block_kernels.h"
+#include "kernel_set.h"
 
 namespace {
 
-std::atomic<const BlockKernels*> preferred{nullptr};
-
 struct Runnable {
-    const BlockKernels* sets[3] = {};
-    int count = 0;
+    // The generic set first, then the vector sets with their passes.
+    const KernelSet* sets[4] = {&genericKernelSet()};
+    const BlockKernels* passes[3] = {};
+    int count = 1;
 };
 
 const Runnable& runnable()
 {
     static const Runnable found = [] {
         Runnable r;
-        r.sets[r.count++] = &baselineKernels();
+        auto add = [&r](const KernelSet* set, const BlockKernels* passes) {
+            r.passes[r.count - 1] = passes;
+            r.sets[r.count++] = set;
+        };
+        add(&sse2KernelSet(), &baselineKernels());
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(_M_X64))
         __builtin_cpu_init();
         const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-        if (const BlockKernels* wide = avx2Kernels(); wide && avx2)
-            r.sets[r.count++] = wide;
-        if (const BlockKernels* wide = avx512Kernels();
-            wide && avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
-            r.sets[r.count++] = wide;
+        if (avx2KernelSet() && avx2)
+            add(avx2KernelSet(), avx2Kernels());
+        if (avx512KernelSet() && avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+            add(avx512KernelSet(), avx512Kernels());
 #endif
         return r;
     }();
     return found;
 }
 
+int clampedIndex(int index, int count) { return index < 0 ? 0 : index >= count ? count - 1 : index; }
+
 }  // namespace
 
-int runnableKernelCount() { return runnable().count; }
+int runnableKernelSetCount() { return runnable().count; }
+const KernelSet& runnableKernelSet(int index) { return *runnable().sets[clampedIndex(index, runnable().count)]; }
+const KernelSet& widestKernelSet() { return runnableKernelSet(runnableKernelSetCount() - 1); }
 
-const BlockKernels& runnableKernels(int index)
-{
-    const Runnable& r = runnable();
-    return *r.sets[index < 0 ? 0 : index >= r.count ? r.count - 1 : index];
-}
-
-const BlockKernels& bestKernels()
-{
-    if (const BlockKernels* chosen = preferred.load(std::memory_order_relaxed))
-        return *chosen;
-    return runnableKernels(runnableKernelCount() - 1);
-}
-
-void preferKernels(const BlockKernels* kernels) { preferred.store(kernels, std::memory_order_relaxed); }
+int runnableKernelCount() { return runnable().count - 1; }
+const BlockKernels& runnableKernels(int index) { return *runnable().passes[clampedIndex(index, runnableKernelCount())]; }

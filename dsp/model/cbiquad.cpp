@@ -2,23 +2,11 @@
 
 #include <cmath>
 
-namespace {
+#include "constants.h"
+#include "scalar_lane.h"
+#include "section_step.h"
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHighestFraction = 0.499;  // of the sample rate
-constexpr double kLowestRetuneFrequency = 0.001;
-
-// Near Nyquist the quality factor shrinks by 1 - (f / (fs * K))^P. The two
-// designs use different constants (0.5001 against 0.50001).
-constexpr double kHighPassWarpBase = 0.5001;
-constexpr double kHighPassWarpPower = 6.0;
-constexpr double kLowPassWarpBase = 0.50001;
-constexpr double kLowPassWarpPower = 8.0;
-
-constexpr double kCreationBias = 1e-14;
-constexpr double kLowPassBias = 1e-12;
-
-}  // namespace
+using namespace quorval_model;
 
 CBiquad::CBiquad(double sampleRate_, std::uint32_t type_, double frequency_, double q_)
     : sampleRate(sampleRate_), type(type_), frequency(frequency_), q(q_), bias(kCreationBias),
@@ -87,13 +75,10 @@ double CBiquad::tick(double x)
 {
     if (type == kTypeOff)
         return x;
-    bias = -bias;
-    const double u = x + bias;
-    const double y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-    x2 = x1;
-    x1 = u;
-    y2 = y1;
-    y1 = y + bias;
+    using quorval_lanes::Scalar;
+    quorval_lanes::SectionHistory<Scalar> h{{x1}, {x2}, {y1}, {y2}, {bias}};
+    const double y = h.tick({b0}, {b1}, {b2}, {a1}, {a2}, {x}).v;
+    x1 = h.x1.v, x2 = h.x2.v, y1 = h.y1.v, y2 = h.y2.v, bias = h.bias.v;
     return y;
 }
 
@@ -101,13 +86,14 @@ double CBiquad::tick4(double x)
 {
     if (type == kTypeOff)
         return x;
+    using quorval_lanes::Scalar;
     bias = -bias;
-    const double u = x + bias;
+    const Scalar u{x + bias};
     double y = 0.0;
     for (int step = 0; step < 4; ++step) {
-        y = b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        y = quorval_lanes::sectionOutput<Scalar>({b0}, {b1}, {b2}, {a1}, {a2}, u, {x1}, {x2}, {y1}, {y2}).v;
         x2 = x1;
-        x1 = u;
+        x1 = u.v;
         y2 = y1;
         y1 = y + bias;
     }

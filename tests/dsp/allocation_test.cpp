@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_probe.h"
 #include "engine_setup.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(Allocation, AudioSideCallsAllocateNothing)
             engine.resume(48000.0);
             engine.processBlock(inFloat.data(), inFloat.data(), outFloatL.data(), outFloatR.data(), 4096);
             engine.processBlock(inDouble.data(), inDouble.data(), outDoubleL.data(), outDoubleR.data(), 4096);
-            engine.detectorStep(0.5, -0.5);
+            detectorStep(engine, 0.5, -0.5);
         }
     });
     EXPECT_EQ(count, 0);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
+#include "kernel_set.h"
 #include "engine_setup.h"
 #include "music_signal.h"
 
@@ -68,12 +68,13 @@ Stereo<Sample> withSample(Stereo<Sample> in, int at, int channels, double value)
 // `suspendAfter`, the host suspends and resumes after block number
 // `suspendAfter` - 1.
 template <typename Sample>
-Stereo<Sample> run(const Stereo<Sample>& in, int mode, int suspendAfter = 0, double timeConstant = 0.05)
+Stereo<Sample> run(const Stereo<Sample>& in, int mode, int suspendAfter = 0, double timeConstant = 0.05,
+                   const KernelSet& kernels = widestKernelSet())
 {
     EngineSettings settings;
     settings.processMode = mode;
     settings.timeConstant = timeConstant;
-    OptoCompressor engine;
+    OptoCompressor engine(kernels);
     start(engine, settings);
     const int frames = static_cast<int>(in.left.size());
     Stereo<Sample> out{std::vector<Sample>(in.left.size()), std::vector<Sample>(in.left.size())};
@@ -115,7 +116,7 @@ std::string describe(const BadValue& bad, int channels, int at, int mode)
 // limit for huge samples. So the output is finite throughout, the bad
 // sample's own output is that of silence, and nothing else differs.
 template <typename Sample>
-void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean)
+void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean, const KernelSet& kernels)
 {
     for (const BadValue& bad : kBadValues) {
         if (bad.doubleEntryOnly && sizeof(Sample) == sizeof(float))
@@ -125,8 +126,9 @@ void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean)
                 for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
                     const int at = kBadBlockStart + offset;
                     SCOPED_TRACE(describe(bad, channels, at, mode));
-                    const Stereo<Sample> out = run(withSample(clean, at, channels, bad.value), mode);
-                    const Stereo<Sample> expected = run(withSample(clean, at, channels, bad.takenAs), mode);
+                    const Stereo<Sample> out = run(withSample(clean, at, channels, bad.value), mode, 0, 0.05, kernels);
+                    const Stereo<Sample> expected =
+                        run(withSample(clean, at, channels, bad.takenAs), mode, 0, 0.05, kernels);
                     ASSERT_EQ(firstNonFinite(out), -1);
                     ASSERT_TRUE(sameBits(out.left, expected.left));
                     ASSERT_TRUE(sameBits(out.right, expected.right));
@@ -141,11 +143,9 @@ template <typename Sample>
 void expectEveryBadSampleTakenAsItsStandIn()
 {
     const Stereo<Sample> clean = cleanSignal<Sample>(kBadBlockStart + 2 * kBlock);
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        SCOPED_TRACE(runnableKernels(set).name);
-        preferKernels(&runnableKernels(set));
-        expectEveryBadSampleTakenAsItsStandIn(clean);
-        preferKernels(nullptr);
+    for (int set = 0; set < runnableKernelSetCount(); ++set) {
+        SCOPED_TRACE(runnableKernelSet(set).name);
+        expectEveryBadSampleTakenAsItsStandIn(clean, runnableKernelSet(set));
     }
 }
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
+#include "kernel_set.h"
+#include "engine_probe.h"
 #include "engine_setup.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(BlockProcessing, OutputLevelIsGainTimesInputWhateverTheDrive)
     // After suspend the gains sit at their targets, so the detector sees input * drive.
     for (int n = 0; n < kFrames; ++n) {
         const double preGained = in[n] * settings.drive;
-        const double g = detectorOnly.detectorStep(preGained, preGained);
+        const double g = detectorStep(detectorOnly, preGained, preGained);
         if (std::fabs(in[n]) > 0.1) {
             ASSERT_NEAR(outL[n], g * in[n] * 2.0, 1e-9) << n;
             ASSERT_NEAR(outR[n], g * in[n] * 2.0, 1e-9) << n;
@@ -88,8 +89,8 @@ TEST(BlockProcessing, FirstNoiseValueGoesLeftAndSecondRight)
     const double zero = 0.0;
     double left = 0.0, right = 0.0;
     engine.processBlock(&zero, &zero, &left, &right, 1);
-    const double noiseL = noiseOf(generator.nextNoise());
-    const double noiseR = noiseOf(generator.nextNoise());
+    const double noiseL = noiseOf(nextNoise(generator));
+    const double noiseR = noiseOf(nextNoise(generator));
     EXPECT_GT(left, 0.0);
     EXPECT_LT(right, 0.0);
     EXPECT_NEAR(left / right, noiseL / noiseR, 1e-12);
@@ -154,7 +155,7 @@ TEST(BlockProcessing, NoFramesProcessesNothing)
         engine.processBlock(&sample, &sample, &sample, &sample, frames);
         EXPECT_EQ(sample, 0.5f);
     }
-    EXPECT_EQ(engine.nextNoise(), 2166752657u);
+    EXPECT_EQ(nextNoise(engine), 2166752657u);
     EXPECT_EQ(engine.getMeterGain(), 1.0);
 }
 
@@ -164,11 +165,11 @@ TEST(BlockProcessing, OutputGainChangeGlidesToAbout63PercentIn1000Samples)
     start(engine);
     engine.setOutputGain(2.0);
     engine.setDrive(engine.getDrive() * 2.0);
-    const double driveBefore = engine.getSmoothedDrive();
+    const double driveBefore = stateOf(engine).smoothedDrive;
     std::vector<double> block(1000, 0.25), out(1000);
     engine.processBlock(block.data(), block.data(), out.data(), out.data(), 1000);
-    EXPECT_NEAR(engine.getSmoothedOutputGain() - 1.0, 0.632, 0.001);
-    EXPECT_NEAR((engine.getSmoothedDrive() - driveBefore) / driveBefore, 0.632, 0.001);
+    EXPECT_NEAR(stateOf(engine).smoothedOutputGain - 1.0, 0.632, 0.001);
+    EXPECT_NEAR((stateOf(engine).smoothedDrive - driveBefore) / driveBefore, 0.632, 0.001);
 }
 
 TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
@@ -187,8 +188,8 @@ TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
     }
 }
 
-// Every kernel set this processor runs. The baseline's Valve gives exactly
-// valve()'s bits; the wider sets evaluate it with fused multiply-adds, within
+// Every kernel set this processor runs. The generic and baseline sets' Valve
+// gives exactly valve()'s bits; the wider sets evaluate it with fused multiply-adds, within
 // a few units in the last place of it (both forms round on their own; up to
 // about 6.4e-16 relative over such signals).
 TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep)
@@ -197,9 +198,10 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
         int step;
         double positiveLimit, negativeLimit;
     };
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        SCOPED_TRACE(runnableKernels(set).name);
-        const double tolerance = set == 0 ? 0.0 : 1e-15;
+    for (int set = 0; set < runnableKernelSetCount(); ++set) {
+        const KernelSet& kernels = runnableKernelSet(set);
+        SCOPED_TRACE(kernels.name);
+        const double tolerance = &kernels == &genericKernelSet() || &kernels == &sse2KernelSet() ? 0.0 : 1e-15;
         for (const Case c : {Case{0, 22.4 * 1.5707963267948966, -35.0}, Case{3, 5.6568 * 1.5707963267948966, -8.83875},
                              Case{6, 2.8 * 1.5707963267948966, -4.375}}) {
             SCOPED_TRACE(c.step);
@@ -207,9 +209,7 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
             EngineSettings settings;
             settings.ratioStep = c.step;
             settings.drive = 1.0;
-            preferKernels(&runnableKernels(set));
-            OptoCompressor valve, clear;
-            preferKernels(nullptr);
+            OptoCompressor valve(kernels), clear(kernels);
             settings.processMode = OptoCompressor::kModeValve;
             start(valve, settings);
             settings.processMode = OptoCompressor::kModeClear;
@@ -301,16 +301,16 @@ TEST_F(BypassTest, LeavesDetectorGainsAndNoiseAloneWhileTheMeterReturnsToOne)
         engine.processBlock(in.left.data(), in.right.data(), outL.data(), outR.data(), kFrames);
 
     EXPECT_NEAR(engine.getMeterGain(), 1.0, 1e-6);
-    EXPECT_EQ(engine.getEnvelope(), twin.getEnvelope());
-    EXPECT_EQ(engine.getSmoothedDrive(), twin.getSmoothedDrive());
-    EXPECT_EQ(engine.getSmoothedOutputGain(), twin.getSmoothedOutputGain());
-    EXPECT_EQ(engine.getGainBias(), twin.getGainBias());
-    expectSameState(engine.getFastEnvelope(), twin.getFastEnvelope());
-    expectSameState(engine.getSlowEnvelope(), twin.getSlowEnvelope());
-    expectSameState(engine.getOptoFilter(), twin.getOptoFilter());
-    expectSameState(engine.getSideChainHighPassL(), twin.getSideChainHighPassL());
-    expectSameState(engine.getSideChainHighPassR(), twin.getSideChainHighPassR());
-    EXPECT_EQ(engine.nextNoise(), twin.nextNoise());
+    EXPECT_EQ(stateOf(engine).envelope, stateOf(twin).envelope);
+    EXPECT_EQ(stateOf(engine).smoothedDrive, stateOf(twin).smoothedDrive);
+    EXPECT_EQ(stateOf(engine).smoothedOutputGain, stateOf(twin).smoothedOutputGain);
+    EXPECT_EQ(stateOf(engine).gainBias, stateOf(twin).gainBias);
+    expectSameState(stateOf(engine).fastEnvelope, stateOf(twin).fastEnvelope);
+    expectSameState(stateOf(engine).slowEnvelope, stateOf(twin).slowEnvelope);
+    expectSameState(stateOf(engine).optoFilter, stateOf(twin).optoFilter);
+    expectSameState(stateOf(engine).sideChainHighPassL, stateOf(twin).sideChainHighPassL);
+    expectSameState(stateOf(engine).sideChainHighPassR, stateOf(twin).sideChainHighPassR);
+    EXPECT_EQ(nextNoise(engine), nextNoise(twin));
 }
 
 TEST_F(BypassTest, CompressionResumesFromTheStateItHad)

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vector_math.h"
+#include "lane_math.h"
 
 namespace {
 

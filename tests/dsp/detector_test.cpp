@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_probe.h"
 #include "engine_setup.h"
 
 namespace {
@@ -23,7 +24,7 @@ protected:
         for (const std::vector<double>* part : {&loud, &quiet}) {
             for (const double x : *part) {
                 const double preGained = x * settings.drive;
-                gains.push_back(engine.detectorStep(preGained, preGained));
+                gains.push_back(detectorStep(engine, preGained, preGained));
                 meter.push_back(engine.getMeterGain());
             }
         }
@@ -71,8 +72,8 @@ TEST_F(DetectorRun, EnvelopeNeverFallsBelowItsFloor)
 {
     // After the run the sine has gone; silence lets the envelope sink to 0.001.
     for (int n = 0; n < 20 * kRate; ++n)
-        engine.detectorStep(0.0, 0.0);
-    EXPECT_EQ(engine.getEnvelope(), 0.001);
+        detectorStep(engine, 0.0, 0.0);
+    EXPECT_EQ(stateOf(engine).envelope, 0.001);
     EXPECT_NEAR(engine.getMeterGain(), OptoCompressor::gainCurve(3, std::sqrt(0.001)), 1e-9);
 }
 
@@ -86,7 +87,7 @@ TEST(Detector, SilenceIsAttenuatedSlightlyByTheCurveAtTheFloor)
     std::vector<float> left(silence.size()), right(silence.size());
     for (int second = 0; second < 3; ++second)
         engine.processBlock(silence.data(), silence.data(), left.data(), right.data(), kRate);
-    EXPECT_EQ(engine.getEnvelope(), 0.001);
+    EXPECT_EQ(stateOf(engine).envelope, 0.001);
     EXPECT_NEAR(engine.getMeterGain(), 0.992505, 5e-7);  // about -0.065 dB
 }
 
@@ -95,13 +96,13 @@ TEST(Detector, RatioStepChangeActsAtTheNextSample)
     OptoCompressor engine;
     start(engine);
     for (int n = 0; n < 1000; ++n)
-        engine.detectorStep(3.0, 3.0);
+        detectorStep(engine, 3.0, 3.0);
     engine.setRatioStep(6);
     OptoCompressor reference;
     EngineSettings hardest;
     hardest.ratioStep = 6;
     start(reference, hardest);
     for (int n = 0; n < 1000; ++n)
-        reference.detectorStep(3.0, 3.0);
-    EXPECT_EQ(engine.detectorStep(3.0, 3.0), reference.detectorStep(3.0, 3.0));
+        detectorStep(reference, 3.0, 3.0);
+    EXPECT_EQ(detectorStep(engine, 3.0, 3.0), detectorStep(reference, 3.0, 3.0));
 }

@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
+#include "kernel_set.h"
 
+#include "engine_probe.h"
 #include "engine_setup.h"
 #include "music_like_signal.h"
 #include "music_signal.h"
@@ -282,9 +283,9 @@ TEST_P(EquivalenceAtRate, GlidesComingToRest)
         Agreement agreement;
         runBoth<double>(engine, twin, in, 0, 90000, kHostBlocks, agreement);
         agreement.expectWithinBounds();
-        EXPECT_EQ(engine.getSmoothedDrive(), twin.smoothedDrive);
-        EXPECT_EQ(engine.getSmoothedOutputGain(), twin.smoothedOutputGain);
-        EXPECT_EQ(engine.getGainBias(), twin.gainBias);
+        EXPECT_EQ(stateOf(engine).smoothedDrive, twin.smoothedDrive);
+        EXPECT_EQ(stateOf(engine).smoothedOutputGain, twin.smoothedOutputGain);
+        EXPECT_EQ(stateOf(engine).gainBias, twin.gainBias);
     }
 }
 
@@ -317,11 +318,11 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
     double worstGain = 0.0, worstMeter = 0.0, worstEnvelope = 0.0;
     for (const double x : signal) {
         const double preGained = x * settings.drive;
-        const double g = engine.detectorStep(preGained, preGained);
+        const double g = detectorStep(engine, preGained, preGained);
         const double ref = twin.detectorStep(preGained, preGained);
         worstGain = std::max(worstGain, std::fabs(g - ref));
         worstMeter = std::max(worstMeter, std::fabs(engine.getMeterGain() - twin.meterGain));
-        worstEnvelope = std::max(worstEnvelope, std::fabs(engine.getEnvelope() - twin.envelope) / twin.envelope);
+        worstEnvelope = std::max(worstEnvelope, std::fabs(stateOf(engine).envelope - twin.envelope) / twin.envelope);
     }
     EXPECT_LE(worstGain, kTolerance);
     EXPECT_LE(worstMeter, kTolerance);
@@ -355,13 +356,13 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
 // comparison moves them).
 void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b)
 {
-    EXPECT_EQ(a.getEnvelope(), b.getEnvelope());
-    EXPECT_EQ(a.getSmoothedDrive(), b.getSmoothedDrive());
-    EXPECT_EQ(a.getSmoothedOutputGain(), b.getSmoothedOutputGain());
-    const CBiquad* first[] = {&a.getFastEnvelope(), &a.getSlowEnvelope(), &a.getOptoFilter(),
-                              &a.getSideChainHighPassL(), &a.getSideChainHighPassR()};
-    const CBiquad* second[] = {&b.getFastEnvelope(), &b.getSlowEnvelope(), &b.getOptoFilter(),
-                               &b.getSideChainHighPassL(), &b.getSideChainHighPassR()};
+    EXPECT_EQ(stateOf(a).envelope, stateOf(b).envelope);
+    EXPECT_EQ(stateOf(a).smoothedDrive, stateOf(b).smoothedDrive);
+    EXPECT_EQ(stateOf(a).smoothedOutputGain, stateOf(b).smoothedOutputGain);
+    const CBiquad* first[] = {&stateOf(a).fastEnvelope, &stateOf(a).slowEnvelope, &stateOf(a).optoFilter,
+                              &stateOf(a).sideChainHighPassL, &stateOf(a).sideChainHighPassR};
+    const CBiquad* second[] = {&stateOf(b).fastEnvelope, &stateOf(b).slowEnvelope, &stateOf(b).optoFilter,
+                               &stateOf(b).sideChainHighPassL, &stateOf(b).sideChainHighPassR};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(first[k]->y1, second[k]->y1) << k;
         EXPECT_EQ(first[k]->y2, second[k]->y2) << k;
@@ -380,12 +381,10 @@ void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b)
 // baseline's.
 TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
 {
-    if (runnableKernelCount() == 1)
+    if (&widestKernelSet() == &sse2KernelSet())
         GTEST_SKIP() << "this processor runs the baseline kernels only";
     const MusicSignal in = musicSignal(48000.0, 4096);
-    preferKernels(&baselineKernels());
-    OptoCompressor baseline;
-    preferKernels(nullptr);
+    OptoCompressor baseline(sse2KernelSet());
     OptoCompressor wide;
     const EngineSettings settings{OptoCompressor::kModeClear, 3, 0.05, 9.5, 1.0, 48000.0};
     start(baseline, settings);
@@ -401,7 +400,7 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
     for (const auto& block : blocks) {
         SCOPED_TRACE(done);
         if (block.moveGenerators) {
-            ASSERT_EQ(baseline.nextNoise(), wide.nextNoise());
+            ASSERT_EQ(nextNoise(baseline), nextNoise(wide));
         }
         baseline.processBlock(left.data() + done, right.data() + done, baseL.data() + done, baseR.data() + done,
                               block.frames);
@@ -410,7 +409,7 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
         done += block.frames;
         expectSameRecursions(baseline, wide);
     }
-    EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
+    EXPECT_EQ(nextNoise(baseline), nextNoise(wide));
     Agreement agreement;
     for (int i = 0; i < done; ++i) {
         agreement.add(wideL[i], baseL[i]);
@@ -426,9 +425,10 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
 TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
 {
     const MusicSignal in = musicSignal(48000.0, 24000);
-    if (runnableKernelCount() == 1)
+    if (&widestKernelSet() == &sse2KernelSet())
         GTEST_SKIP() << "this processor runs the baseline kernels only";
-    for (int set = 1; set < runnableKernelCount(); ++set) {
+    // The generic set and the baseline come first.
+    for (int set = 2; set < runnableKernelSetCount(); ++set) {
         for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
             for (const int step : {0, 3, 5, 6}) {
                 Setting s;
@@ -436,12 +436,9 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
                 s.step = step;
                 s.timeConstant = step == 5 ? 0.005 : 0.05;
                 s.drive = step == 6 ? 128.0 : s.drive;
-                SCOPED_TRACE(std::string(runnableKernels(set).name) + " " + describe(s));
-                preferKernels(&baselineKernels());
-                OptoCompressor baseline;
-                preferKernels(&runnableKernels(set));
-                OptoCompressor wide;
-                preferKernels(nullptr);
+                SCOPED_TRACE(std::string(runnableKernelSet(set).name) + " " + describe(s));
+                OptoCompressor baseline(sse2KernelSet());
+                OptoCompressor wide(runnableKernelSet(set));
                 const EngineSettings settings{s.mode, s.step, s.timeConstant, s.drive, 1.5, 48000.0};
                 start(baseline, settings);
                 start(wide, settings);
@@ -468,8 +465,8 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
                 agreement.expectWithinBounds();
                 EXPECT_LE(agreement.worstDouble, 1e-14);  // a few units in the last place
                 expectSameRecursions(baseline, wide);
-                EXPECT_EQ(baseline.nextNoise(), wide.nextNoise());
-                EXPECT_EQ(baseline.getMeterSmoother().bias, wide.getMeterSmoother().bias);
+                EXPECT_EQ(nextNoise(baseline), nextNoise(wide));
+                EXPECT_EQ(stateOf(baseline).meterSmoother.bias, stateOf(wide).meterSmoother.bias);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_probe.h"
 #include "engine_setup.h"
 
 namespace {
@@ -18,8 +19,8 @@ void runLoudBlock(OptoCompressor& engine, int frames = 4410)
 
 std::vector<const CBiquad*> allSections(const OptoCompressor& e)
 {
-    return {&e.getMeterSmoother(),    &e.getFastEnvelope(),         &e.getSlowEnvelope(),
-            &e.getOptoFilter(),       &e.getSideChainHighPassL(),   &e.getSideChainHighPassR()};
+    return {&stateOf(e).meterSmoother,    &stateOf(e).fastEnvelope,         &stateOf(e).slowEnvelope,
+            &stateOf(e).optoFilter,       &stateOf(e).sideChainHighPassL,   &stateOf(e).sideChainHighPassR};
 }
 
 }  // namespace
@@ -33,12 +34,12 @@ TEST(EngineCreation, SectionsStartWithTheirCreationSettingsAt44100)
         double frequency, q;
     };
     const Expected expected[] = {
-        {&engine.getMeterSmoother(), CBiquad::kTypeLowPass, 2.0, 0.583},
-        {&engine.getFastEnvelope(), CBiquad::kTypeLowPass, 5.0, 0.5},
-        {&engine.getSlowEnvelope(), CBiquad::kTypeLowPass, 20.0, 0.5},
-        {&engine.getOptoFilter(), CBiquad::kTypeLowPass, 1.0, 0.1},
-        {&engine.getSideChainHighPassL(), CBiquad::kTypeHighPass, 40.0, 0.3},
-        {&engine.getSideChainHighPassR(), CBiquad::kTypeHighPass, 40.0, 0.3},
+        {&stateOf(engine).meterSmoother, CBiquad::kTypeLowPass, 2.0, 0.583},
+        {&stateOf(engine).fastEnvelope, CBiquad::kTypeLowPass, 5.0, 0.5},
+        {&stateOf(engine).slowEnvelope, CBiquad::kTypeLowPass, 20.0, 0.5},
+        {&stateOf(engine).optoFilter, CBiquad::kTypeLowPass, 1.0, 0.1},
+        {&stateOf(engine).sideChainHighPassL, CBiquad::kTypeHighPass, 40.0, 0.3},
+        {&stateOf(engine).sideChainHighPassR, CBiquad::kTypeHighPass, 40.0, 0.3},
     };
     for (const Expected& e : expected) {
         EXPECT_EQ(e.section->sampleRate, 44100.0);
@@ -53,15 +54,15 @@ TEST(EngineCreation, StartsAtRestWithDefaultEngineValues)
 {
     const OptoCompressor engine;
     EXPECT_EQ(engine.getMeterGain(), 1.0);
-    EXPECT_EQ(engine.getGainBias(), 1e-17);
-    EXPECT_EQ(engine.getEnvelope(), 0.0001);
+    EXPECT_EQ(stateOf(engine).gainBias, 1e-17);
+    EXPECT_EQ(stateOf(engine).envelope, 0.0001);
     EXPECT_EQ(engine.getProcessMode(), OptoCompressor::kModeOff);
     EXPECT_EQ(engine.getRatioStep(), 0);
     EXPECT_EQ(engine.getTimeConstant(), 0.005);
     EXPECT_EQ(engine.getDrive(), 0.125);
     EXPECT_EQ(engine.getOutputGain(), 1.0);
-    EXPECT_EQ(engine.getSmoothedDrive(), 0.125);
-    EXPECT_EQ(engine.getSmoothedOutputGain(), 1.0);
+    EXPECT_EQ(stateOf(engine).smoothedDrive, 0.125);
+    EXPECT_EQ(stateOf(engine).smoothedOutputGain, 1.0);
 }
 
 TEST(Resume, SampleRateReachesTheSectionsOnlyWithinLimits)
@@ -79,10 +80,10 @@ TEST(Resume, SampleRateReachesTheSectionsOnlyWithinLimits)
         SCOPED_TRACE(c.hostRate);
         OptoCompressor engine;
         engine.resume(c.hostRate);
-        EXPECT_EQ(engine.getMeterSmoother().sampleRate, c.hostRate);
-        EXPECT_EQ(engine.getMeterSmoother().frequency, c.meterFrequency);
+        EXPECT_EQ(stateOf(engine).meterSmoother.sampleRate, c.hostRate);
+        EXPECT_EQ(stateOf(engine).meterSmoother.frequency, c.meterFrequency);
         for (const CBiquad* section : allSections(engine)) {
-            if (section != &engine.getMeterSmoother()) {
+            if (section != &stateOf(engine).meterSmoother) {
                 EXPECT_EQ(section->sampleRate, c.sectionRate);
             }
         }
@@ -95,11 +96,11 @@ TEST(Resume, SetsTheEnvelopeFollowersAndClearsEveryHistory)
     start(engine);
     runLoudBlock(engine);
     engine.resume(96000.0);
-    EXPECT_EQ(engine.getFastEnvelope().frequency, 5.0);
-    EXPECT_EQ(engine.getFastEnvelope().q, 0.5);
-    EXPECT_EQ(engine.getSlowEnvelope().frequency, 2.0);
-    EXPECT_EQ(engine.getSlowEnvelope().q, 0.5);
-    EXPECT_EQ(engine.getMeterSmoother().frequency, kMeterFrequency);
+    EXPECT_EQ(stateOf(engine).fastEnvelope.frequency, 5.0);
+    EXPECT_EQ(stateOf(engine).fastEnvelope.q, 0.5);
+    EXPECT_EQ(stateOf(engine).slowEnvelope.frequency, 2.0);
+    EXPECT_EQ(stateOf(engine).slowEnvelope.q, 0.5);
+    EXPECT_EQ(stateOf(engine).meterSmoother.frequency, kMeterFrequency);
     for (const CBiquad* section : allSections(engine))
         EXPECT_TRUE(historyIsEmpty(*section));
 }
@@ -111,18 +112,18 @@ TEST(Resume, KeepsEnvelopeMeterAndGainsAndRestartsTheGainBias)
     engine.setDrive(64.0);
     engine.setOutputGain(4.0);
     runLoudBlock(engine, 4411);  // an odd count leaves the gain bias negative
-    ASSERT_EQ(engine.getGainBias(), -1e-17);
-    const double envelope = engine.getEnvelope();
+    ASSERT_EQ(stateOf(engine).gainBias, -1e-17);
+    const double envelope = stateOf(engine).envelope;
     const double meter = engine.getMeterGain();
-    const double drive = engine.getSmoothedDrive();
-    const double output = engine.getSmoothedOutputGain();
+    const double drive = stateOf(engine).smoothedDrive;
+    const double output = stateOf(engine).smoothedOutputGain;
 
     engine.resume(44100.0);
-    EXPECT_EQ(engine.getGainBias(), 1e-17);
-    EXPECT_EQ(engine.getEnvelope(), envelope);
+    EXPECT_EQ(stateOf(engine).gainBias, 1e-17);
+    EXPECT_EQ(stateOf(engine).envelope, envelope);
     EXPECT_EQ(engine.getMeterGain(), meter);
-    EXPECT_EQ(engine.getSmoothedDrive(), drive);
-    EXPECT_EQ(engine.getSmoothedOutputGain(), output);
+    EXPECT_EQ(stateOf(engine).smoothedDrive, drive);
+    EXPECT_EQ(stateOf(engine).smoothedOutputGain, output);
 }
 
 TEST(Resume, WithoutSuspendTheKeptEnvelopeOnlyChoosesTheFirstStep)
@@ -137,17 +138,17 @@ TEST(Resume, WithoutSuspendTheKeptEnvelopeOnlyChoosesTheFirstStep)
         start(*e, hardDriven);
         runLoudBlock(*e);
     }
-    const double keptEnvelope = resumedOnly.getEnvelope();
+    const double keptEnvelope = stateOf(resumedOnly).envelope;
     resumedOnly.resume(44100.0);
     suspended.suspend();
     suspended.resume(44100.0);
-    EXPECT_EQ(resumedOnly.getEnvelope(), keptEnvelope);
+    EXPECT_EQ(stateOf(resumedOnly).envelope, keptEnvelope);
 
-    const double g = resumedOnly.detectorStep(30.0, 30.0);
-    suspended.detectorStep(30.0, 30.0);
+    const double g = detectorStep(resumedOnly, 30.0, 30.0);
+    detectorStep(suspended, 30.0, 30.0);
     EXPECT_GT(g, 0.95);
-    EXPECT_LT(resumedOnly.getEnvelope(), suspended.getEnvelope());
-    EXPECT_LT(suspended.getEnvelope(), keptEnvelope);
+    EXPECT_LT(stateOf(resumedOnly).envelope, stateOf(suspended).envelope);
+    EXPECT_LT(stateOf(suspended).envelope, keptEnvelope);
 }
 
 TEST(Suspend, ResetsTheEngineButKeepsRatesAndDesignValues)
@@ -159,15 +160,15 @@ TEST(Suspend, ResetsTheEngineButKeepsRatesAndDesignValues)
     engine.setDrive(64.0);
     engine.setOutputGain(4.0);
     runLoudBlock(engine);
-    const double optoFrequency = engine.getOptoFilter().frequency;
+    const double optoFrequency = stateOf(engine).optoFilter.frequency;
 
     engine.suspend();
-    EXPECT_EQ(engine.getSmoothedDrive(), 64.0);
-    EXPECT_EQ(engine.getSmoothedOutputGain(), 4.0);
+    EXPECT_EQ(stateOf(engine).smoothedDrive, 64.0);
+    EXPECT_EQ(stateOf(engine).smoothedOutputGain, 4.0);
     EXPECT_EQ(engine.getMeterGain(), 1.0);
-    EXPECT_EQ(engine.getEnvelope(), 0.0001);
-    EXPECT_EQ(engine.getOptoFilter().frequency, optoFrequency);
-    EXPECT_EQ(engine.getSlowEnvelope().frequency, 2.0);
+    EXPECT_EQ(stateOf(engine).envelope, 0.0001);
+    EXPECT_EQ(stateOf(engine).optoFilter.frequency, optoFrequency);
+    EXPECT_EQ(stateOf(engine).slowEnvelope.frequency, 2.0);
     for (const CBiquad* section : allSections(engine)) {
         EXPECT_EQ(section->sampleRate, 96000.0);
         EXPECT_TRUE(historyIsEmpty(*section));
@@ -185,6 +186,6 @@ TEST(Suspend, FirstSampleAfterwardsUsesTheTargetGains)
     engine.resume(44100.0);
     double sample = 0.5;
     engine.processBlock(&sample, &sample, &sample, &sample, 1);
-    EXPECT_EQ(engine.getSmoothedDrive(), 100.0);
-    EXPECT_EQ(engine.getSmoothedOutputGain(), 3.0);
+    EXPECT_EQ(stateOf(engine).smoothedDrive, 100.0);
+    EXPECT_EQ(stateOf(engine).smoothedOutputGain, 3.0);
 }

@@ -17,7 +17,7 @@
 // tanh feed only the gain curve and the Valve, from which nothing feeds back;
 // about one unit in the last place is plenty there.
 
-#include "lanes.h"
+#include "scalar_lane.h"
 
 namespace quorval_lanes {
 namespace {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "block_scratch.h"
+#include "engine_state.h"
+
+// What a kernel set keeps between blocks besides the engine's state: its
+// working arrays and the noise it made ahead for the next block. Held inside
+// the engine, so that processing never allocates.
+struct KernelWorkspace {
+    // Two, so that the input pass of the next chunk can run beside the
+    // envelope of this one.
+    BlockScratch scratch[2];
+    // Noise made ahead, beside the last envelope of a block, for the first
+    // chunk of the next one: `aheadNoiseValues` dither values in
+    // scratch[0].noise, made from the generator states `aheadNoiseFrom`, which
+    // leave them at `aheadNoiseTo`. Used only if the states still match and
+    // the chunk needs exactly that many values; otherwise made afresh.
+    int aheadNoiseValues = 0;
+    std::uint32_t aheadNoiseFrom[3] = {};
+    std::uint32_t aheadNoiseTo[3] = {};
+};
+
+// One way of computing a compressing block: the plain per-sample chain
+// (generic) or a vector set with its own schedule of passes. Every set gives
+// the same bits on every recursion (state, meter, noise); the outputs of sets
+// with fused multiply-adds may differ from the generic ones in the last bits.
+struct KernelSet {
+    const char* name;  // "generic" or the instruction set
+    // Processes `frames` > 0 samples of both channels as OptoCompressor::processBlock describes.
+    void (*processFloat)(EngineState& state, KernelWorkspace& work, const BlockValues& values, const float* inL,
+                         const float* inR, float* outL, float* outR, int frames);
+    void (*processDouble)(EngineState& state, KernelWorkspace& work, const BlockValues& values, const double* inL,
+                          const double* inR, double* outL, double* outR, int frames);
+};
+
+const KernelSet& genericKernelSet();     // the model, one sample at a time
+const KernelSet& sse2KernelSet();        // SSE2, every x86-64 processor
+const KernelSet* avx2KernelSet();        // AVX2 and FMA; nullptr when not built in
+const KernelSet* avx512KernelSet();      // the same with AVX-512VL; nullptr when not built in
+
+// The kernel sets this processor runs, the generic one first, the widest last.
+int runnableKernelSetCount();
+const KernelSet& runnableKernelSet(int index);
+const KernelSet& widestKernelSet();

@@ -1,0 +1,130 @@
+#pragma once
+
+// The schedule of the four-lane kernel sets, which run serial recursions side
+// by side: the envelope of one chunk beside the input pass of the next, the
+// next chunk's noise beside this chunk's cell passes, the meter one chunk
+// late (beside the next chunk's cell passes), and at a block's end the next
+// block's first noise beside the last envelope. Every recursion still sees
+// exactly the values it would see sample by sample.
+
+#include <algorithm>
+#include <utility>
+
+#include "schedule_steps.h"
+
+namespace quorval_schedule {
+namespace {
+
+template <typename Passes, typename Sample>
+class Pipeline {
+public:
+    Pipeline(EngineState& st_, KernelWorkspace& work_, const BlockValues& v_, const Sample* inL_, const Sample* inR_)
+        : st(st_), work(work_), v(v_), inL(inL_), inR(inR_), meter(meterOf(st_))
+    {
+    }
+
+    void run(Sample* outL, Sample* outR, int frames)
+    {
+        firstChunk(std::min(kChunk, frames));
+        for (int start = 0; start < frames; start += kChunk) {
+            const int n = std::min(kChunk, frames - start);
+            const int nextFrames = std::min(kChunk, frames - start - kChunk);
+            cellPasses(n, nextFrames);
+            EnvelopeState cell = cellOf(st);
+            if (nextFrames > 0)
+                nextInputWithEnvelope(start + kChunk, nextFrames, n, cell);
+            else
+                lastEnvelopeWithNoise(n, std::min(kChunk, frames), cell);
+            storeCell(cell, *current, n, st);
+            // The meter waits for the next chunk's cell passes where there is one.
+            const bool meterNow = nextFrames <= 0;
+            Passes::gainOutputAndMeter(*current, n, v.ratioStep, v.valve, v.valveCeiling, v.valveDrive, meter,
+                                       meterNow);
+            meterPending = meterNow ? 0 : n;
+            // Left before right: with one output buffer the right result
+            // remains. Each chunk's inputs were read before (chunks never
+            // share samples), so in-place buffers work.
+            Passes::store(*current, outL + start, outR + start, n);
+            std::swap(current, next);
+        }
+        storeMeter(meter, st);
+        Passes::leaveVectorUnitClean();
+    }
+
+private:
+    static constexpr int kChunk = BlockScratch::kFrames;
+
+    // The first chunk's input pass, with the noise made ahead at the end of
+    // the last block where it still fits.
+    void firstChunk(int n)
+    {
+        Passes::load(*current, inL, inR, n);
+        InputState input;
+        packInput(st, v, input);
+        const std::uint32_t* from = work.aheadNoiseFrom;
+        if (work.aheadNoiseValues == 2 * n && from[0] == st.noise[0] && from[1] == st.noise[1]
+            && from[2] == st.noise[2]) {
+            input.noiseReady = true;
+            std::copy(work.aheadNoiseTo, work.aheadNoiseTo + 3, input.noise);
+        }
+        work.aheadNoiseValues = 0;
+        Passes::inputPass(*current, n, input);
+        unpackInput(input, st);
+    }
+
+    // The cell coefficients of this chunk, with the next chunk's noise and
+    // the meter's steps through the previous chunk's gains (in *next) alongside.
+    void cellPasses(int n, int nextFrames)
+    {
+        const double rate = st.optoFilter.sampleRate, q = st.optoFilter.q;
+        if (nextFrames <= 0 && meterPending == 0) {
+            Passes::cellCoefficients(*current, n, v.timeConstant, rate, q);
+            return;
+        }
+        Passes::cellCoefficientsWithNoise(*current, n, v.timeConstant, rate, q, *next, std::max(nextFrames, 0),
+                                          st.noise, *next, meterPending, meter);
+    }
+
+    void nextInputWithEnvelope(int nextStart, int nextFrames, int n, EnvelopeState& cell)
+    {
+        Passes::load(*next, inL + nextStart, inR + nextStart, nextFrames);
+        InputState input;
+        packInput(st, v, input);
+        input.noiseReady = true;
+        Passes::inputWithEnvelope(*next, nextFrames, input, *current, n, cell);
+        unpackInput(input, st);
+    }
+
+    // The last chunk: the next block's first noise beside this envelope, for
+    // a first chunk as long as this block's. The generators move on only if
+    // the next block uses it.
+    void lastEnvelopeWithNoise(int n, int firstChunkFrames, EnvelopeState& cell)
+    {
+        const int values = 2 * firstChunkFrames;
+        std::uint32_t noise[3] = {st.noise[0], st.noise[1], st.noise[2]};
+        Passes::envelopeWithNoise(*current, n, cell, work.scratch[0].noise, values, noise);
+        std::copy(st.noise, st.noise + 3, work.aheadNoiseFrom);
+        std::copy(noise, noise + 3, work.aheadNoiseTo);
+        work.aheadNoiseValues = values;
+    }
+
+    EngineState& st;
+    KernelWorkspace& work;
+    const BlockValues& v;
+    const Sample* inL;
+    const Sample* inR;
+    BlockScratch* current = &work.scratch[0];
+    BlockScratch* next = &work.scratch[1];
+    SmootherState meter;
+    int meterPending = 0;  // gains of the previous chunk (in *next) the meter has yet to step through
+};
+
+template <typename Passes, typename Sample>
+void processPipelined(EngineState& st, KernelWorkspace& work, const BlockValues& v, const Sample* inL,
+                      const Sample* inR, Sample* outL, Sample* outR, int frames)
+{
+    Pipeline<Passes, Sample>(st, work, v, inL, inR).run(outL, outR, frames);
+}
+
+}  // namespace
+}  // namespace quorval_schedule
