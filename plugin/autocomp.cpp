@@ -3,6 +3,7 @@
 #include "adeditor.h"
 #include "parameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -193,22 +194,54 @@ VstInt32 AutoComp::canDo(char* text) {
 }
 
 template <typename Sample>
-void AutoComp::processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames) {
+bool AutoComp::route(Sample** inputs, Sample** outputs, VstInt32 sampleFrames, Routing<Sample>& routing) {
     if (sampleFrames <= 0 || inputs == nullptr || outputs == nullptr || inputs[0] == nullptr ||
         outputs[0] == nullptr) {
+        return false;
+    }
+    routing = {inputs[0], inputs[0], outputs[0], outputs[0]};
+    if (isInputConnected(1) && stereoIn.load(std::memory_order_relaxed) && inputs[1] != nullptr) {
+        routing.inRight = inputs[1];
+    }
+    if (isOutputConnected(1) && stereoOut.load(std::memory_order_relaxed) && outputs[1] != nullptr) {
+        routing.outRight = outputs[1];
+    }
+    return true;
+}
+
+template <typename Sample>
+void AutoComp::processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames) {
+    Routing<Sample> r{};
+    if (route(inputs, outputs, sampleFrames, r)) {
+        engine.processBlock(r.inLeft, r.inRight, r.outLeft, r.outRight, sampleFrames);
+    }
+}
+
+void AutoComp::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    Routing<float> r{};
+    if (!route(inputs, outputs, sampleFrames, r)) {
         return;
     }
-    const Sample* inLeft = inputs[0];
-    const Sample* inRight = inputs[0];
-    if (isInputConnected(1) && stereoIn.load(std::memory_order_relaxed) && inputs[1] != nullptr) {
-        inRight = inputs[1];
+    // The engine writes a chunk into these, then it is added to the host's
+    // buffers; with one output in use both channels go to the first, the
+    // right one last, as in the replacing entries.
+    constexpr VstInt32 kChunk = 256;
+    float left[kChunk];
+    float right[kChunk];
+    const bool twoOutputs = r.outRight != r.outLeft;
+    for (VstInt32 done = 0; done < sampleFrames;) {
+        const VstInt32 n = std::min(kChunk, sampleFrames - done);
+        engine.processBlock(r.inLeft + done, r.inRight + done, left, twoOutputs ? right : left, n);
+        for (VstInt32 i = 0; i < n; ++i) {
+            r.outLeft[done + i] += left[i];
+        }
+        if (twoOutputs) {
+            for (VstInt32 i = 0; i < n; ++i) {
+                r.outRight[done + i] += right[i];
+            }
+        }
+        done += n;
     }
-    Sample* outLeft = outputs[0];
-    Sample* outRight = outputs[0];
-    if (isOutputConnected(1) && stereoOut.load(std::memory_order_relaxed) && outputs[1] != nullptr) {
-        outRight = outputs[1];
-    }
-    engine.processBlock(inLeft, inRight, outLeft, outRight, sampleFrames);
 }
 
 void AutoComp::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {

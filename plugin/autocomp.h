@@ -20,7 +20,9 @@ public:
     void resume() override;
     void setSampleRate(float rate) override;
 
-    // Processing
+    // Processing. The accumulating entry adds the result into exactly the
+    // outputs the replacing entries would write.
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
 
@@ -66,6 +68,18 @@ public:
     virtual void setPPMhold(float value);
 
 private:
+    // The buffers a block reads and writes; the right output is the left one
+    // when the second output is not in use.
+    template <typename Sample>
+    struct Routing {
+        const Sample* inLeft;
+        const Sample* inRight;
+        Sample* outLeft;
+        Sample* outRight;
+    };
+    // False when the host's buffers or frame count leave nothing to do.
+    template <typename Sample>
+    bool route(Sample** inputs, Sample** outputs, VstInt32 sampleFrames, Routing<Sample>& routing);
     template <typename Sample>
     void processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
 

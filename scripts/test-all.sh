@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native release build, the native debug
-# build under AddressSanitizer and UndefinedBehaviorSanitizer, and, where
-# its script exists, the Windows build under Wine.
+# build under AddressSanitizer and UndefinedBehaviorSanitizer, the same under
+# ThreadSanitizer (every test, so a race between the audio, automation and
+# user-interface threads fails here), and, where its script exists, the
+# Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-for preset in release debug-asan; do
+for preset in release debug-asan debug-tsan; do
     echo "=== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

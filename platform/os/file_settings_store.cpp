@@ -23,9 +23,17 @@ bool isKeyName(const char* key) {
     return key != nullptr && *key != 0 && *key != '.' && std::strchr(key, '/') == nullptr;
 }
 
+// Only a regular file is a key. Opening never waits (a FIFO would block
+// until some writer came) and the type is taken from the opened descriptor,
+// so nothing can be swapped in between a check and the open.
 std::optional<std::string> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string contents;

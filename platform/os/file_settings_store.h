@@ -5,7 +5,9 @@
 // A write collects the key's values and commit() replaces the file in one
 // step (a temporary file in the same folder, then rename), so a crash or a
 // second instance storing at the same moment never leaves a torn key. A file
-// that cannot be read or does not parse counts as missing.
+// that cannot be read or does not parse counts as missing, and so does
+// anything that is not a regular file (a FIFO, socket, device, folder or
+// dangling link); opening one never waits.
 #pragma once
 
 #include "settings_store.h"

@@ -39,36 +39,9 @@ VstIntPtr dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr 
     return effect->dispatcher(opcode, index, value, ptr, opt);
 }
 
-// The old accumulating call: hosts that still use it get the replacing
-// result added into their outputs, a chunk at a time through a stack buffer.
 void processAccumulating(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) {
-    AudioEffect* effect = effectOf(e);
-    if (effect == nullptr || inputs == nullptr || outputs == nullptr || sampleFrames <= 0) {
-        return;
-    }
-    constexpr int kMaxChannels = 2;
-    constexpr int kChunk = 256;
-    const int numInputs = std::clamp(e->numInputs, 0, kMaxChannels);
-    const int numOutputs = std::clamp(e->numOutputs, 0, kMaxChannels);
-    float scratch[kMaxChannels][kChunk];
-    for (VstInt32 done = 0; done < sampleFrames;) {
-        const int n = std::min<VstInt32>(kChunk, sampleFrames - done);
-        float* in[kMaxChannels] = {};
-        float* out[kMaxChannels] = {};
-        for (int c = 0; c < numInputs; ++c) {
-            in[c] = inputs[c] + done;
-        }
-        for (int c = 0; c < numOutputs; ++c) {
-            out[c] = scratch[c];
-        }
-        effect->processReplacing(in, out, n);
-        for (int c = 0; c < numOutputs; ++c) {
-            float* target = outputs[c] + done;
-            for (int i = 0; i < n; ++i) {
-                target[i] += scratch[c][i];
-            }
-        }
-        done += n;
+    if (AudioEffect* effect = effectOf(e)) {
+        effect->process(inputs, outputs, sampleFrames);
     }
 }
 
@@ -123,6 +96,37 @@ AudioEffect::~AudioEffect() {
     AEffEditor* owned = editor;
     delete owned;
     editor = nullptr;
+}
+
+void AudioEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    if (inputs == nullptr || outputs == nullptr || sampleFrames <= 0) {
+        return;
+    }
+    constexpr int kMaxChannels = 2;
+    constexpr int kChunk = 256;
+    const int inputCount = std::clamp(cEffect.numInputs, 0, kMaxChannels);
+    const int outputCount = std::clamp(cEffect.numOutputs, 0, kMaxChannels);
+    float scratch[kMaxChannels][kChunk];
+    for (VstInt32 done = 0; done < sampleFrames;) {
+        const int n = std::min<VstInt32>(kChunk, sampleFrames - done);
+        float* in[kMaxChannels] = {};
+        float* out[kMaxChannels] = {};
+        for (int c = 0; c < inputCount; ++c) {
+            in[c] = inputs[c] + done;
+        }
+        for (int c = 0; c < outputCount; ++c) {
+            std::fill_n(scratch[c], n, 0.0f);
+            out[c] = scratch[c];
+        }
+        processReplacing(in, out, n);
+        for (int c = 0; c < outputCount; ++c) {
+            float* target = outputs[c] + done;
+            for (int i = 0; i < n; ++i) {
+                target[i] += scratch[c][i];
+            }
+        }
+        done += n;
+    }
 }
 
 void AudioEffect::setFlag(VstInt32 flag, bool on) {

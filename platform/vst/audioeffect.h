@@ -36,6 +36,11 @@ public:
     VstInt32 getBlockSize() const { return blockSize; }
 
     // Processing
+    // The old accumulating entry: adds the effect's result into the outputs.
+    // This version runs processReplacing into zeroed chunks and adds them,
+    // so a channel the effect leaves alone gets only zeros added; an effect
+    // that knows which channels it writes adds exactly those.
+    virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames);
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
     virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/,
                                         VstInt32 /*sampleFrames*/) {}
