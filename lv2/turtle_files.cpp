@@ -23,6 +23,7 @@ const char* const kPrefixes =
     "@prefix pset:   <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui:     <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units:  <http://lv2plug.in/ns/extensions/units#> .\n\n";
 
 std::string quoted(const std::string& text) {
@@ -98,7 +99,20 @@ std::string meterPort(int index, const char* symbol, const char* name, double ma
     }
     return out + "    ]";
 }
+
+// The X11 UI: our editor, fed by the control ports and the meter port.
+std::string uiDescription(const BundleIdentity& bundle) {
+    std::string out = iri(uiUri(bundle)) + "\n    a ui:X11UI ;\n    ui:binary " + iri(bundle.uiBinary) + " ;\n";
+    out += "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n";
+    out += "    lv2:optionalFeature ui:resize , ui:touch ;\n";
+    out += "    lv2:extensionData ui:idleInterface ;\n";
+    out += "    ui:portNotification [\n        ui:plugin " + iri(bundle.uri) +
+           " ;\n        lv2:symbol \"meter\" ;\n        ui:protocol ui:floatProtocol ;\n    ] .\n";
+    return out;
+}
 }  // namespace
+
+std::string uiUri(const BundleIdentity& bundle) { return bundle.uri + "/ui"; }
 
 std::string presetUri(const BundleIdentity& bundle, int index) {
     return bundle.uri + "/preset/" + std::to_string(index);
@@ -128,6 +142,7 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
     out += "    lv2:microVersion " + std::to_string(bundle.microVersion) + " ;\n";
     out += "    lv2:optionalFeature lv2:hardRTCapable , <" + std::string(kInlineDisplayQueueDrawUri) + "> ;\n";
     out += "    lv2:extensionData <" + std::string(kInlineDisplayInterfaceUri) + "> ;\n";
+    out += "    ui:ui " + iri(uiUri(bundle)) + " ;\n";
     out += "    lv2:port\n";
     out += audioPort(kInputLeft, "InputPort", "in_l", "Left in") + " ,\n";
     out += audioPort(kInputRight, "InputPort", "in_r", "Right in") + " ,\n";
@@ -138,8 +153,8 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
         out += controlPort(kControls[i], defaults[i]) + " ,\n";
     }
     out += meterPort(kGainReductionPort, "gain_reduction", "Gain reduction", kGainReductionMaximum, true) + " ,\n";
-    out += meterPort(kMeterPort, "meter", "Meter", 1.0, false) + " .\n";
-    return out;
+    out += meterPort(kMeterPort, "meter", "Meter", 1.0, false) + " .\n\n";
+    return out + uiDescription(bundle);
 }
 
 // Every value a decimal: hosts hand preset values to float ports.
