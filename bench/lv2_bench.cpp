@@ -6,6 +6,7 @@
 // few thousand frames at a time over the same signal and every block counts
 // with its best time over the passes.
 // Usage: quorval-lv2-bench [--seconds S] [--passes N]
+#include "figure_rows.h"
 #include "lv2_bench_host.h"
 #include "music_like_signal.h"
 
@@ -24,7 +25,6 @@ namespace {
 constexpr double kSampleRates[] = {44100.0, 48000.0, 96000.0};
 constexpr int kBlockSizes[] = {64, 512};
 constexpr int kTurnFrames = 4096;
-constexpr int kCellWidth = 8;
 constexpr const char* kModes[] = {"Off", "Clear", "Valve"};
 constexpr const char* kRatios[] = {"1.2:1", "1.5:1", "2:1", "3:1", "4:1", "6:1", "10:1"};
 constexpr int kDefaultRatio = 3;
@@ -115,8 +115,6 @@ private:
     std::vector<double> bestPerBlock;
 };
 
-using Row = std::vector<std::optional<double>>;  // one cell per rate and block size
-
 std::unique_ptr<Lv2BenchInstance> makeInstance(Lv2BenchWorld& world, const Contender& c, double rate, int block) {
     auto instance = std::make_unique<Lv2BenchInstance>(world, c.plugin, rate, block);
     if (c.mode >= 0) {
@@ -164,39 +162,17 @@ std::vector<Row> measureAll(Lv2BenchWorld& world, const std::vector<Contender>& 
 }
 
 void printHeader(const char* title) {
-    std::printf("%-24s", "");
+    std::printf("%-22s", "");
     for (const double rate : kSampleRates) {
         std::printf("%*d Hz", 2 * kCellWidth - 3, static_cast<int>(rate));
     }
-    std::printf("\n%-24s", title);
+    std::printf("\n%-22s", title);
     for (std::size_t i = 0; i < std::size(kSampleRates); ++i) {
         for (const int block : kBlockSizes) {
             std::printf("%*d", kCellWidth, block);
         }
     }
     std::printf("\n");
-}
-
-void printRow(const std::string& title, const Row& row, const char* pattern) {
-    std::printf("%-24s", title.c_str());
-    for (const std::optional<double>& cell : row) {
-        if (cell) {
-            std::printf(pattern, kCellWidth, *cell);
-        } else {
-            std::printf("%*s", kCellWidth, "-");
-        }
-    }
-    std::printf("\n");
-}
-
-Row ratioRow(const Row& ours, const Row& theirs) {
-    Row ratios(ours.size());
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i] && theirs[i] && *theirs[i] > 0.0) {
-            ratios[i] = *ours[i] / *theirs[i];
-        }
-    }
-    return ratios;
 }
 
 // Our bundle from this build first, then LV2_PATH or the folders hosts search.
