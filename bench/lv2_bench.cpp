@@ -78,7 +78,10 @@ class Lv2FrameCost {
 public:
     Lv2FrameCost(std::unique_ptr<Lv2BenchInstance> plugin, const std::vector<float>& left,
                  const std::vector<float>& right, int block)
-        : instance(std::move(plugin)), left(left), right(right), blockSize(block),
+        : instance(std::move(plugin)),
+          left(left),
+          right(right),
+          blockSize(block),
           bestPerBlock((left.size() + static_cast<std::size_t>(block) - 1) / static_cast<std::size_t>(block),
                        std::numeric_limits<double>::infinity()) {
         timeBlocks(0, bestPerBlock.size(), false);  // caches and denormals settle
@@ -89,7 +92,8 @@ public:
         auto start = std::chrono::steady_clock::now();
         for (std::size_t index = first; index < end; ++index) {
             const std::size_t at = index * static_cast<std::size_t>(blockSize);
-            const int frames = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(blockSize), left.size() - at));
+            const int frames =
+                static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(blockSize), left.size() - at));
             instance->run(left.data() + at, right.data() + at, frames);
             const auto now = std::chrono::steady_clock::now();
             if (keep) {
@@ -140,10 +144,10 @@ std::vector<Row> measureAll(Lv2BenchWorld& world, const std::vector<Contender>& 
         std::vector<Timed> timed;
         for (std::size_t c = 0; c < contenders.size(); ++c) {
             for (std::size_t b = 0; b < std::size(kBlockSizes); ++b) {
-                timed.push_back({c, r * std::size(kBlockSizes) + b,
-                                 std::make_unique<Lv2FrameCost>(
-                                     makeInstance(world, contenders[c], kSampleRates[r], kBlockSizes[b]), left, right,
-                                     kBlockSizes[b])});
+                timed.push_back(
+                    {c, r * std::size(kBlockSizes) + b,
+                     std::make_unique<Lv2FrameCost>(makeInstance(world, contenders[c], kSampleRates[r], kBlockSizes[b]),
+                                                    left, right, kBlockSizes[b])});
             }
         }
         const std::size_t turns = (left.size() + kTurnFrames - 1) / kTurnFrames;
@@ -199,9 +203,10 @@ int run(const Settings& settings) {
         }
     }
     const std::size_t oursCount = contenders.size();
-    std::printf("ns per stereo frame through lilv (float), each block the best of %d passes, over %.1f s of a drum "
-                "and bass test signal; columns: sample rate and block size\n\n",
-                settings.passes, settings.seconds);
+    std::printf(
+        "ns per stereo frame through lilv (float), each block the best of %d passes, over %.1f s of a drum "
+        "and bass test signal; columns: sample rate and block size\n\n",
+        settings.passes, settings.seconds);
     for (const Peer& peer : kPeers) {
         const LilvPlugin* plugin = world.find(peer.uri);
         if (plugin == nullptr) {

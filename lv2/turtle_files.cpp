@@ -37,7 +37,9 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string iri(const std::string& text) { return "<" + text + ">"; }
+std::string iri(const std::string& text) {
+    return "<" + text + ">";
+}
 
 // A Turtle number: a decimal with a point, or an integer where `integer`.
 std::string number(double value, bool integer) {
@@ -54,11 +56,11 @@ std::string number(double value, bool integer) {
 
 std::string audioPort(int index, const char* kind, const char* symbol, const char* name) {
     return "    [\n        a lv2:AudioPort , lv2:" + std::string(kind) + " ;\n        lv2:index " +
-           std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) + " ;\n        lv2:name " +
-           quoted(name) + " ;\n    ]";
+           std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) + " ;\n        lv2:name " + quoted(name) +
+           " ;\n    ]";
 }
 
-std::string scalePoints(const ControlSpec& control) {
+std::string scalePoints(const ControlDescription& control) {
     std::string out;
     for (int step = 0; step < control.steps; ++step) {
         const char* label = control.parameter == kProcess ? processModeText(step) : ratioText(step);
@@ -68,7 +70,7 @@ std::string scalePoints(const ControlSpec& control) {
     return out + " ;\n";
 }
 
-std::string controlPort(const ControlSpec& control, double defaultValue) {
+std::string controlPort(const ControlDescription& control, double defaultValue) {
     const bool integer = control.enumeration;
     std::string out = "    [\n        a lv2:InputPort , lv2:ControlPort ;\n";
     out += "        lv2:index " + std::to_string(control.port) + " ;\n";
@@ -112,7 +114,9 @@ std::string uiDescription(const BundleIdentity& bundle) {
 }
 }  // namespace
 
-std::string uiUri(const BundleIdentity& bundle) { return bundle.uri + "/ui"; }
+std::string uiUri(const BundleIdentity& bundle) {
+    return bundle.uri + "/ui";
+}
 
 std::string presetUri(const BundleIdentity& bundle, int index) {
     return bundle.uri + "/preset/" + std::to_string(index);
@@ -120,8 +124,8 @@ std::string presetUri(const BundleIdentity& bundle, int index) {
 
 std::string manifestTurtle(const BundleIdentity& bundle) {
     std::string out = kPrefixes;
-    out += iri(bundle.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(bundle.binary) +
-           " ;\n    rdfs:seeAlso " + iri(kPluginTurtleFile) + " .\n";
+    out += iri(bundle.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(bundle.binary) + " ;\n    rdfs:seeAlso " +
+           iri(kPluginTurtleFile) + " .\n";
     for (int p = kFirstLibraryProgram; p < kNumPrograms; ++p) {
         out += '\n';
         out += iri(presetUri(bundle, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(bundle.uri) +
@@ -135,8 +139,9 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
     out += iri(bundle.uri) + "\n    a lv2:Plugin , lv2:CompressorPlugin ;\n";
     out += "    doap:name \"KRV Quorval\" ;\n";
     out += "    rdfs:comment \"KRV Quorval - opto compressor\" ;\n";
-    out += "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
-           "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
+    out +=
+        "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
+        "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
     out += "    doap:license <https://velmoraworks.com/licenses/krv-quorval> ;\n";
     out += "    lv2:minorVersion " + std::to_string(bundle.minorVersion) + " ;\n";
     out += "    lv2:microVersion " + std::to_string(bundle.microVersion) + " ;\n";

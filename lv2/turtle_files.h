@@ -9,9 +9,9 @@
 namespace quorval::lv2 {
 
 struct BundleIdentity {
-    std::string uri;         // the plug-in's URI
-    std::string binary;      // the DSP module's file name inside the bundle
-    std::string uiBinary;    // the UI module's
+    std::string uri;       // the plug-in's URI
+    std::string binary;    // the DSP module's file name inside the bundle
+    std::string uiBinary;  // the UI module's
     int minorVersion = 0;
     int microVersion = 0;
 };

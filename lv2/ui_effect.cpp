@@ -17,10 +17,12 @@ UiEffect::UiEffect(LV2UI_Write_Function writeFunction, LV2UI_Controller hostCont
     new (std::nothrow) UiEditor(this);
 }
 
-UiEditor* UiEffect::getUiEditor() const { return static_cast<UiEditor*>(editor); }
+UiEditor* UiEffect::getUiEditor() const {
+    return static_cast<UiEditor*>(editor);
+}
 
-const ControlSpec* UiEffect::controlOf(VstInt32 index) {
-    for (const ControlSpec& control : kControls) {
+const ControlDescription* UiEffect::controlOf(VstInt32 index) {
+    for (const ControlDescription& control : kControls) {
         if (control.parameter == index) {
             return &control;
         }
@@ -30,13 +32,13 @@ const ControlSpec* UiEffect::controlOf(VstInt32 index) {
 
 void UiEffect::setParameter(VstInt32 index, float value) {
     AutoComp::setParameter(index, value);
-    const ControlSpec* control = controlOf(index);
+    const ControlDescription* control = controlOf(index);
     if (control != nullptr && !takingHostValue) {
         writePort(*control);
     }
 }
 
-void UiEffect::writePort(const ControlSpec& control) {
+void UiEffect::writePort(const ControlDescription& control) {
     const std::size_t c = control.port - kProcessPort;
     const float value = static_cast<float>(portValueOf(control, getParameter(control.parameter)));
     if (value == portValues[c] || write == nullptr) {
@@ -56,7 +58,7 @@ void UiEffect::portEvent(std::uint32_t port, float value) {
     if (port < kProcessPort || port >= kProcessPort + kNumControls || !std::isfinite(value)) {
         return;
     }
-    const ControlSpec& control = kControls[port - kProcessPort];
+    const ControlDescription& control = kControls[port - kProcessPort];
     portValues[port - kProcessPort] = value;
     takingHostValue = true;
     setParameter(control.parameter, normalisedValueOfStep(control, nearestStep(control, value)));
@@ -64,7 +66,7 @@ void UiEffect::portEvent(std::uint32_t port, float value) {
 }
 
 bool UiEffect::beginEdit(VstInt32 index) {
-    const ControlSpec* control = controlOf(index);
+    const ControlDescription* control = controlOf(index);
     if (control != nullptr && touch != nullptr && touch->touch != nullptr) {
         touch->touch(touch->handle, control->port, true);
     }
@@ -72,7 +74,7 @@ bool UiEffect::beginEdit(VstInt32 index) {
 }
 
 bool UiEffect::endEdit(VstInt32 index) {
-    const ControlSpec* control = controlOf(index);
+    const ControlDescription* control = controlOf(index);
     if (control != nullptr && touch != nullptr && touch->touch != nullptr) {
         touch->touch(touch->handle, control->port, false);
     }

@@ -35,8 +35,8 @@ public:
 
 private:
     // The control of a VST parameter index, or null for the spare ones.
-    static const ControlSpec* controlOf(VstInt32 index);
-    void writePort(const ControlSpec& control);
+    static const ControlDescription* controlOf(VstInt32 index);
+    void writePort(const ControlDescription& control);
 
     LV2UI_Write_Function write;
     LV2UI_Controller controller;

@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const quorval::lv2::BundleIdentity bundle{argv[2], argv[3], argv[4], std::atoi(argv[5]),
-                                                std::atoi(argv[6])};
-    const bool written = writeFile(folder + "/manifest.ttl", quorval::lv2::manifestTurtle(bundle)) &&
-                         writeFile(folder + "/" + quorval::lv2::kPluginTurtleFile, quorval::lv2::pluginTurtle(bundle)) &&
-                         writeFile(folder + "/" + quorval::lv2::kPresetsTurtleFile, quorval::lv2::presetsTurtle(bundle));
+    const quorval::lv2::BundleIdentity bundle{argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6])};
+    const bool written =
+        writeFile(folder + "/manifest.ttl", quorval::lv2::manifestTurtle(bundle)) &&
+        writeFile(folder + "/" + quorval::lv2::kPluginTurtleFile, quorval::lv2::pluginTurtle(bundle)) &&
+        writeFile(folder + "/" + quorval::lv2::kPresetsTurtleFile, quorval::lv2::presetsTurtle(bundle));
     return written ? 0 : 1;
 }

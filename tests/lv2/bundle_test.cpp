@@ -156,15 +156,14 @@ TEST_F(Bundle, EveryPortHasItsSymbolRangeDefaultUnitStepsAndLabels) {
         EXPECT_EQ(lilv_node_as_float(min), c.minimum);
         EXPECT_EQ(lilv_node_as_float(max), c.maximum);
         EXPECT_EQ(portValue(port, std::string(kUnits) + "unit"), c.decibels ? std::string(kUnits) + "db" : "");
-        EXPECT_EQ(portValue(port, std::string(kPortProps) + "rangeSteps"),
-                  c.steps > 0 ? std::to_string(c.steps) : "");
+        EXPECT_EQ(portValue(port, std::string(kPortProps) + "rangeSteps"), c.steps > 0 ? std::to_string(c.steps) : "");
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "integer")), c.enumeration);
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "enumeration")), c.enumeration);
 
         // Scale points: one per step, each labelled as the VST build shows that step.
         std::map<int, std::string> labels;
         if (LilvScalePoints* points = lilv_port_get_scale_points(p, port)) {
-            LILV_FOREACH (scale_points, it, points) {
+            LILV_FOREACH(scale_points, it, points) {
                 const LilvScalePoint* point = lilv_scale_points_get(points, it);
                 labels[lilv_node_as_int(lilv_scale_point_get_value(point))] =
                     lilv_node_as_string(lilv_scale_point_get_label(point));
@@ -241,7 +240,7 @@ TEST_F(Bundle, TheLibraryProgramsArePresetsWithTheVstBuildsNamesAndValues) {
     UridMap urids;
     std::map<std::string, std::map<std::string, float>> presets;  // by label
     LilvNodes* related = lilv_plugin_get_related(p, node(LV2_PRESETS__Preset));
-    LILV_FOREACH (nodes, it, related) {
+    LILV_FOREACH(nodes, it, related) {
         const LilvNode* preset = lilv_nodes_get(related, it);
         lilv_world_load_resource(world, preset);
         LilvState* state = lilv_state_new_from_world(world, &urids.map, preset);
@@ -307,7 +306,7 @@ TEST_F(Bundle, DeclaresTheEditorAsAnX11UiFedByThePorts) {
     const auto values = [&](const std::string& predicate) {
         std::vector<std::string> found;
         LilvNodes* nodes = lilv_world_find_nodes(world, uiNode, node(predicate), nullptr);
-        LILV_FOREACH (nodes, it, nodes) {
+        LILV_FOREACH(nodes, it, nodes) {
             found.emplace_back(lilv_node_as_string(lilv_nodes_get(nodes, it)));
         }
         lilv_nodes_free(nodes);

@@ -42,7 +42,7 @@ std::string display(AutoComp& effect, int index) {
 TEST(Lv2Controls, EveryStepGivesTheVstBuildsEngineValuesAndDisplay) {
     Host host;
     AutoComp effect{nullptr};
-    for (const ControlSpec& control : kControls) {
+    for (const ControlDescription& control : kControls) {
         const double stepSize = control.maximum / (control.steps - 1);
         for (int step = 0; step < control.steps; ++step) {
             for (const double offset : {0.0, 0.499, -0.5, 0.5}) {

@@ -94,9 +94,9 @@ TEST_F(UiTest, HostValuesMoveTheControlsAndAreNotWrittenBack) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {kRatioPort, 6, 1.0f},           {kRatioPort, 1, 1.0f / 6},      {kTimePort, 3.3f, 0.35f},
-        {kTimePort, nan, 0.35f},         {kCompressionPort, 7.75f, 0.775f}, {kCompressionPort, 99, 1.0f},
-        {kOutputGainPort, 7.5f, 0.25f},  {kProcessPort, 0, 1.0f},        {kProcessPort, 1, 0.5f},
+        {kRatioPort, 6, 1.0f},          {kRatioPort, 1, 1.0f / 6},         {kTimePort, 3.3f, 0.35f},
+        {kTimePort, nan, 0.35f},        {kCompressionPort, 7.75f, 0.775f}, {kCompressionPort, 99, 1.0f},
+        {kOutputGainPort, 7.5f, 0.25f}, {kProcessPort, 0, 1.0f},           {kProcessPort, 1, 0.5f},
     };
     for (const Case& c : cases) {
         effect.portEvent(c.port, c.value);
@@ -127,7 +127,7 @@ TEST_F(UiTest, AKnobDragWritesItsPortOnTheDialsStepsWithinATouchGesture) {
     float previous = 5.0f;
     for (const PortWrite& w : writes) {
         EXPECT_EQ(w.port, kCompressionPort);
-        EXPECT_GT(w.value, previous);  // only changes, each up
+        EXPECT_GT(w.value, previous);                                // only changes, each up
         EXPECT_EQ(w.value * 4, std::round(w.value * 4)) << w.value;  // quarter steps
         previous = w.value;
     }

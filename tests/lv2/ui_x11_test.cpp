@@ -103,8 +103,8 @@ TEST(Lv2UiOnX11, OpensInTheHostsWindowAndTalksThroughThePorts) {
     Window root = 0, widgetParent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    XQueryTree(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(widget)), &root, &widgetParent,
-               &children, &count);
+    XQueryTree(display, static_cast<Window>(reinterpret_cast<std::uintptr_t>(widget)), &root, &widgetParent, &children,
+               &count);
     XFree(children);
     EXPECT_EQ(widgetParent, parent);
 
