@@ -1,6 +1,7 @@
 // The bundle as hosts see it, loaded with lilv (the loader of Ardour and
 // jalv): the plug-in's identity, every port, and every preset against the
 // VST build's program library and display texts.
+#include "test_environment.h"
 #include "autocomp.h"
 
 #include <gtest/gtest.h>

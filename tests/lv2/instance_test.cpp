@@ -1,6 +1,7 @@
 // The LV2 instance as a host drives it: control values reach the engine
 // exactly as the VST build's knobs do, bad values and missing buffers are
 // survived, and the meter ports and the inline display follow the engine.
+#include "test_environment.h"
 #include "autocomp.h"
 #include "connected_instance.h"
 #include "control_ports.h"

@@ -1,5 +1,6 @@
 // run() may not allocate: this test binary counts every allocation while
 // blocks run and controls change.
+#include "test_environment.h"
 #include "connected_instance.h"
 #include "control_ports.h"
 #include "lv2_compressor.h"

@@ -1,6 +1,7 @@
 // The editor as an LV2 UI, on a headless window: host port values move the
 // controls and the needle; the knobs, the switch, the preset bar's programs,
 // the memory slots and the preset files reach the DSP only as port writes.
+#include "test_environment.h"
 #include "canim_knob3.h"
 #include "cframe.h"
 #include "chorizontalswitch.h"

@@ -3,6 +3,7 @@
 // (Xvfb) with ui:parent and ui:resize, idled through ui:idleInterface while
 // real pointer events (XTest) drag the Compression knob, which must arrive
 // as writes of its port; a port value from the host is not written back.
+#include "test_environment.h"
 #include "virtual_display.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,9 @@ TEST(Lv2UiOnX11, OpensInTheHostsWindowAndTalksThroughThePorts) {
     EXPECT_EQ(host.writes.size(), written);
 
     ui->cleanup(handle);
-    dlclose(module);
+    // The module stays loaded, as a host keeps it: fontconfig's process-wide
+    // caches, which it leaves behind by design, are told apart from leaks
+    // only while their library's code is mapped.
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
 }
