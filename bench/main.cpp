@@ -7,6 +7,7 @@
 // takes its turns beside the first, and the cost of the first is printed as a
 // ratio to the second's for every cell.
 // Usage: quorval-bench [--plugin PATH] [--compare PATH] [--seconds S] [--passes N]
+#include "figure_rows.h"
 #include "frame_cost.h"
 #include "host_error.h"
 #include "music_like_signal.h"
@@ -36,7 +37,6 @@ constexpr const char* kPeers[][2] = {
 };
 constexpr const char* kModes[] = {"Off", "Clear", "Valve"};
 constexpr int kRatioSteps = 7;
-constexpr int kCellWidth = 7;
 constexpr int kTurnFrames = 4096;
 
 struct Column {
@@ -56,9 +56,6 @@ std::vector<Column> allColumns() {
     }
     return columns;
 }
-
-// One row of figures, one per column; nullopt where the entry is missing.
-using Row = std::vector<std::optional<double>>;
 
 struct Settings {
     std::string plugin = QUORVAL_DEFAULT_PLUGIN;
@@ -118,18 +115,6 @@ void printHeader(const std::string& rowTitle) {
     std::printf("\n%-22s", rowTitle.c_str());
     for (std::size_t i = 0; i < allColumns().size(); ++i) {
         std::printf("%*s", kCellWidth, i % 2 == 0 ? "float" : "double");
-    }
-    std::printf("\n");
-}
-
-void printRow(const std::string& title, const Row& row, const char* pattern) {
-    std::printf("%-22s", title.c_str());
-    for (const std::optional<double>& cell : row) {
-        if (cell) {
-            std::printf(pattern, kCellWidth, *cell);
-        } else {
-            std::printf("%*s", kCellWidth, "-");
-        }
     }
     std::printf("\n");
 }
@@ -208,18 +193,6 @@ std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std:
         }
     }
     return rows;
-}
-
-Row ratioRow(const Row& ours, const Row& theirs) {
-    Row ratios;
-    for (std::size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i] && theirs[i] && *theirs[i] > 0.0) {
-            ratios.push_back(*ours[i] / *theirs[i]);
-        } else {
-            ratios.push_back(std::nullopt);
-        }
-    }
-    return ratios;
 }
 
 // One instance set of ours per Process mode and Ratio step, all from the

@@ -7,7 +7,7 @@
 
 namespace quorval::lv2 {
 
-const std::array<ControlSpec, kNumControls> kControls = {{
+const std::array<ControlDescription, kNumControls> kControls = {{
     {kProcessPort, kProcess, "process", "Process", 2.0, 3, true, false},
     {kRatioPort, kRatio, "ratio", "Ratio", 6.0, 7, true, false},
     {kTimePort, kTime, "time", "Time", 10.0, 21, false, false},
@@ -15,7 +15,7 @@ const std::array<ControlSpec, kNumControls> kControls = {{
     {kOutputGainPort, kOutput, "output", "Output", 30.0, 61, false, true},
 }};
 
-int nearestStep(const ControlSpec& control, double portValue) {
+int nearestStep(const ControlDescription& control, double portValue) {
     const int last = control.steps - 1;
     const double scaled = portValue * last / control.maximum;
     if (!(scaled > 0.0)) {
@@ -27,18 +27,23 @@ int nearestStep(const ControlSpec& control, double portValue) {
     return static_cast<int>(std::trunc(scaled + 0.5));
 }
 
-float normalisedValueOfStep(const ControlSpec& control, int step) {
+float normalisedValueOfStep(const ControlDescription& control, int step) {
     return static_cast<float>(step) / static_cast<float>(control.steps - 1);
 }
 
-double portValueOf(const ControlSpec& control, float normalised) {
+double portValueOf(const ControlDescription& control, float normalised) {
     const double v = normalised;
     switch (control.parameter) {
-    case kProcess: return processModeFor(v);
-    case kRatio: return ratioStepFor(v);
-    case kTime: return timeDialPosition(v);
-    case kCompression: return compressionDialPosition(v);
-    default: return outputDecibels(v);
+        case kProcess:
+            return processModeFor(v);
+        case kRatio:
+            return ratioStepFor(v);
+        case kTime:
+            return timeDialPosition(v);
+        case kCompression:
+            return compressionDialPosition(v);
+        default:
+            return outputDecibels(v);
     }
 }
 

@@ -32,7 +32,7 @@ inline constexpr int kNumControls = 5;
 // The top of the gain-reduction port's range, in decibels.
 inline constexpr double kGainReductionMaximum = 40.0;
 
-struct ControlSpec {
+struct ControlDescription {
     PortIndex port;
     int parameter;  // the VST parameter index behind the control
     const char* symbol;
@@ -44,18 +44,18 @@ struct ControlSpec {
 };
 
 // Process, Ratio, Time, Compression, Output, in port order.
-extern const std::array<ControlSpec, kNumControls> kControls;
+extern const std::array<ControlDescription, kNumControls> kControls;
 
 // The step nearest to a port value, half steps going up, as the display
 // rounds; values outside the range take the end step. Not for NaN.
-int nearestStep(const ControlSpec& control, double portValue);
+int nearestStep(const ControlDescription& control, double portValue);
 
 // The normalised parameter value of a step, as the VST build stores it
 // (a float division).
-float normalisedValueOfStep(const ControlSpec& control, int step);
+float normalisedValueOfStep(const ControlDescription& control, int step);
 
 // The port value the display shows for a normalised parameter value.
-double portValueOf(const ControlSpec& control, float normalised);
+double portValueOf(const ControlDescription& control, float normalised);
 
 // The five port values of a library program, in kControls order.
 std::array<double, kNumControls> programPortValues(const FactoryProgram& program);

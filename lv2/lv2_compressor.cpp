@@ -17,8 +17,7 @@ constexpr std::size_t kDefaultProgram = 1;
 constexpr double kRedrawDecibels = 0.1;
 }  // namespace
 
-Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw)
-    : sampleRate(rate), queueDraw(draw) {
+Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw) : sampleRate(rate), queueDraw(draw) {
     lastPortValues.fill(std::numeric_limits<float>::quiet_NaN());
     // Until the host's first values arrive the engine holds the "Default"
     // program, as a new VST instance does.
@@ -32,17 +31,25 @@ Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw)
 
 void Lv2Compressor::connectPort(std::uint32_t port, void* buffer) {
     switch (port) {
-    case kInputLeft:
-    case kInputRight: inputs[port - kInputLeft] = static_cast<const float*>(buffer); break;
-    case kOutputLeft:
-    case kOutputRight: outputs[port - kOutputLeft] = static_cast<float*>(buffer); break;
-    case kGainReductionPort: gainReduction = static_cast<float*>(buffer); break;
-    case kMeterPort: meter = static_cast<float*>(buffer); break;
-    default:
-        if (port >= kProcessPort && port < kProcessPort + kNumControls) {
-            controls[port - kProcessPort] = static_cast<const float*>(buffer);
-        }
-        break;
+        case kInputLeft:
+        case kInputRight:
+            inputs[port - kInputLeft] = static_cast<const float*>(buffer);
+            break;
+        case kOutputLeft:
+        case kOutputRight:
+            outputs[port - kOutputLeft] = static_cast<float*>(buffer);
+            break;
+        case kGainReductionPort:
+            gainReduction = static_cast<float*>(buffer);
+            break;
+        case kMeterPort:
+            meter = static_cast<float*>(buffer);
+            break;
+        default:
+            if (port >= kProcessPort && port < kProcessPort + kNumControls) {
+                controls[port - kProcessPort] = static_cast<const float*>(buffer);
+            }
+            break;
     }
 }
 
@@ -52,7 +59,9 @@ void Lv2Compressor::activate() {
     engine.resume(sampleRate);
 }
 
-void Lv2Compressor::deactivate() { engine.suspend(); }
+void Lv2Compressor::deactivate() {
+    engine.suspend();
+}
 
 void Lv2Compressor::applyControl(int control, float portValue) {
     if (!std::isfinite(portValue)) {
@@ -60,14 +69,24 @@ void Lv2Compressor::applyControl(int control, float portValue) {
     }
     const std::size_t c = static_cast<std::size_t>(control);
     lastPortValues[c] = portValue;
-    const ControlSpec& spec = kControls[c];
-    const double v = normalisedValueOfStep(spec, nearestStep(spec, portValue));
-    switch (spec.parameter) {
-    case kProcess: engine.setProcessMode(processModeFor(v)); break;
-    case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
-    case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
-    case kCompression: engine.setDrive(driveFor(v)); break;
-    default: engine.setOutputGain(outputGainFor(v)); break;
+    const ControlDescription& description = kControls[c];
+    const double v = normalisedValueOfStep(description, nearestStep(description, portValue));
+    switch (description.parameter) {
+        case kProcess:
+            engine.setProcessMode(processModeFor(v));
+            break;
+        case kRatio:
+            engine.setRatioStep(ratioStepFor(v));
+            break;
+        case kTime:
+            engine.setTimeConstant(timeConstantFor(v));
+            break;
+        case kCompression:
+            engine.setDrive(driveFor(v));
+            break;
+        default:
+            engine.setOutputGain(outputGainFor(v));
+            break;
     }
 }
 

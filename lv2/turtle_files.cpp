@@ -23,6 +23,7 @@ const char* const kPrefixes =
     "@prefix pset:   <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs:   <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui:     <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units:  <http://lv2plug.in/ns/extensions/units#> .\n\n";
 
 std::string quoted(const std::string& text) {
@@ -36,7 +37,9 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string iri(const std::string& text) { return "<" + text + ">"; }
+std::string iri(const std::string& text) {
+    return "<" + text + ">";
+}
 
 // A Turtle number: a decimal with a point, or an integer where `integer`.
 std::string number(double value, bool integer) {
@@ -53,11 +56,11 @@ std::string number(double value, bool integer) {
 
 std::string audioPort(int index, const char* kind, const char* symbol, const char* name) {
     return "    [\n        a lv2:AudioPort , lv2:" + std::string(kind) + " ;\n        lv2:index " +
-           std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) + " ;\n        lv2:name " +
-           quoted(name) + " ;\n    ]";
+           std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) + " ;\n        lv2:name " + quoted(name) +
+           " ;\n    ]";
 }
 
-std::string scalePoints(const ControlSpec& control) {
+std::string scalePoints(const ControlDescription& control) {
     std::string out;
     for (int step = 0; step < control.steps; ++step) {
         const char* label = control.parameter == kProcess ? processModeText(step) : ratioText(step);
@@ -67,7 +70,7 @@ std::string scalePoints(const ControlSpec& control) {
     return out + " ;\n";
 }
 
-std::string controlPort(const ControlSpec& control, double defaultValue) {
+std::string controlPort(const ControlDescription& control, double defaultValue) {
     const bool integer = control.enumeration;
     std::string out = "    [\n        a lv2:InputPort , lv2:ControlPort ;\n";
     out += "        lv2:index " + std::to_string(control.port) + " ;\n";
@@ -98,7 +101,22 @@ std::string meterPort(int index, const char* symbol, const char* name, double ma
     }
     return out + "    ]";
 }
+
+// The X11 UI: our editor, fed by the control ports and the meter port.
+std::string uiDescription(const BundleIdentity& bundle) {
+    std::string out = iri(uiUri(bundle)) + "\n    a ui:X11UI ;\n    ui:binary " + iri(bundle.uiBinary) + " ;\n";
+    out += "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n";
+    out += "    lv2:optionalFeature ui:resize , ui:touch ;\n";
+    out += "    lv2:extensionData ui:idleInterface ;\n";
+    out += "    ui:portNotification [\n        ui:plugin " + iri(bundle.uri) +
+           " ;\n        lv2:symbol \"meter\" ;\n        ui:protocol ui:floatProtocol ;\n    ] .\n";
+    return out;
+}
 }  // namespace
+
+std::string uiUri(const BundleIdentity& bundle) {
+    return bundle.uri + "/ui";
+}
 
 std::string presetUri(const BundleIdentity& bundle, int index) {
     return bundle.uri + "/preset/" + std::to_string(index);
@@ -106,8 +124,8 @@ std::string presetUri(const BundleIdentity& bundle, int index) {
 
 std::string manifestTurtle(const BundleIdentity& bundle) {
     std::string out = kPrefixes;
-    out += iri(bundle.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(bundle.binary) +
-           " ;\n    rdfs:seeAlso " + iri(kPluginTurtleFile) + " .\n";
+    out += iri(bundle.uri) + "\n    a lv2:Plugin ;\n    lv2:binary " + iri(bundle.binary) + " ;\n    rdfs:seeAlso " +
+           iri(kPluginTurtleFile) + " .\n";
     for (int p = kFirstLibraryProgram; p < kNumPrograms; ++p) {
         out += '\n';
         out += iri(presetUri(bundle, p)) + "\n    a pset:Preset ;\n    lv2:appliesTo " + iri(bundle.uri) +
@@ -121,13 +139,15 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
     out += iri(bundle.uri) + "\n    a lv2:Plugin , lv2:CompressorPlugin ;\n";
     out += "    doap:name \"KRV Quorval\" ;\n";
     out += "    rdfs:comment \"KRV Quorval - opto compressor\" ;\n";
-    out += "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
-           "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
+    out +=
+        "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
+        "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
     out += "    doap:license <https://velmoraworks.com/licenses/krv-quorval> ;\n";
     out += "    lv2:minorVersion " + std::to_string(bundle.minorVersion) + " ;\n";
     out += "    lv2:microVersion " + std::to_string(bundle.microVersion) + " ;\n";
     out += "    lv2:optionalFeature lv2:hardRTCapable , <" + std::string(kInlineDisplayQueueDrawUri) + "> ;\n";
     out += "    lv2:extensionData <" + std::string(kInlineDisplayInterfaceUri) + "> ;\n";
+    out += "    ui:ui " + iri(uiUri(bundle)) + " ;\n";
     out += "    lv2:port\n";
     out += audioPort(kInputLeft, "InputPort", "in_l", "Left in") + " ,\n";
     out += audioPort(kInputRight, "InputPort", "in_r", "Right in") + " ,\n";
@@ -138,8 +158,8 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
         out += controlPort(kControls[i], defaults[i]) + " ,\n";
     }
     out += meterPort(kGainReductionPort, "gain_reduction", "Gain reduction", kGainReductionMaximum, true) + " ,\n";
-    out += meterPort(kMeterPort, "meter", "Meter", 1.0, false) + " .\n";
-    return out;
+    out += meterPort(kMeterPort, "meter", "Meter", 1.0, false) + " .\n\n";
+    return out + uiDescription(bundle);
 }
 
 // Every value a decimal: hosts hand preset values to float ports.

@@ -9,14 +9,18 @@
 namespace quorval::lv2 {
 
 struct BundleIdentity {
-    std::string uri;         // the plug-in's URI
-    std::string binary;      // the DSP module's file name inside the bundle
+    std::string uri;       // the plug-in's URI
+    std::string binary;    // the DSP module's file name inside the bundle
+    std::string uiBinary;  // the UI module's
     int minorVersion = 0;
     int microVersion = 0;
 };
 
 inline constexpr const char* kPluginTurtleFile = "KRVQuorval.ttl";
 inline constexpr const char* kPresetsTurtleFile = "presets.ttl";
+
+// The editor's URI as an LV2 UI.
+std::string uiUri(const BundleIdentity& bundle);
 
 // The URI of library program `index` (1 "Default" .. 32) as a preset.
 std::string presetUri(const BundleIdentity& bundle, int index);

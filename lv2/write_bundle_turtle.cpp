@@ -1,5 +1,5 @@
 // quorval-lv2-turtle: writes the bundle's Turtle files into a folder.
-// Usage: quorval-lv2-turtle DIR URI BINARY MINOR MICRO
+// Usage: quorval-lv2-turtle DIR URI BINARY UI_BINARY MINOR MICRO
 #include "turtle_files.h"
 
 #include <cstdio>
@@ -21,14 +21,15 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: quorval-lv2-turtle DIR URI BINARY MINOR MICRO\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: quorval-lv2-turtle DIR URI BINARY UI_BINARY MINOR MICRO\n");
         return 2;
     }
     const std::string folder = argv[1];
-    const quorval::lv2::BundleIdentity bundle{argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5])};
-    const bool written = writeFile(folder + "/manifest.ttl", quorval::lv2::manifestTurtle(bundle)) &&
-                         writeFile(folder + "/" + quorval::lv2::kPluginTurtleFile, quorval::lv2::pluginTurtle(bundle)) &&
-                         writeFile(folder + "/" + quorval::lv2::kPresetsTurtleFile, quorval::lv2::presetsTurtle(bundle));
+    const quorval::lv2::BundleIdentity bundle{argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6])};
+    const bool written =
+        writeFile(folder + "/manifest.ttl", quorval::lv2::manifestTurtle(bundle)) &&
+        writeFile(folder + "/" + quorval::lv2::kPluginTurtleFile, quorval::lv2::pluginTurtle(bundle)) &&
+        writeFile(folder + "/" + quorval::lv2::kPresetsTurtleFile, quorval::lv2::presetsTurtle(bundle));
     return written ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The bundle as hosts see it, loaded with lilv (the loader of Ardour and
 // jalv): the plug-in's identity, every port, and every preset against the
 // VST build's program library and display texts.
+#include "test_environment.h"
 #include "autocomp.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <lv2/presets/presets.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -154,15 +157,14 @@ TEST_F(Bundle, EveryPortHasItsSymbolRangeDefaultUnitStepsAndLabels) {
         EXPECT_EQ(lilv_node_as_float(min), c.minimum);
         EXPECT_EQ(lilv_node_as_float(max), c.maximum);
         EXPECT_EQ(portValue(port, std::string(kUnits) + "unit"), c.decibels ? std::string(kUnits) + "db" : "");
-        EXPECT_EQ(portValue(port, std::string(kPortProps) + "rangeSteps"),
-                  c.steps > 0 ? std::to_string(c.steps) : "");
+        EXPECT_EQ(portValue(port, std::string(kPortProps) + "rangeSteps"), c.steps > 0 ? std::to_string(c.steps) : "");
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "integer")), c.enumeration);
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "enumeration")), c.enumeration);
 
         // Scale points: one per step, each labelled as the VST build shows that step.
         std::map<int, std::string> labels;
         if (LilvScalePoints* points = lilv_port_get_scale_points(p, port)) {
-            LILV_FOREACH (scale_points, it, points) {
+            LILV_FOREACH(scale_points, it, points) {
                 const LilvScalePoint* point = lilv_scale_points_get(points, it);
                 labels[lilv_node_as_int(lilv_scale_point_get_value(point))] =
                     lilv_node_as_string(lilv_scale_point_get_label(point));
@@ -239,7 +241,7 @@ TEST_F(Bundle, TheLibraryProgramsArePresetsWithTheVstBuildsNamesAndValues) {
     UridMap urids;
     std::map<std::string, std::map<std::string, float>> presets;  // by label
     LilvNodes* related = lilv_plugin_get_related(p, node(LV2_PRESETS__Preset));
-    LILV_FOREACH (nodes, it, related) {
+    LILV_FOREACH(nodes, it, related) {
         const LilvNode* preset = lilv_nodes_get(related, it);
         lilv_world_load_resource(world, preset);
         LilvState* state = lilv_state_new_from_world(world, &urids.map, preset);
@@ -285,6 +287,50 @@ TEST_F(Bundle, TheLibraryProgramsArePresetsWithTheVstBuildsNamesAndValues) {
             }
         }
     }
+}
+
+TEST_F(Bundle, DeclaresTheEditorAsAnX11UiFedByThePorts) {
+    const LilvPlugin* p = plugin();
+    ASSERT_NE(p, nullptr);
+    LilvUIs* uis = lilv_plugin_get_uis(p);
+    ASSERT_EQ(lilv_uis_size(uis), 1u);
+    const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
+    const std::string uiPrefix = "http://lv2plug.in/ns/extensions/ui#";
+    EXPECT_STREQ(lilv_node_as_uri(lilv_ui_get_uri(ui)), QUORVAL_LV2_URI "/ui");
+    EXPECT_TRUE(lilv_ui_is_a(ui, node(uiPrefix + "X11UI")));
+    char* binary = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(binary)) << binary;
+    lilv_free(binary);
+
+    const LilvNode* uiNode = lilv_ui_get_uri(ui);
+    lilv_world_load_resource(world, uiNode);
+    const auto values = [&](const std::string& predicate) {
+        std::vector<std::string> found;
+        LilvNodes* nodes = lilv_world_find_nodes(world, uiNode, node(predicate), nullptr);
+        LILV_FOREACH(nodes, it, nodes) {
+            found.emplace_back(lilv_node_as_string(lilv_nodes_get(nodes, it)));
+        }
+        lilv_nodes_free(nodes);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(values(std::string(kLv2) + "requiredFeature"),
+              (std::vector<std::string>{uiPrefix + "idleInterface", uiPrefix + "parent"}));
+    EXPECT_EQ(values(std::string(kLv2) + "optionalFeature"),
+              (std::vector<std::string>{uiPrefix + "resize", uiPrefix + "touch"}));
+    EXPECT_EQ(values(std::string(kLv2) + "extensionData"), (std::vector<std::string>{uiPrefix + "idleInterface"}));
+    // The meter port is an output, which hosts send a UI only when asked.
+    LilvNodes* notifications = lilv_world_find_nodes(world, uiNode, node(uiPrefix + "portNotification"), nullptr);
+    ASSERT_EQ(lilv_nodes_size(notifications), 1u);
+    const LilvNode* notification = lilv_nodes_get_first(notifications);
+    LilvNode* symbol = lilv_world_get(world, notification, node(std::string(kLv2) + "symbol"), nullptr);
+    LilvNode* protocol = lilv_world_get(world, notification, node(uiPrefix + "protocol"), nullptr);
+    EXPECT_STREQ(lilv_node_as_string(symbol), "meter");
+    EXPECT_STREQ(lilv_node_as_uri(protocol), (uiPrefix + "floatProtocol").c_str());
+    lilv_node_free(symbol);
+    lilv_node_free(protocol);
+    lilv_nodes_free(notifications);
+    lilv_uis_free(uis);
 }
 
 struct QueueDrawCounter {

@@ -1,7 +1,9 @@
 // The LV2 instance as a host drives it: control values reach the engine
 // exactly as the VST build's knobs do, bad values and missing buffers are
 // survived, and the meter ports and the inline display follow the engine.
+#include "test_environment.h"
 #include "autocomp.h"
+#include "connected_instance.h"
 #include "control_ports.h"
 #include "lv2_compressor.h"
 #include "parameters.h"
@@ -16,39 +18,8 @@ namespace {
 
 using namespace quorval::lv2;
 
-constexpr double kRate = 48000.0;
-constexpr int kFrames = 4096;
-
-std::vector<float> tone(double amplitude, double frequency) {
-    std::vector<float> s(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        s[static_cast<std::size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency * i / kRate));
-    }
-    return s;
-}
-
-// An instance with every port connected to its own buffer.
-struct Host {
-    Lv2Compressor plugin;
-    std::vector<float> inL = tone(0.8, 220.0), inR = tone(0.6, 330.0), outL = std::vector<float>(kFrames),
-                       outR = std::vector<float>(kFrames);
-    float controls[kNumControls] = {2.0f, 3.0f, 5.0f, 5.0f, 0.0f};  // the "Default" program
-    float gainReduction = -1.0f, meter = -1.0f;
-
-    explicit Host(const InlineDisplayQueueDraw* draw = nullptr) : plugin(kRate, draw) {
-        plugin.connectPort(kInputLeft, inL.data());
-        plugin.connectPort(kInputRight, inR.data());
-        plugin.connectPort(kOutputLeft, outL.data());
-        plugin.connectPort(kOutputRight, outR.data());
-        for (int i = 0; i < kNumControls; ++i) {
-            plugin.connectPort(kProcessPort + static_cast<std::uint32_t>(i), &controls[i]);
-        }
-        plugin.connectPort(kGainReductionPort, &gainReduction);
-        plugin.connectPort(kMeterPort, &meter);
-        plugin.activate();
-    }
-    float& control(PortIndex port) { return controls[port - kProcessPort]; }
-};
+constexpr int kFrames = ConnectedInstance::kFrames;
+using Host = ConnectedInstance;
 
 struct EngineValues {
     int process, ratio;
@@ -72,7 +43,7 @@ std::string display(AutoComp& effect, int index) {
 TEST(Lv2Controls, EveryStepGivesTheVstBuildsEngineValuesAndDisplay) {
     Host host;
     AutoComp effect{nullptr};
-    for (const ControlSpec& control : kControls) {
+    for (const ControlDescription& control : kControls) {
         const double stepSize = control.maximum / (control.steps - 1);
         for (int step = 0; step < control.steps; ++step) {
             for (const double offset : {0.0, 0.499, -0.5, 0.5}) {

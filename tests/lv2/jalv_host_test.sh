@@ -6,6 +6,8 @@
 # with the new value.
 # Usage: jalv_host_test.sh PLUGIN_URI PRESET_URI SCRATCH_DIR, the preset being
 # "Kick Fattener" (Valve, 6:1, Time 1.5, Compression 5, Output 7.5 dB).
+# QUORVAL_LV2_HOST_PRELOAD, when set, is preloaded into jalv (the sanitizer
+# runtimes a sanitizer build of the module needs).
 set -euo pipefail
 uri=$1
 preset=$2
@@ -40,7 +42,8 @@ fi
     sleep 0.5
     echo "controls"
     sleep 0.5
-} | timeout 30 jalv -n "$server-jalv" "$uri" >"$scratch/jalv.log" 2>&1 || {
+} | timeout 30 env ${QUORVAL_LV2_HOST_PRELOAD:+LD_PRELOAD="$QUORVAL_LV2_HOST_PRELOAD" ASAN_OPTIONS=detect_leaks=0} \
+    jalv -n "$server-jalv" "$uri" >"$scratch/jalv.log" 2>&1 || {
     echo "jalv failed:" >&2
     cat "$scratch/jalv.log" >&2
     exit 1

@@ -2,6 +2,7 @@
 // bundle, quorval-render through the VST 2 build at the same settings and
 // block size (lv2apply runs the plug-in one frame at a time), and the two
 // float files agree sample for sample.
+#include "test_environment.h"
 #include "child_process.h"
 #include "tool_test_support.h"
 
@@ -39,6 +40,7 @@ void expectSameSamples(const TestAudio& lv2, const TestAudio& vst) {
 }
 
 TEST(Lv2SameSound, Lv2applyThroughTheBundleMatchesTheVstBuildSampleForSample) {
+    lv2test::prepareForeignHosts();
     const SoundCase cases[] = {
         {"the Default program", 44100, {}, {}},
         {"Clear, 6:1, controls on their steps",
