@@ -6,6 +6,7 @@
 
 #include "cbuttons.h"
 #include "cdrawcontext.h"
+#include "panel_look.h"
 
 namespace VSTGUI {
 
@@ -22,15 +23,7 @@ constexpr CCoord kButtonTop = 290;
 constexpr CCoord kButtonWidth = 84;
 constexpr CCoord kButtonHeight = 24;
 constexpr CCoord kLabelWidth = 52;
-constexpr long kFontSize = 13;
 constexpr int kWheelRows = 3;
-constexpr CColor kPanelColor{236, 236, 236, 255};
-constexpr CColor kListColor{255, 255, 255, 255};
-constexpr CColor kTextColor{0, 0, 0, 255};
-constexpr CColor kSelectedColor{49, 106, 197, 255};
-constexpr CColor kSelectedTextColor{255, 255, 255, 255};
-constexpr CColor kFrameColor{120, 120, 120, 255};
-constexpr CColor kButtonColor{250, 250, 250, 255};
 
 std::string withSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
@@ -55,12 +48,12 @@ FileChooserPanel::FileChooserPanel(const FileChooserRequest& asked)
         request.scale = 1.0;
     }
     extent = CPoint(scaled(kWidth), scaled(kHeight));
-    fontSize = std::lround(kFontSize * request.scale);
+    fontSize = std::lround(panel::kFontSize * request.scale);
     load(startFolder(request.folder));
 }
 
 CCoord FileChooserPanel::scaled(CCoord pixels) const {
-    return static_cast<CCoord>(std::lround(pixels * request.scale));
+    return scaledPixels(pixels, request.scale);
 }
 
 void FileChooserPanel::load(const std::string& folder) {
@@ -117,26 +110,26 @@ CPoint FileChooserPanel::questionOrigin() const {
 
 void FileChooserPanel::draw(PixelSurface& surface) {
     CDrawContext context(nullptr, &surface);
-    context.setFillColor(kPanelColor);
+    context.setFillColor(panel::kBackground);
     context.fillRect(CRect(0, 0, extent.x, extent.y));
     context.setFont(kNormalFont, fontSize);
-    context.setFontColor(kTextColor);
+    context.setFontColor(panel::kText);
     context.drawString(currentFolder.c_str(),
                        CRect(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4)), 0,
                        kLeftText);
 
     const CRect box = listBox();
-    context.setFillColor(kListColor);
-    context.setFrameColor(kFrameColor);
+    context.setFillColor(panel::kField);
+    context.setFrameColor(panel::kFrame);
     context.drawRect(box, kDrawFilledAndStroked);
     for (long i = topRow; i < static_cast<long>(listing.size()) && i < topRow + kVisibleRows; ++i) {
         const CRect row = entryRect(i);
         const bool lit = i == selected;
         if (lit) {
-            context.setFillColor(kSelectedColor);
+            context.setFillColor(panel::kHighlight);
             context.fillRect(row);
         }
-        context.setFontColor(lit ? kSelectedTextColor : kTextColor);
+        context.setFontColor(lit ? panel::kHighlightText : panel::kText);
         const FolderEntry& entry = listing[static_cast<std::size_t>(i)];
         const std::string shown = entry.folder && entry.name != ".." ? entry.name + "/" : entry.name;
         CRect text = row;
@@ -144,28 +137,21 @@ void FileChooserPanel::draw(PixelSurface& surface) {
         context.drawString(shown.c_str(), text, 0, kLeftText);
     }
 
-    context.setFontColor(kTextColor);
+    context.setFontColor(panel::kText);
     if (request.save) {
         const CRect field = nameField();
         context.drawString("Name:", CRect(scaled(kMargin), field.top, field.left, field.bottom), 0, kLeftText);
-        context.setFillColor(kListColor);
+        context.setFillColor(panel::kField);
         context.drawRect(field, kDrawFilledAndStroked);
         CRect text = field;
         text.left += scaled(4);
         context.drawString(name.c_str(), text, 0, kLeftText);
         const CCoord caret = text.left + 1 + context.getStringWidth(name.c_str());
-        context.setFrameColor(kTextColor);
+        context.setFrameColor(panel::kText);
         context.drawLine(CPoint(caret, field.top + scaled(4)), CPoint(caret, field.bottom - scaled(4)));
     }
-    const auto button = [&](const CRect& rect, const char* label) {
-        context.setFillColor(kButtonColor);
-        context.setFrameColor(kFrameColor);
-        context.drawRect(rect, kDrawFilledAndStroked);
-        context.setFontColor(kTextColor);
-        context.drawString(label, rect, 0, kCenterText);
-    };
-    button(cancelButton(), "Cancel");
-    button(acceptButton(), request.save ? "Save" : "Open");
+    drawPanelButton(context, cancelButton(), "Cancel", false);
+    drawPanelButton(context, acceptButton(), request.save ? "Save" : "Open", true);
     if (overwriteQuestion) {
         overwriteQuestion->drawAt(surface, questionOrigin());
     }

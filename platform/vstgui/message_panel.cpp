@@ -5,6 +5,7 @@
 
 #include "cbuttons.h"
 #include "cdrawcontext.h"
+#include "panel_look.h"
 #include "text_renderer.h"
 
 namespace VSTGUI {
@@ -16,12 +17,6 @@ constexpr CCoord kLineHeight = 18;
 constexpr CCoord kButtonWidth = 84;
 constexpr CCoord kButtonHeight = 24;
 constexpr CCoord kButtonGap = 8;
-constexpr long kFontSize = 13;
-constexpr CColor kPanelColor{236, 236, 236, 255};
-constexpr CColor kTextColor{0, 0, 0, 255};
-constexpr CColor kButtonColor{250, 250, 250, 255};
-constexpr CColor kDefaultFrameColor{49, 106, 197, 255};
-constexpr CColor kFrameColor{120, 120, 120, 255};
 }  // namespace
 
 std::vector<std::string> wrapText(const std::string& text, CCoord width, long fontSize) {
@@ -63,14 +58,14 @@ MessagePanel::MessagePanel(std::string text, std::vector<std::string> labels, do
     if (buttons.empty()) {
         buttons.emplace_back("OK");
     }
-    fontSize = std::lround(kFontSize * scale);
+    fontSize = std::lround(panel::kFontSize * scale);
     lines = wrapText(text, scaled(kWidth - 2 * kMargin), fontSize);
     const CCoord textHeight = static_cast<CCoord>(lines.size()) * scaled(kLineHeight);
     extent = CPoint(scaled(kWidth), scaled(kMargin) * 3 + textHeight + scaled(kButtonHeight));
 }
 
 CCoord MessagePanel::scaled(CCoord pixels) const {
-    return static_cast<CCoord>(std::lround(pixels * scale));
+    return scaledPixels(pixels, scale);
 }
 
 CRect MessagePanel::buttonRect(int index) const {
@@ -83,11 +78,11 @@ CRect MessagePanel::buttonRect(int index) const {
 void MessagePanel::drawAt(PixelSurface& surface, const CPoint& origin) const {
     CDrawContext context(nullptr, &surface);
     context.setOffset(origin);
-    context.setFillColor(kPanelColor);
-    context.setFrameColor(kFrameColor);
+    context.setFillColor(panel::kBackground);
+    context.setFrameColor(panel::kFrame);
     context.drawRect(CRect(0, 0, extent.x, extent.y), kDrawFilledAndStroked);
     context.setFont(kNormalFont, fontSize);
-    context.setFontColor(kTextColor);
+    context.setFontColor(panel::kText);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CCoord top = scaled(kMargin) + static_cast<CCoord>(i) * scaled(kLineHeight);
         context.drawString(lines[i].c_str(),
@@ -95,11 +90,7 @@ void MessagePanel::drawAt(PixelSurface& surface, const CPoint& origin) const {
                            kLeftText);
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const CRect rect = buttonRect(static_cast<int>(i));
-        context.setFillColor(kButtonColor);
-        context.setFrameColor(i == 0 ? kDefaultFrameColor : kFrameColor);
-        context.drawRect(rect, kDrawFilledAndStroked);
-        context.drawString(buttons[i].c_str(), rect, 0, kCenterText);
+        drawPanelButton(context, buttonRect(static_cast<int>(i)), buttons[i].c_str(), i == 0);
     }
 }
 

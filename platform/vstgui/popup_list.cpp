@@ -5,6 +5,7 @@
 
 #include "cbuttons.h"
 #include "cdrawcontext.h"
+#include "panel_look.h"
 #include "text_renderer.h"
 
 namespace VSTGUI {
@@ -14,10 +15,6 @@ constexpr CCoord kItemPadding = 4;   // above and below the text of a list entry
 constexpr CCoord kCheckColumn = 14;  // room for the check mark, left of the text
 constexpr CCoord kRightPadding = 10;
 constexpr CCoord kMinColumnWidth = 60;
-constexpr CColor kListColor{236, 236, 236, 255};
-constexpr CColor kListTextColor{0, 0, 0, 255};
-constexpr CColor kHighlightColor{49, 106, 197, 255};
-constexpr CColor kHighlightTextColor{255, 255, 255, 255};
 constexpr CColor kSeparatorColor{160, 160, 160, 255};
 }  // namespace
 
@@ -36,7 +33,7 @@ PopupList::PopupList(std::vector<std::string> list, long checkedEntry, long rows
 }
 
 CCoord PopupList::scaled(CCoord pixels) const {
-    return static_cast<CCoord>(std::lround(pixels * scale));
+    return scaledPixels(pixels, scale);
 }
 
 bool PopupList::selectable(long index) const {
@@ -112,7 +109,7 @@ void PopupList::draw(PixelSurface& surface, const CPoint& origin, long highlight
     const CPoint extent = size();
     CDrawContext context(nullptr, &surface);
     context.setOffset(origin);
-    context.setFillColor(kListColor);
+    context.setFillColor(panel::kBackground);
     context.setFrameColor(kBlackCColor);
     context.drawRect(CRect(0, 0, extent.x, extent.y), kDrawFilledAndStroked);
     context.setFont(kNormalFont, fontSize);
@@ -128,10 +125,10 @@ void PopupList::draw(PixelSurface& surface, const CPoint& origin, long highlight
         }
         const bool lit = i == highlighted;
         if (lit) {
-            context.setFillColor(kHighlightColor);
+            context.setFillColor(panel::kHighlight);
             context.fillRect(item);
         }
-        const CColor ink = lit ? kHighlightTextColor : kListTextColor;
+        const CColor ink = lit ? panel::kHighlightText : panel::kText;
         if (i == checked) {
             const CCoord x = item.left + 3 * s;
             const CCoord y = item.top + item.height() / 2;

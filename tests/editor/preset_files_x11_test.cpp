@@ -21,6 +21,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "xtest_hand.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -46,43 +48,14 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-// The user's hand and eyes, on a connection of their own.
-class User {
+// The user's hand, with eyes for windows by their titles.
+class User : public XTestHand {
 public:
-    explicit User(const std::string& display) : x(XOpenDisplay(display.c_str())) {}
-    ~User() {
-        if (x != nullptr) {
-            XCloseDisplay(x);
-        }
-    }
-    void moveTo(int px, int py) {
-        XTestFakeMotionEvent(x, 0, px, py, CurrentTime);
-        XFlush(x);
-        pause(30);
-    }
-    void click(int px, int py) {
-        moveTo(px, py);
-        XTestFakeButtonEvent(x, 1, True, CurrentTime);
-        XTestFakeButtonEvent(x, 1, False, CurrentTime);
-        XFlush(x);
-        pause(60);
-    }
+    explicit User(const std::string& display) : XTestHand(display), x(this->display()) {}
     void doubleClick(const CPoint& at) {
         click(at.x, at.y);
         click(at.x, at.y);
         pause(200);
-    }
-    void key(KeySym sym) {
-        const KeyCode code = XKeysymToKeycode(x, sym);
-        XTestFakeKeyEvent(x, code, True, CurrentTime);
-        XTestFakeKeyEvent(x, code, False, CurrentTime);
-        XFlush(x);
-        pause(60);
-    }
-    void type(const std::string& text) {
-        for (char c : text) {
-            key(XStringToKeysym(std::string(1, c).c_str()));
-        }
     }
     // The top-left corner of the mapped top-level window titled `title`,
     // waited for up to three seconds; nullopt when it does not come.

@@ -154,6 +154,21 @@ std::vector<float> compressionDuringTheDrag() {
     return values;
 }
 
+// Runs `poster` on a thread of its own while this thread dispatches the
+// messages (and the modal loops inside them) and idles, until it ends.
+bool pumpWhilePosting(AEffect* effect, LPTHREAD_START_ROUTINE poster, void* parameter, const char* what) {
+    HANDLE thread = CreateThread(nullptr, 0, poster, parameter, 0, nullptr);
+    if (!check(thread != nullptr, what)) {
+        return false;
+    }
+    while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
+        pumpAndIdle(effect, 1);
+    }
+    CloseHandle(thread);
+    pumpAndIdle(effect, 5);
+    return true;
+}
+
 void dragTheCompressionKnob(AEffect* effect, HWND host) {
     HWND child = GetWindow(host, GW_CHILD);
     if (!check(child != nullptr, "the editor made a child window of the host's")) {
@@ -166,16 +181,10 @@ void dragTheCompressionKnob(AEffect* effect, HWND host) {
     events.clear();
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kKnobX, kKnobY));
     Drag drag{child};
-    HANDLE poster = CreateThread(nullptr, 0, &postTheDrag, &drag, 0, nullptr);
-    if (!check(poster != nullptr, "a thread to post the drag")) {
+    // The press is dispatched here, and the drag runs inside that dispatch.
+    if (!pumpWhilePosting(effect, &postTheDrag, &drag, "a thread to post the drag")) {
         return;
     }
-    // The press is dispatched here, and the drag runs inside that dispatch.
-    while (WaitForSingleObject(poster, 0) == WAIT_TIMEOUT) {
-        pumpAndIdle(effect, 1);
-    }
-    CloseHandle(poster);
-    pumpAndIdle(effect, 5);
 
     check(drag.started, "the press starts a drag of the Compression knob");
     checkEqual(drag.movesFollowed, kMoves, "the knob follows every posted move");
@@ -250,15 +259,9 @@ void chooseFromTheProgramMenu(AEffect* effect, HWND host) {
     events.clear();
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kMenuX, kMenuY));
     MenuVisit visit;
-    HANDLE poster = CreateThread(nullptr, 0, &postTheMenuChoice, &visit, 0, nullptr);
-    if (!check(poster != nullptr, "a thread to post the menu choice")) {
+    if (!pumpWhilePosting(effect, &postTheMenuChoice, &visit, "a thread to post the menu choice")) {
         return;
     }
-    while (WaitForSingleObject(poster, 0) == WAIT_TIMEOUT) {
-        pumpAndIdle(effect, 1);
-    }
-    CloseHandle(poster);
-    pumpAndIdle(effect, 5);
     std::printf("menu: %d host idle calls in 300 ms while open\n", visit.idleCallsWhileOpen);
     check(visit.opened, "a click on the menu control opens the system's pop-up menu");
     check(visit.idleCallsWhileOpen >= 2, "the host is called idle while the menu is open (" +

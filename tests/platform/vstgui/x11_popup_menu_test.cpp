@@ -18,6 +18,7 @@
 
 #include "gui_test_support.h"
 #include "virtual_display.h"
+#include "xtest_hand.h"
 
 namespace {
 
@@ -62,39 +63,11 @@ public:
     std::atomic<int> idleRuns{0};
 };
 
-// The user's hand, on a connection of its own.
-class Hand {
+// The user's hand, with eyes for the pop-up.
+class Hand : public XTestHand {
 public:
     // `host`: an override-redirect window of the test's, not the pop-up.
-    Hand(const std::string& display, Window host) : x(XOpenDisplay(display.c_str())), hostWindow(host) {}
-    ~Hand() {
-        if (x != nullptr) {
-            XCloseDisplay(x);
-        }
-    }
-    Display* display() const { return x; }
-    void moveTo(int px, int py) {
-        XTestFakeMotionEvent(x, 0, px, py, CurrentTime);
-        XFlush(x);
-        pause(30);
-    }
-    void button(bool down) {
-        XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
-        XFlush(x);
-        pause(50);
-    }
-    void click(int px, int py) {
-        moveTo(px, py);
-        button(true);
-        button(false);
-    }
-    void key(KeySym sym) {
-        const KeyCode code = XKeysymToKeycode(x, sym);
-        XTestFakeKeyEvent(x, code, True, CurrentTime);
-        XTestFakeKeyEvent(x, code, False, CurrentTime);
-        XFlush(x);
-        pause(50);
-    }
+    Hand(const std::string& display, Window host) : XTestHand(display), x(this->display()), hostWindow(host) {}
 
     // A mapped override-redirect child of the root: the pop-up. 0 while none.
     Window popup(CRect& bounds) const {
