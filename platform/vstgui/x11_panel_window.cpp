@@ -129,7 +129,8 @@ bool waitUntilViewable(Display* display, Window window) {
     return false;
 }
 
-void grabInput(Display* display, Window window) {
+// True when the pointer is ours (the keyboard is taken where it can be).
+bool grabInput(Display* display, Window window) {
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     bool pointer = false;
     bool keyboard = false;
@@ -142,6 +143,7 @@ void grabInput(Display* display, Window window) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    return pointer;
 }
 
 class ClickCounter {
@@ -236,7 +238,11 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
     XFlush(display);
     const bool viewable = waitUntilViewable(display, window);
     if (options.popup) {
-        grabInput(display, window);
+        // Without the pointer a click elsewhere would never reach the
+        // pop-up, and it would stay open: it closes at once instead.
+        if (!grabInput(display, window)) {
+            panel.closeRequested();
+        }
     } else if (viewable) {
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
     }

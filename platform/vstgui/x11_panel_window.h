@@ -3,7 +3,8 @@
 //
 // A pop-up is an override-redirect window placed at its anchor control and
 // moved to lie wholly on the screen (above the control when it does not fit
-// below); it grabs the pointer and the keyboard while it is open. Any other
+// below); it grabs the pointer and the keyboard while it is open (and closes
+// at once, cancelled, when it cannot have the pointer). Any other
 // window is a fixed-size window with a title for the window manager, kept
 // above its owner and centred on it (or on the screen), with the focus.
 #pragma once
