@@ -114,9 +114,13 @@ void FileChooserPanel::draw(PixelSurface& surface) {
     context.fillRect(CRect(0, 0, extent.x, extent.y));
     context.setFont(kNormalFont, fontSize);
     context.setFontColor(panel::kText);
-    context.drawString(currentFolder.c_str(),
-                       CRect(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4)), 0,
-                       kLeftText);
+    const CRect pathLine(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4));
+    // A long path shows its end, where the folder's own name is.
+    std::string shownPath = currentFolder;
+    while (shownPath.size() > 4 && context.getStringWidth(shownPath.c_str()) > pathLine.width() - 2) {
+        shownPath = "..." + shownPath.substr(4);
+    }
+    context.drawString(shownPath.c_str(), pathLine, 0, kLeftText);
 
     const CRect box = listBox();
     context.setFillColor(panel::kField);
