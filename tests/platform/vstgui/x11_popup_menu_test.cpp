@@ -29,12 +29,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int kHostX = 300;
 constexpr int kHostY = 400;
 const CRect kMenuRect(254, 20, 264, 34);
+const CRect kMeterRect(10, 10, 40, 40);
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// An editor whose frame holds only the menu; it counts its idle runs.
+// An editor whose frame holds the menu and a meter, which takes another
+// colour at every idle run, as a needle would move.
 class MenuEditor : public AEffGUIEditor {
 public:
     explicit MenuEditor(AudioEffect* effect) : AEffGUIEditor(effect) { rect = ERect{0, 0, 60, 340}; }
@@ -47,6 +49,8 @@ public:
         }
         menu->setNbItemPerColumn(4);
         frame->addView(menu);
+        meter = new ProbeView(kMeterRect);
+        frame->addView(meter);
         return true;
     }
     void close() override {
@@ -56,9 +60,14 @@ public:
     }
     void idle() override {
         ++idleRuns;
+        if (meter != nullptr) {
+            meter->color = CColor{static_cast<unsigned char>(40 * idleRuns), 0, 0, 255};
+            meter->setDirty();
+        }
         AEffGUIEditor::idle();
     }
     COptionMenu* menu = nullptr;
+    ProbeView* meter = nullptr;
     RecordingListener listener;
     std::atomic<int> idleRuns{0};
 };
@@ -68,6 +77,25 @@ class Hand : public XTestHand {
 public:
     // `host`: an override-redirect window of the test's, not the pop-up.
     Hand(const std::string& display, Window host) : XTestHand(display), x(this->display()), hostWindow(host) {}
+
+    // The colour shown at (x, y) of the host window's child (the editor's window).
+    unsigned long pixelOfEditor(int px, int py) const {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        unsigned long pixel = 0;
+        if (XQueryTree(x, hostWindow, &root, &parent, &children, &count) != 0 && count > 0) {
+            if (XImage* image = XGetImage(x, children[0], px, py, 1, 1, AllPlanes, ZPixmap)) {
+                pixel = XGetPixel(image, 0, 0);
+                XDestroyImage(image);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return pixel;
+    }
 
     // A mapped override-redirect child of the root: the pop-up. 0 while none.
     Window popup(CRect& bounds) const {
@@ -146,6 +174,7 @@ struct Seen {
     bool opened = false;
     CRect bounds;
     int idleRunsWhileOpen = 0;
+    bool meterMoved = false;
     bool closed = false;
 };
 
@@ -221,8 +250,10 @@ TEST_F(X11PopupMenu, OpensWhollyOnScreenAboveTheControlAndChoosesByMouseAndKeysO
             seen.opened = hand.popup(seen.bounds) != 0;
             if (seen.opened) {
                 const int before = editor->idleRuns;
+                const unsigned long meterBefore = hand.pixelOfEditor(20, 20);
                 pause(400);
                 seen.idleRunsWhileOpen = editor->idleRuns - before;
+                seen.meterMoved = hand.pixelOfEditor(20, 20) != meterBefore;
                 c.act(hand, seen.bounds);
                 for (int i = 0; i < 300 && hand.popup(bounds) != 0; ++i) {
                     pause(10);
@@ -249,6 +280,7 @@ TEST_F(X11PopupMenu, OpensWhollyOnScreenAboveTheControlAndChoosesByMouseAndKeysO
         EXPECT_EQ(seen.bounds.width(), list.size().x);
         EXPECT_EQ(seen.bounds.height(), list.size().y);
         EXPECT_GE(seen.idleRunsWhileOpen, 2) << "the editor's idle runs while the list is open";
+        EXPECT_TRUE(seen.meterMoved) << "and its window shows what the idle drew";
         EXPECT_EQ(editor->menu->getCurrent(), c.current);
         EXPECT_EQ(editor->listener.values.size(), c.reports);
     }
