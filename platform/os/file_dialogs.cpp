@@ -79,9 +79,12 @@ std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) 
 
 #else
 
+#include "builtin_dialogs.h"
 #include "child_process.h"
 #include "dialog_tool_arguments.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
 
@@ -96,7 +99,7 @@ struct ToolAnswer {
     ChildResult result;
 };
 
-// zenity first, kdialog when zenity is not installed.
+// zenity first, kdialog when zenity is not installed; nullopt when neither is.
 std::optional<ToolAnswer> runDialogTool(const std::vector<std::string>& zenity,
                                         const std::vector<std::string>& kdialog) {
     if (auto result = runChildProcess(zenity)) {
@@ -105,8 +108,50 @@ std::optional<ToolAnswer> runDialogTool(const std::vector<std::string>& zenity,
     if (auto result = runChildProcess(kdialog)) {
         return ToolAnswer{Tool::kdialog, *result};
     }
-    std::fputs("KRV Quorval: no file dialog can be shown; please install zenity or kdialog.\n", stderr);
     return std::nullopt;
+}
+
+// The extensions of the preselected filter: "*.krb" gives "krb"; "*.*" and
+// "*" give none, which lists every file.
+std::vector<std::string> preselectedExtensions(const FileDialogSettings& settings) {
+    std::vector<std::string> extensions;
+    const std::size_t chosen = static_cast<std::size_t>(settings.filterIndex - 1);
+    if (settings.filterIndex < 1 || chosen >= settings.filters.size()) {
+        return extensions;
+    }
+    const std::string& patterns = settings.filters[chosen].pattern;
+    std::size_t at = 0;
+    while (at <= patterns.size()) {
+        const std::size_t end = std::min(patterns.find(';', at), patterns.size());
+        const std::string pattern = patterns.substr(at, end - at);
+        if (pattern.rfind("*.", 0) == 0 && pattern != "*.*" && pattern.size() > 2) {
+            extensions.push_back(pattern.substr(2));
+        } else if (pattern == "*" || pattern == "*.*") {
+            return {};
+        }
+        at = end + 1;
+    }
+    return extensions;
+}
+
+// Without a dialog tool: the toolkit's own chooser.
+std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings, FileDialogKind kind) {
+    VSTGUI::FileChooserRequest request;
+    request.title = settings.title;
+    request.folder = settings.initialDirectory;
+    request.extensions = preselectedExtensions(settings);
+    request.save = kind == FileDialogKind::save;
+    request.fileName = settings.initialFileName;
+    request.defaultExtension = settings.defaultExtension;
+    request.confirmOverwrite = settings.overwritePrompt;
+    request.owner = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(settings.ownerWindow));
+    std::optional<std::string> path;
+    if (!VSTGUI::runFileChooserWindow(request, path)) {
+        std::fputs("KRV Quorval: no file dialog can be shown without a display; please install zenity or kdialog.\n",
+                   stderr);
+        return std::nullopt;
+    }
+    return path;
 }
 
 std::optional<std::string> chosenPath(const ChildResult& result) {
@@ -143,7 +188,7 @@ std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) 
     const auto answer = runDialogTool(zenityFileArguments(settings, FileDialogKind::open),
                                       kdialogFileArguments(settings, FileDialogKind::open));
     if (!answer) {
-        return std::nullopt;
+        return runBuiltInChooser(settings, FileDialogKind::open);
     }
     auto path = chosenPath(answer->result);
     if (path && settings.fileMustExist && access(path->c_str(), F_OK) != 0) {
@@ -156,7 +201,7 @@ std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) 
     const auto answer = runDialogTool(zenityFileArguments(settings, FileDialogKind::save),
                                       kdialogFileArguments(settings, FileDialogKind::save));
     if (!answer) {
-        return std::nullopt;
+        return runBuiltInChooser(settings, FileDialogKind::save);
     }
     auto path = chosenPath(answer->result);
     if (!path || settings.defaultExtension.empty() || hasExtension(*path)) {

@@ -1,5 +1,7 @@
 // The system's dialogs for choosing a file to open or to save. Windows uses
-// its common dialogs; Linux runs zenity, or kdialog when zenity is missing.
+// its common dialogs; Linux runs zenity, or kdialog when zenity is missing,
+// or shows the toolkit's own chooser when neither is installed (it lists
+// the files of the preselected filter).
 #pragma once
 
 #include <optional>

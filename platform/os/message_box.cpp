@@ -14,6 +14,7 @@ void showErrorMessage(const char* text) {
 
 #else
 
+#include "builtin_dialogs.h"
 #include "child_process.h"
 #include "dialog_tool_arguments.h"
 
@@ -25,9 +26,12 @@ void showErrorMessage(const char* text) {
     if (runChildProcess(zenityErrorArguments(text)) || runChildProcess(kdialogErrorArguments(text))) {
         return;
     }
-    // Without a dialog tool the message still reaches whoever reads stderr.
-    std::fprintf(stderr, "KRV Quorval: %s %s (install zenity or kdialog to see this in a window)\n",
-                 kErrorCaption, text != nullptr ? text : "");
+    // Without a dialog tool: a message window of the toolkit's own.
+    if (VSTGUI::runMessageWindow(kErrorCaption, text != nullptr ? text : "")) {
+        return;
+    }
+    // Without a display the message still reaches whoever reads stderr.
+    std::fprintf(stderr, "KRV Quorval: %s %s\n", kErrorCaption, text != nullptr ? text : "");
 }
 
 }  // namespace quorval

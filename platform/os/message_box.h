@@ -1,5 +1,6 @@
 // The error message box of the file operations: caption "Error...", an error
-// icon, no owner window.
+// icon, no owner window. Linux: zenity, kdialog, else a message window of the
+// toolkit's own.
 #pragma once
 
 namespace quorval {

@@ -8,21 +8,11 @@
 #include "cdrawcontext.h"
 #include "cframe.h"
 #include "platform_window.h"
-#include "text_renderer.h"
 
 namespace VSTGUI {
 
 namespace {
-constexpr CCoord kItemPadding = 4;     // above and below the text of a list entry
-constexpr CCoord kCheckColumn = 14;    // room for the check mark, left of the text
-constexpr CCoord kRightPadding = 10;
-constexpr CCoord kMinColumnWidth = 60;
 constexpr int kPopupPollSleep = 10;    // ms between polls of the open list
-constexpr CColor kListColor{236, 236, 236, 255};
-constexpr CColor kListTextColor{0, 0, 0, 255};
-constexpr CColor kHighlightColor{49, 106, 197, 255};
-constexpr CColor kHighlightTextColor{255, 255, 255, 255};
-constexpr CColor kSeparatorColor{160, 160, 160, 255};
 
 bool separatorText(const std::string& text) {
     return text == "-";
@@ -179,129 +169,62 @@ void COptionMenu::draw(CDrawContext* context) {
 
 // --- the pop-up list ---
 
-namespace {
-struct PopupLayout {
-    long rows;
-    long columns;
-    CCoord itemHeight;
-    CCoord columnWidth;
-};
-} // namespace
-
-static PopupLayout layoutOf(const std::vector<std::string>& entries, long itemsPerColumn, CFont font) {
-    const long count = static_cast<long>(entries.size());
-    PopupLayout layout{};
-    layout.rows = itemsPerColumn >= 1 ? std::min(count, itemsPerColumn) : count;
-    layout.columns = layout.rows > 0 ? (count + layout.rows - 1) / layout.rows : 0;
-    const long fontSize = standardFontSize(font);
-    layout.itemHeight = static_cast<CCoord>(fontSize) + 2 * kItemPadding;
-    CCoord widest = 0;
-    for (const std::string& entry : entries) {
-        widest = std::max(widest, measureText(entry.c_str(), fontSize, 0));
-    }
-    layout.columnWidth = std::max(kMinColumnWidth, widest + kCheckColumn + kRightPadding);
-    return layout;
+PopupList COptionMenu::popupList(double scale) const {
+    const long checked = (style & kCheckStyle) != 0 ? currentIndex : -1;
+    return PopupList(entries, checked, itemsPerColumn, fontId, scale);
 }
 
 CRect COptionMenu::popupBounds() const {
-    const PopupLayout layout = layoutOf(entries, itemsPerColumn, fontId);
-    if (layout.rows == 0) {
+    const PopupList list = popupList();
+    const CPoint extent = list.size();
+    if (extent.y == 0) {
         return CRect();
     }
-    const CCoord width = static_cast<CCoord>(layout.columns) * layout.columnWidth + 2;
-    const CCoord height = static_cast<CCoord>(layout.rows) * layout.itemHeight + 2;
-    CRect bounds(size.left, size.bottom, size.left + width, size.bottom + height);
-    if (parentFrame != nullptr) {
-        // Keep the list inside the window: flip above the control, then clamp.
-        const CCoord frameWidth = parentFrame->getWidth();
-        const CCoord frameHeight = parentFrame->getHeight();
-        if (bounds.bottom > frameHeight) {
-            bounds.moveTo(bounds.left, size.top - height);
-        }
-        if (bounds.top < 0) {
-            bounds.moveTo(bounds.left, std::max(0, frameHeight - height));
-        }
-        if (bounds.right > frameWidth) {
-            bounds.moveTo(std::max(0, frameWidth - width), bounds.top);
-        }
-    }
-    return bounds;
+    const CRect frameArea = parentFrame != nullptr ? parentFrame->getViewSize() : CRect(-100000, -100000, 100000, 100000);
+    return PopupList::place(extent, size, CRect(0, 0, frameArea.width(), frameArea.height()));
 }
 
 CRect COptionMenu::popupItemRect(long index) const {
-    if (index < 0 || index >= getNbEntries()) {
-        return CRect();
-    }
-    const PopupLayout layout = layoutOf(entries, itemsPerColumn, fontId);
     const CRect bounds = popupBounds();
-    const long column = index / layout.rows;
-    const long row = index % layout.rows;
-    const CCoord left = bounds.left + 1 + static_cast<CCoord>(column) * layout.columnWidth;
-    const CCoord top = bounds.top + 1 + static_cast<CCoord>(row) * layout.itemHeight;
-    return CRect(left, top, left + layout.columnWidth, top + layout.itemHeight);
-}
-
-long COptionMenu::popupEntryAt(const CPoint& where) const {
-    for (long i = 0; i < getNbEntries(); ++i) {
-        if (!isSeparator(i) && popupItemRect(i).pointInside(where)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void COptionMenu::drawPopup(CDrawContext& context, long highlighted) const {
-    const CRect bounds = popupBounds();
-    context.setFillColor(kListColor);
-    context.setFrameColor(kBlackCColor);
-    context.drawRect(bounds, kDrawFilledAndStroked);
-    context.setFont(fontId);
-    for (long i = 0; i < getNbEntries(); ++i) {
-        const CRect item = popupItemRect(i);
-        if (isSeparator(i)) {
-            const CCoord y = item.top + item.height() / 2;
-            context.setFrameColor(kSeparatorColor);
-            context.drawLine(CPoint(item.left + 2, y), CPoint(item.right - 2, y));
-            continue;
-        }
-        const bool lit = i == highlighted;
-        if (lit) {
-            context.setFillColor(kHighlightColor);
-            context.fillRect(item);
-        }
-        const CColor ink = lit ? kHighlightTextColor : kListTextColor;
-        if ((style & kCheckStyle) != 0 && i == currentIndex) {
-            const CCoord x = item.left + 3;
-            const CCoord y = item.top + item.height() / 2;
-            context.setFrameColor(ink);
-            context.drawLine(CPoint(x, y), CPoint(x + 3, y + 3));
-            context.drawLine(CPoint(x + 3, y + 3), CPoint(x + 9, y - 3));
-        }
-        context.setFontColor(ink);
-        CRect textRect = item;
-        textRect.left += kCheckColumn;
-        context.drawString(entries[static_cast<std::size_t>(i)].c_str(), textRect, 0, kLeftText);
-    }
+    return popupList().itemRect(index).offset(bounds.left, bounds.top);
 }
 
 long COptionMenu::runPopup(CDrawContext* context) {
     if (parentFrame == nullptr || context == nullptr || entries.empty()) {
         return -1;
     }
-    if (PlatformWindow* window = parentFrame->getPlatformWindow()) {
+    PlatformWindow* window = parentFrame->getPlatformWindow();
+    if (window != nullptr) {
         long scripted = -1;
         if (window->takeScriptedMenuChoice(scripted)) {
-            return scripted >= 0 && scripted < getNbEntries() && !isSeparator(scripted) ? scripted : -1;
+            return isSelectable(scripted) ? scripted : -1;
+        }
+        // A pop-up of the system's own, where the shell has one.
+        if (const auto chosen = window->runPopupMenu(*parentFrame, popupList(), size)) {
+            return isSelectable(*chosen) ? *chosen : -1;
         }
     }
+    return runPopupInFrame(context);
+}
+
+bool COptionMenu::isSelectable(long index) const {
+    return index >= 0 && index < getNbEntries() && !isSeparator(index);
+}
+
+long COptionMenu::runPopupInFrame(CDrawContext* context) {
+    const PopupList list = popupList();
     PixelSurface& screen = parentFrame->getSurface();
-    const CRect bounds = CRect(popupBounds()).bound(screen.bounds());
+    const CRect placed = popupBounds();
+    const CRect bounds = CRect(placed).bound(screen.bounds());
     const PixelSurface saved = screen;
-    CDrawContext popup(parentFrame, &screen);
+    const CPoint origin = placed.getTopLeft();
+    const auto entryAt = [&](const CPoint& where) {
+        return list.entryAt(CPoint(where.x - origin.x, where.y - origin.y));
+    };
     CPoint pressedAt;
     context->getMouseLocation(pressedAt);
-    long highlighted = popupEntryAt(pressedAt);
-    drawPopup(popup, highlighted);
+    long highlighted = entryAt(pressedAt);
+    list.draw(screen, origin, highlighted);
     parentFrame->invalidate(bounds);
 
     // 0: the opening press is held; 1: open, waiting for a press; 2: pressed.
@@ -312,10 +235,10 @@ long COptionMenu::runPopup(CDrawContext* context) {
         const long buttons = context->getMouseButtons();
         CPoint where;
         context->getMouseLocation(where);
-        const long under = popupEntryAt(where);
+        const long under = entryAt(where);
         if (under != highlighted) {
             highlighted = under;
-            drawPopup(popup, highlighted);
+            list.draw(screen, origin, highlighted);
             parentFrame->invalidate(bounds);
         }
         const bool down = (buttons & kMouseButtonMask) != 0;

@@ -1,14 +1,17 @@
 // A pop-up list of entries. "-" entries are separators: shown as lines,
 // never chosen, and not counted by setCurrent/getCurrent unless asked to.
 // setEntry/getEntry always count them. A left click pops the list up (in
-// columns of getNbItemPerColumn() entries); picking an entry makes it the
-// current one and reports valueChanged; a click outside the list cancels.
+// columns of getNbItemPerColumn() entries): as a pop-up of the window
+// shell's own where it has one (X11, Win32), else inside the frame; picking
+// an entry makes it the current one and reports valueChanged; a click
+// outside the list or Escape cancels.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "cparamdisplay.h"
+#include "popup_list.h"
 
 namespace VSTGUI {
 
@@ -49,8 +52,10 @@ public:
     long indexWithSeparators(long indexWithout) const;
     long indexWithoutSeparators(long indexWith) const;
 
-    // The list as it pops up over the frame: where each entry sits (frame
-    // coordinates, empty for none). Used by the pop-up and by tests.
+    // The list as it pops up: its entries, check mark and columns at `scale`.
+    PopupList popupList(double scale = 1.0) const;
+    // The list as it pops up inside the frame: where each entry sits (frame
+    // coordinates, empty for none). Used by the in-frame pop-up and by tests.
     CRect popupBounds() const;
     CRect popupItemRect(long indexWithSeparators) const;
 
@@ -58,8 +63,8 @@ protected:
     void displayText(char* text, std::size_t capacity) const override;
     // Runs the pop-up; answers the chosen entry (with separators) or -1.
     long runPopup(CDrawContext* context);
-    void drawPopup(CDrawContext& context, long highlighted) const;
-    long popupEntryAt(const CPoint& where) const;
+    long runPopupInFrame(CDrawContext* context);
+    bool isSelectable(long indexWithSeparators) const;
 
     std::vector<std::string> entries;
     long currentIndex = -1; // with separators

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "cgeometry.h"
 #include "pixel_surface.h"
@@ -11,6 +12,7 @@
 namespace VSTGUI {
 
 class CFrame;
+class PopupList;
 
 class PlatformWindow {
 public:
@@ -33,6 +35,15 @@ public:
     // Headless only: a choice scripted for the next pop-up menu (index with
     // separators, -1 to cancel); false when none is scripted.
     virtual bool takeScriptedMenuChoice(long& /*index*/) { return false; }
+    // Shows `list` as a pop-up of the system's own at the control `anchor`
+    // (frame coordinates) and waits for the user; the frame's doIdleStuff
+    // keeps running meanwhile. Answers the entry chosen (with separators) or
+    // -1 when cancelled; nullopt when this shell has no pop-up of its own,
+    // and the list then opens inside the frame.
+    virtual std::optional<long> runPopupMenu(CFrame& /*frame*/, const PopupList& /*list*/,
+                                             const CRect& /*anchor*/) {
+        return std::nullopt;
+    }
 };
 
 // The shell for the host's window: headless for a HeadlessHost's window(),

@@ -9,12 +9,15 @@
 #include "cbuttons.h"
 #include "cframe.h"
 #include "module_handle.h"
+#include "popup_list.h"
 
 namespace VSTGUI {
 
 namespace {
 
 constexpr const char* kWindowClass = "QuorvalEditorWindow";
+constexpr UINT_PTR kPopupIdleTimer = 0x5150;  // runs the idle while the system's pop-up menu is open
+constexpr UINT kPopupIdleInterval = 20;       // ms
 
 long modifierFlags() {
     long flags = 0;
@@ -227,6 +230,12 @@ long long Win32Window::handleMessage(unsigned message, unsigned long long wParam
         }
         break;
     }
+    case WM_TIMER:
+        if (wParam == kPopupIdleTimer) {
+            frame.doIdleStuff();
+            return 0;
+        }
+        break;
     case WM_CHAR:
         if (wParam >= 32 && wParam < 256) {
             VstKeyCode key{static_cast<VstInt32>(wParam), 0, keyModifiers()};
@@ -329,6 +338,40 @@ void Win32Window::sleep(int milliseconds) {
     if (milliseconds > 0) {
         Sleep(static_cast<DWORD>(milliseconds));
     }
+}
+
+std::optional<long> Win32Window::runPopupMenu(CFrame&, const PopupList& list, const CRect& anchor) {
+    HWND own = static_cast<HWND>(window);
+    HMENU menu = own != nullptr ? CreatePopupMenu() : nullptr;
+    if (menu == nullptr) {
+        return std::nullopt;
+    }
+    const long rows = std::max(1L, list.rowsPerColumn());
+    for (long i = 0; i < list.count(); ++i) {
+        UINT flags = list.selectable(i) ? MF_STRING : MF_SEPARATOR;
+        if (i > 0 && i % rows == 0) {
+            flags |= MF_MENUBARBREAK;  // a new column
+        }
+        if (i == list.checkedEntry()) {
+            flags |= MF_CHECKED;
+        }
+        // Command ids from 1: 0 is what TrackPopupMenu answers for a cancel.
+        AppendMenuA(menu, flags, static_cast<UINT_PTR>(i + 1), list.text(i).c_str());
+    }
+    POINT at{anchor.left, anchor.bottom};
+    ClientToScreen(own, &at);
+    // The menu takes the pointer: the press that opened it is over.
+    releaseAll();
+    if (GetCapture() == own) {
+        ReleaseCapture();
+    }
+    SetTimer(own, kPopupIdleTimer, kPopupIdleInterval, nullptr);
+    const BOOL command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN |
+                                                  TPM_LEFTBUTTON,
+                                        at.x, at.y, 0, own, nullptr);
+    KillTimer(own, kPopupIdleTimer);
+    DestroyMenu(menu);
+    return command > 0 ? static_cast<long>(command) - 1 : -1L;
 }
 
 long Win32Window::getDoubleClickTime() const {

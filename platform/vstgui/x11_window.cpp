@@ -12,6 +12,9 @@
 
 #include "cbuttons.h"
 #include "cframe.h"
+#include "x11_input.h"
+#include "x11_pixels.h"
+#include "x11_popup_menu.h"
 
 namespace VSTGUI {
 
@@ -38,58 +41,6 @@ bool lastRequestFailed = false;
 int recordError(Display*, XErrorEvent*) {
     lastRequestFailed = true;
     return 0;
-}
-
-long readDoubleClickTime(Display* display) {
-    long time = 400;
-    if (const char* resources = XResourceManagerString(display)) {
-        if (const char* found = std::strstr(resources, "multiClickTime:")) {
-            const long parsed = std::strtol(found + std::strlen("multiClickTime:"), nullptr, 10);
-            if (parsed > 0) {
-                time = parsed;
-            }
-        }
-    }
-    return time < 250 ? 250 : time;
-}
-
-long buttonsFromState(unsigned int state) {
-    long buttons = 0;
-    buttons |= (state & Button1Mask) ? kLButton : 0;
-    buttons |= (state & Button2Mask) ? kMButton : 0;
-    buttons |= (state & Button3Mask) ? kRButton : 0;
-    buttons |= (state & ShiftMask) ? kShift : 0;
-    buttons |= (state & ControlMask) ? kControl : 0;
-    buttons |= (state & Mod1Mask) ? kAlt : 0;
-    buttons |= (state & Mod4Mask) ? kApple : 0;
-    return buttons;
-}
-
-unsigned char keyModifiers(unsigned int state) {
-    unsigned char modifier = 0;
-    modifier |= (state & ShiftMask) ? kKeyModifierShift : 0;
-    modifier |= (state & Mod1Mask) ? kKeyModifierAlternate : 0;
-    modifier |= (state & ControlMask) ? kKeyModifierControl : 0;
-    modifier |= (state & Mod4Mask) ? kKeyModifierCommand : 0;
-    return modifier;
-}
-
-unsigned char virtualKeyOf(KeySym sym) {
-    switch (sym) {
-    case XK_BackSpace: return kVKeyBack;
-    case XK_Tab: return kVKeyTab;
-    case XK_Return: return kVKeyReturn;
-    case XK_Escape: return kVKeyEscape;
-    case XK_End: return kVKeyEnd;
-    case XK_Home: return kVKeyHome;
-    case XK_Left: return kVKeyLeft;
-    case XK_Up: return kVKeyUp;
-    case XK_Right: return kVKeyRight;
-    case XK_Down: return kVKeyDown;
-    case XK_KP_Enter: return kVKeyEnter;
-    case XK_Delete: return kVKeyDelete;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -147,55 +98,8 @@ X11Window::~X11Window() {
 
 void X11Window::present(const PixelSurface& backBuffer, const CRect& requested) {
     lastPresented = &backBuffer;
-    CRect area = requested;
-    area.bound(backBuffer.bounds());
-    if (area.isEmpty()) {
-        return;
-    }
-    Display* display = connection->display;
-    const int width = area.width();
-    const int height = area.height();
-    XImage* image = XCreateImage(display, connection->visual, static_cast<unsigned>(connection->depth),
-                                 ZPixmap, 0, nullptr, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, 0);
-    if (image == nullptr) {
-        return;
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(image->bytes_per_line) * height);
-    image->data = buffer.data();
-    const bool sameLayout = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                            image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF &&
-                            image->byte_order == LSBFirst;
-    for (int y = 0; y < height; ++y) {
-        const Pixel* source = backBuffer.row(area.top + y) + area.left;
-        if (sameLayout) {
-            std::memcpy(buffer.data() + static_cast<std::size_t>(y) * image->bytes_per_line, source,
-                        static_cast<std::size_t>(width) * 4);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                const CColor c = unpackPixel(source[x]);
-                auto scale = [](unsigned value, unsigned long mask) -> unsigned long {
-                    if (mask == 0) {
-                        return 0;
-                    }
-                    int shift = 0;
-                    while (((mask >> shift) & 1) == 0) {
-                        ++shift;
-                    }
-                    const unsigned long range = mask >> shift;
-                    return ((value * range + 127) / 255) << shift;
-                };
-                XPutPixel(image, x, y,
-                          scale(c.red, image->red_mask) | scale(c.green, image->green_mask) |
-                              scale(c.blue, image->blue_mask));
-            }
-        }
-    }
-    XPutImage(display, window, connection->gc, image, 0, 0, area.left, area.top,
-              static_cast<unsigned>(width), static_cast<unsigned>(height));
-    image->data = nullptr; // the vector owns the pixels
-    XDestroyImage(image);
-    XFlush(display);
+    putPixels(connection->display, window, connection->gc, connection->visual, connection->depth, backBuffer,
+              requested);
 }
 
 void X11Window::pumpEvents(CFrame& frame) {
@@ -241,13 +145,7 @@ void X11Window::pumpEvents(CFrame& frame) {
             break;
         case KeyPress:
         case KeyRelease: {
-            char text[8] = {};
-            KeySym sym = NoSymbol;
-            const int length = XLookupString(&event.xkey, text, sizeof text, &sym, nullptr);
-            VstKeyCode key{0, virtualKeyOf(sym), keyModifiers(event.xkey.state)};
-            if (key.virt == 0 && length == 1) {
-                key.character = static_cast<unsigned char>(text[0]);
-            }
+            VstKeyCode key = keyCodeOf(event.xkey);
             if (key.virt != 0 || key.character != 0) {
                 if (event.type == KeyPress) {
                     frame.onKeyDown(key);
@@ -298,6 +196,21 @@ void X11Window::sleep(int milliseconds) {
     if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+}
+
+std::optional<long> X11Window::runPopupMenu(CFrame& frame, const PopupList& list, const CRect& anchor) {
+    Display* display = connection->display;
+    // The press that opened the list holds the pointer for this connection;
+    // let go of it, so the pop-up's own connection can take the pointer.
+    XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), anchor.left, anchor.top, &rootX, &rootY,
+                          &child);
+    const CRect onScreen = CRect(anchor).moveTo(rootX, rootY);
+    return runX11PopupMenu(DisplayString(display), list, onScreen, [&frame] { frame.doIdleStuff(); });
 }
 
 } // namespace VSTGUI

@@ -27,6 +27,8 @@ public:
     void sleep(int milliseconds) override;
     long getDoubleClickTime() const override { return doubleClickTime; }
     bool inputExhausted() const override { return false; }
+    // An override-redirect window of its own, with the pointer and keys grabbed.
+    std::optional<long> runPopupMenu(CFrame& frame, const PopupList& list, const CRect& anchor) override;
 
     // The X11 Window id of the child window.
     unsigned long windowId() const { return window; }

@@ -4,6 +4,8 @@
 
 #include "../platform/os/scratch_directory.h"
 #include "bank_file.h"
+#include "cbitmap.h"
+#include "cdrawcontext.h"
 #include "coptionmenu.h"
 #include "cps_on_off_button.h"
 #include "cps_rocker_switch.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace VSTGUI;
@@ -333,4 +336,128 @@ TEST_F(PresetBarTest, CancelledOrUnreadableChoicesChangeNothing) {
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(hostEdits().empty());
     EXPECT_EQ(5, effect->getCurrentProgramIndex());
+}
+
+namespace {
+
+// Which frame of its strip `button` shows in `surface`; -1 when none.
+long shownFrame(const PixelSurface& surface, const CControl& button) {
+    const CBitmap* strip = button.getBackground();
+    const CRect at = button.getViewSize();
+    for (long k = 0; strip != nullptr && (k + 1) * at.height() <= strip->getHeight(); ++k) {
+        bool same = true;
+        for (CCoord y = 0; y < at.height() && same; ++y) {
+            for (CCoord x = 0; x < at.width() && same; ++x) {
+                same = surface.pixel(at.left + x, at.top + y) == strip->getSurface().pixel(x, k * at.height() + y);
+            }
+        }
+        if (same) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+// Drawn last at every redraw of the frame, it tells which frame a button
+// shows then.
+class FrameWatch : public CView {
+public:
+    FrameWatch(const CControl& watched, std::function<void(long)> note)
+        : CView(CRect()), button(watched), noted(std::move(note)) {
+        setMouseEnabled(false);
+    }
+    bool isDirty() const override { return true; }
+    void draw(CDrawContext* context) override { noted(shownFrame(context->getSurface(), button)); }
+
+private:
+    const CControl& button;
+    std::function<void(long)> noted;
+};
+
+// The scripted dialogs, noting what the button showed and how many mouse
+// steps were still to come when the dialog was asked.
+class WatchedDialogs : public ScriptedDialogs {
+public:
+    std::function<void()> onAsked;
+    std::optional<std::string> chooseFileToOpen(const quorval::FileDialogSettings& settings) override {
+        onAsked();
+        return ScriptedDialogs::chooseFileToOpen(settings);
+    }
+    std::optional<std::string> chooseFileToSave(const quorval::FileDialogSettings& settings) override {
+        onAsked();
+        return ScriptedDialogs::chooseFileToSave(settings);
+    }
+};
+
+}  // namespace
+
+TEST_F(PresetBarTest, EveryButtonShowsItsHighlightedAndPressedFramesAndActsAtThePress) {
+    constexpr int kHold = 40;  // polls of the held button
+    WatchedDialogs watched;
+    editor()->setUserDialogs(&watched);
+    struct Case {
+        long tag;
+        CPoint at;  // empty: the control's centre
+        long highlighted;
+        long pressed;
+        int CountingAutoComp::*count;  // memory buttons: their action
+    };
+    const Case cases[] = {
+        {45, {}, 1, 2, nullptr},
+        {46, {}, 1, 2, nullptr},
+        {47, {}, 1, 2, nullptr},
+        {48, {}, 1, 2, nullptr},
+        {50, {}, 1, 2, &CountingAutoComp::recallsA},
+        {51, {}, 1, 2, &CountingAutoComp::recallsB},
+        {52, {}, 1, 2, &CountingAutoComp::storesA},
+        {53, {}, 1, 2, &CountingAutoComp::storesB},
+        {44, kRockerLeft, 1, 3, nullptr},
+        {44, kRockerRight, 2, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        CControl& button = *control(c.tag);
+        const CPoint at = c.at == CPoint() ? centreOf(c.tag) : c.at;
+        screen.moveMouse(at);
+        editor()->idle();
+        EXPECT_EQ(c.highlighted, shownFrame(screen.snapshot(), button)) << "highlighted";
+
+        std::vector<std::size_t> stepsLeftWhenAsked;
+        std::vector<long> shownWhenAsked;
+        watched.onAsked = [&] {
+            stepsLeftWhenAsked.push_back(screen.script().size());
+            shownWhenAsked.push_back(shownFrame(screen.snapshot(), button));
+        };
+        const int before = c.count != nullptr ? (*effect).*c.count : 0;
+        std::vector<long> seen;
+        std::vector<int> actionsSeen;
+        auto* watch = new FrameWatch(button, [&](long shown) {
+            seen.push_back(shown);
+            actionsSeen.push_back(c.count != nullptr ? (*effect).*c.count - before : 0);
+        });
+        frame()->addView(watch);
+        screen.advanceTicks(200);  // the editor's idle is due at the first poll
+        screen.script().press(at).hold(kHold).release();
+        screen.play();
+        frame()->removeView(watch);
+
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(std::vector<long>(seen.size(), c.pressed), seen) << "pressed while held";
+        if (c.tag >= 45 && c.tag <= 48) {
+            // The dialog opens at the press, with the button shown pressed.
+            EXPECT_EQ(std::vector<std::size_t>{kHold + 1}, stepsLeftWhenAsked);
+            EXPECT_EQ(std::vector<long>{c.pressed}, shownWhenAsked);
+        } else {
+            EXPECT_TRUE(stepsLeftWhenAsked.empty());
+        }
+        if (c.count != nullptr) {
+            EXPECT_EQ(std::vector<int>(actionsSeen.size(), 1), actionsSeen) << "acted once, at the press";
+            EXPECT_EQ(before + 1, (*effect).*c.count);
+        }
+        EXPECT_EQ(c.highlighted, shownFrame(screen.snapshot(), button)) << "released, still under the mouse";
+
+        screen.moveMouse(CPoint(10, 10));
+        editor()->idle();
+        EXPECT_EQ(0, shownFrame(screen.snapshot(), button)) << "the mouse gone";
+    }
 }

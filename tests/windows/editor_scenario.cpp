@@ -40,10 +40,14 @@ std::vector<Event> events;
 std::atomic<int> compressionEditsBegun{0};
 std::atomic<int> compressionEditsEnded{0};
 std::atomic<int> lastCompressionFrame{-1};
+std::atomic<int> hostIdleCalls{0};
 
 VstIntPtr editorHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
     switch (opcode) {
     case audioMasterVersion: return 2400;
+    case audioMasterIdle:
+        ++hostIdleCalls;
+        return 0;
     case audioMasterAutomate:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
@@ -150,6 +154,21 @@ std::vector<float> compressionDuringTheDrag() {
     return values;
 }
 
+// Runs `poster` on a thread of its own while this thread dispatches the
+// messages (and the modal loops inside them) and idles, until it ends.
+bool pumpWhilePosting(AEffect* effect, LPTHREAD_START_ROUTINE poster, void* parameter, const char* what) {
+    HANDLE thread = CreateThread(nullptr, 0, poster, parameter, 0, nullptr);
+    if (!check(thread != nullptr, what)) {
+        return false;
+    }
+    while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
+        pumpAndIdle(effect, 1);
+    }
+    CloseHandle(thread);
+    pumpAndIdle(effect, 5);
+    return true;
+}
+
 void dragTheCompressionKnob(AEffect* effect, HWND host) {
     HWND child = GetWindow(host, GW_CHILD);
     if (!check(child != nullptr, "the editor made a child window of the host's")) {
@@ -162,16 +181,10 @@ void dragTheCompressionKnob(AEffect* effect, HWND host) {
     events.clear();
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kKnobX, kKnobY));
     Drag drag{child};
-    HANDLE poster = CreateThread(nullptr, 0, &postTheDrag, &drag, 0, nullptr);
-    if (!check(poster != nullptr, "a thread to post the drag")) {
+    // The press is dispatched here, and the drag runs inside that dispatch.
+    if (!pumpWhilePosting(effect, &postTheDrag, &drag, "a thread to post the drag")) {
         return;
     }
-    // The press is dispatched here, and the drag runs inside that dispatch.
-    while (WaitForSingleObject(poster, 0) == WAIT_TIMEOUT) {
-        pumpAndIdle(effect, 1);
-    }
-    CloseHandle(poster);
-    pumpAndIdle(effect, 5);
 
     check(drag.started, "the press starts a drag of the Compression knob");
     checkEqual(drag.movesFollowed, kMoves, "the knob follows every posted move");
@@ -201,6 +214,67 @@ void dragTheCompressionKnob(AEffect* effect, HWND host) {
                "the host shows Compression 9.00");
 }
 
+// The program menu's control in the editor window, and the keys that pick
+// the fourth entry (program 2, after the separator) of the system's menu.
+constexpr int kMenuX = 259;
+constexpr int kMenuY = 292;
+constexpr WPARAM kMenuKeys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+
+struct MenuVisit {
+    bool opened = false;
+    int idleCallsWhileOpen = 0;
+    bool closed = false;
+};
+
+HWND openPopupMenu() {
+    HWND menu = FindWindowA("#32768", nullptr);  // the system's class of pop-up menus
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// The menu runs its own loop inside the dispatch of the press; this thread
+// waits for it, lets the host's idle calls go on a while, then posts the keys.
+DWORD WINAPI postTheMenuChoice(void* parameter) {
+    auto* visit = static_cast<MenuVisit*>(parameter);
+    visit->opened = waitFor([] { return openPopupMenu() != nullptr; }, 5000);
+    if (visit->opened) {
+        const int before = hostIdleCalls;
+        Sleep(300);
+        visit->idleCallsWhileOpen = hostIdleCalls - before;
+        for (WPARAM key : kMenuKeys) {
+            PostMessageA(openPopupMenu(), WM_KEYDOWN, key, 0);
+            Sleep(50);
+        }
+    }
+    visit->closed = waitFor([] { return openPopupMenu() == nullptr; }, 5000);
+    if (!visit->closed) {
+        std::fprintf(stderr, "FAILED: the program menu does not close\n");
+        std::fflush(stderr);
+        ExitProcess(1);
+    }
+    return 0;
+}
+
+void chooseFromTheProgramMenu(AEffect* effect, HWND host) {
+    HWND child = GetWindow(host, GW_CHILD);
+    events.clear();
+    PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kMenuX, kMenuY));
+    MenuVisit visit;
+    if (!pumpWhilePosting(effect, &postTheMenuChoice, &visit, "a thread to post the menu choice")) {
+        return;
+    }
+    std::printf("menu: %d host idle calls in 300 ms while open\n", visit.idleCallsWhileOpen);
+    check(visit.opened, "a click on the menu control opens the system's pop-up menu");
+    check(visit.idleCallsWhileOpen >= 2, "the host is called idle while the menu is open (" +
+                                             std::to_string(visit.idleCallsWhileOpen) + " calls)");
+    int told = 0;
+    for (const Event& event : events) {
+        told += event.opcode == audioMasterBeginEdit ? 1 : 0;
+    }
+    checkEqual(told, 12, "the chosen program tells the host of all twelve parameters");
+    checkEqual(dispatchText(effect, effGetProgramName, 0), std::string("CompressLite1"),
+               "the posted choice selects program 2");
+}
+
 void editorScenario(const PluginLibrary& library) {
     HWND host = makeHostWindow();
     if (!check(host != nullptr, "a host window (Wine needs a display: DISPLAY)")) {
@@ -221,6 +295,7 @@ void editorScenario(const PluginLibrary& library) {
     if (checkEqual(dispatch(effect, effEditOpen, 0, 0, host), VstIntPtr{1}, "effEditOpen answers 1")) {
         pumpAndIdle(effect, 10);
         dragTheCompressionKnob(effect, host);
+        chooseFromTheProgramMenu(effect, host);
         HWND child = GetWindow(host, GW_CHILD);
         dispatch(effect, effEditClose);
         check(child == nullptr || !IsWindow(child), "effEditClose removes the editor's window");

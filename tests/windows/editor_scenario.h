@@ -1,5 +1,6 @@
 // The editor in a host window: open, idle, a knob drag by posted mouse
-// messages, close. One start of the host.
+// messages, a program chosen in the system's pop-up menu by posted keys,
+// close. One start of the host.
 #pragma once
 
 #include "plugin_library.h"

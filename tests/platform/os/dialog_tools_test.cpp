@@ -202,6 +202,7 @@ TEST(FileDialogs, KdialogStandsInForMissingZenity) {
 
 TEST(FileDialogs, WithoutAnyToolNothingIsChosenAndStderrSaysWhy) {
     FakeToolFolder tools;  // an empty PATH folder
+    unsetenv("DISPLAY");   // and no display for the built-in windows
     testing::internal::CaptureStderr();
     EXPECT_EQ(std::nullopt, chooseFileToOpen(bankDialog()));
     EXPECT_EQ(std::nullopt, chooseFileToSave(presetSaveDialog()));

@@ -1,0 +1,319 @@
+#include "file_chooser_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "cbuttons.h"
+#include "cdrawcontext.h"
+#include "panel_look.h"
+
+namespace VSTGUI {
+
+namespace {
+constexpr CCoord kWidth = 440;
+constexpr CCoord kHeight = 324;
+constexpr CCoord kMargin = 10;
+constexpr CCoord kRowHeight = 18;
+constexpr long kVisibleRows = 12;
+constexpr CCoord kListTop = 34;
+constexpr CCoord kFieldTop = 258;
+constexpr CCoord kFieldHeight = 22;
+constexpr CCoord kButtonTop = 290;
+constexpr CCoord kButtonWidth = 84;
+constexpr CCoord kButtonHeight = 24;
+constexpr CCoord kLabelWidth = 52;
+constexpr int kWheelRows = 3;
+
+std::string withSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string startFolder(const std::string& asked) {
+    std::error_code error;
+    if (!asked.empty() && std::filesystem::is_directory(asked, error)) {
+        return withSlash(asked);
+    }
+    const std::string current = std::filesystem::current_path(error).string();
+    return withSlash(error ? std::string("/") : current);
+}
+}  // namespace
+
+FileChooserPanel::FileChooserPanel(const FileChooserRequest& asked)
+    : request(asked), name(asked.save ? asked.fileName : std::string()) {
+    if (request.scale <= 0) {
+        request.scale = 1.0;
+    }
+    extent = CPoint(scaled(kWidth), scaled(kHeight));
+    fontSize = std::lround(panel::kFontSize * request.scale);
+    load(startFolder(request.folder));
+}
+
+CCoord FileChooserPanel::scaled(CCoord pixels) const {
+    return scaledPixels(pixels, request.scale);
+}
+
+void FileChooserPanel::load(const std::string& folder) {
+    currentFolder = folder;
+    listing = listFolder(folder, request.extensions);
+    if (folder != "/") {
+        listing.insert(listing.begin(), FolderEntry{"..", true});
+    }
+    selected = -1;
+    topRow = 0;
+    changed();
+}
+
+CRect FileChooserPanel::listBox() const {
+    const CCoord top = scaled(kListTop);
+    return CRect(scaled(kMargin), top, extent.x - scaled(kMargin), top + kVisibleRows * scaled(kRowHeight) + 2);
+}
+
+CRect FileChooserPanel::entryRect(long index) const {
+    if (index < topRow || index >= topRow + kVisibleRows || index >= static_cast<long>(listing.size())) {
+        return {};
+    }
+    const CRect box = listBox();
+    const CCoord top = box.top + 1 + static_cast<CCoord>(index - topRow) * scaled(kRowHeight);
+    return CRect(box.left + 1, top, box.right - 1, top + scaled(kRowHeight));
+}
+
+CRect FileChooserPanel::acceptButton() const {
+    const CCoord right = extent.x - scaled(kMargin);
+    return CRect(right - scaled(kButtonWidth), scaled(kButtonTop), right, scaled(kButtonTop + kButtonHeight));
+}
+
+CRect FileChooserPanel::cancelButton() const {
+    const CRect accept = acceptButton();
+    const CCoord right = accept.left - scaled(kMargin);
+    return CRect(right - scaled(kButtonWidth), accept.top, right, accept.bottom);
+}
+
+CRect FileChooserPanel::nameField() const {
+    if (!request.save) {
+        return {};
+    }
+    return CRect(scaled(kMargin + kLabelWidth), scaled(kFieldTop), extent.x - scaled(kMargin),
+                 scaled(kFieldTop + kFieldHeight));
+}
+
+CPoint FileChooserPanel::questionOrigin() const {
+    if (!overwriteQuestion) {
+        return {};
+    }
+    const CPoint inner = overwriteQuestion->size();
+    return CPoint((extent.x - inner.x) / 2, (extent.y - inner.y) / 2);
+}
+
+void FileChooserPanel::draw(PixelSurface& surface) {
+    CDrawContext context(nullptr, &surface);
+    context.setFillColor(panel::kBackground);
+    context.fillRect(CRect(0, 0, extent.x, extent.y));
+    context.setFont(kNormalFont, fontSize);
+    context.setFontColor(panel::kText);
+    const CRect pathLine(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4));
+    // A long path shows its end, where the folder's own name is.
+    std::string shownPath = currentFolder;
+    while (shownPath.size() > 4 && context.getStringWidth(shownPath.c_str()) > pathLine.width() - 2) {
+        shownPath = "..." + shownPath.substr(4);
+    }
+    context.drawString(shownPath.c_str(), pathLine, 0, kLeftText);
+
+    const CRect box = listBox();
+    context.setFillColor(panel::kField);
+    context.setFrameColor(panel::kFrame);
+    context.drawRect(box, kDrawFilledAndStroked);
+    for (long i = topRow; i < static_cast<long>(listing.size()) && i < topRow + kVisibleRows; ++i) {
+        const CRect row = entryRect(i);
+        const bool lit = i == selected;
+        if (lit) {
+            context.setFillColor(panel::kHighlight);
+            context.fillRect(row);
+        }
+        context.setFontColor(lit ? panel::kHighlightText : panel::kText);
+        const FolderEntry& entry = listing[static_cast<std::size_t>(i)];
+        const std::string shown = entry.folder && entry.name != ".." ? entry.name + "/" : entry.name;
+        CRect text = row;
+        text.left += scaled(4);
+        context.drawString(shown.c_str(), text, 0, kLeftText);
+    }
+
+    context.setFontColor(panel::kText);
+    if (request.save) {
+        const CRect field = nameField();
+        context.drawString("Name:", CRect(scaled(kMargin), field.top, field.left, field.bottom), 0, kLeftText);
+        context.setFillColor(panel::kField);
+        context.drawRect(field, kDrawFilledAndStroked);
+        CRect text = field;
+        text.left += scaled(4);
+        context.drawString(name.c_str(), text, 0, kLeftText);
+        const CCoord caret = text.left + 1 + context.getStringWidth(name.c_str());
+        context.setFrameColor(panel::kText);
+        context.drawLine(CPoint(caret, field.top + scaled(4)), CPoint(caret, field.bottom - scaled(4)));
+    }
+    drawPanelButton(context, cancelButton(), "Cancel", false);
+    drawPanelButton(context, acceptButton(), request.save ? "Save" : "Open", true);
+    if (overwriteQuestion) {
+        overwriteQuestion->drawAt(surface, questionOrigin());
+    }
+}
+
+void FileChooserPanel::select(long index) {
+    if (listing.empty()) {
+        return;
+    }
+    selected = std::clamp(index, 0L, static_cast<long>(listing.size()) - 1);
+    topRow = std::clamp(topRow, selected - kVisibleRows + 1, selected);
+    selectedLast = true;
+    const FolderEntry& entry = listing[static_cast<std::size_t>(selected)];
+    if (request.save && !entry.folder) {
+        name = entry.name;
+    }
+    changed();
+}
+
+void FileChooserPanel::finish(std::optional<std::string> path) {
+    chosen = std::move(path);
+    done = true;
+}
+
+void FileChooserPanel::takeName() {
+    std::string file = name;
+    if (file.empty() || file.find('/') != std::string::npos) {
+        return;  // no name, or not a name of this folder
+    }
+    if (!request.defaultExtension.empty() && !hasExtension(file)) {
+        file += "." + request.defaultExtension;
+    }
+    const std::string path = currentFolder + file;
+    std::error_code error;
+    if (request.confirmOverwrite && std::filesystem::exists(path, error)) {
+        pendingPath = path;
+        overwriteQuestion =
+            std::make_unique<MessagePanel>(file + " already exists. Do you want to replace it?",
+                                           std::vector<std::string>{"Replace", "Cancel"}, request.scale);
+        changed();
+        return;
+    }
+    finish(path);
+}
+
+void FileChooserPanel::activate() {
+    const bool hasSelection = selected >= 0 && selected < static_cast<long>(listing.size());
+    if (request.save && (!selectedLast || !hasSelection)) {
+        takeName();
+        return;
+    }
+    if (!hasSelection) {
+        return;
+    }
+    const FolderEntry entry = listing[static_cast<std::size_t>(selected)];
+    if (entry.folder) {
+        load(entry.name == ".." ? parentFolder(currentFolder) : currentFolder + entry.name + "/");
+    } else if (request.save) {
+        takeName();
+    } else {
+        finish(currentFolder + entry.name);
+    }
+}
+
+void FileChooserPanel::takeAnswer() {
+    const int answer = overwriteQuestion->answered();
+    if (answer == 0) {
+        finish(pendingPath);
+    } else if (answer > 0) {
+        overwriteQuestion.reset();  // back to the chooser
+        changed();
+    }
+}
+
+void FileChooserPanel::closeRequested() {
+    finish(std::nullopt);
+}
+
+void FileChooserPanel::mouseDown(const CPoint& where, long buttons, int clickCount) {
+    if ((buttons & kLButton) == 0) {
+        return;
+    }
+    if (overwriteQuestion) {
+        const CPoint origin = questionOrigin();
+        overwriteQuestion->mouseDown(CPoint(where.x - origin.x, where.y - origin.y), buttons, clickCount);
+        takeAnswer();
+        return;
+    }
+    if (cancelButton().pointInside(where)) {
+        finish(std::nullopt);
+        return;
+    }
+    if (acceptButton().pointInside(where)) {
+        activate();
+        return;
+    }
+    for (long i = topRow; i < topRow + kVisibleRows; ++i) {
+        if (entryRect(i).pointInside(where)) {
+            select(i);
+            if (clickCount == 2) {
+                activate();
+            }
+            return;
+        }
+    }
+}
+
+void FileChooserPanel::wheel(const CPoint& /*where*/, float notches) {
+    const long last = std::max(0L, static_cast<long>(listing.size()) - kVisibleRows);
+    topRow = std::clamp(topRow - static_cast<long>(notches) * kWheelRows, 0L, last);
+    changed();
+}
+
+void FileChooserPanel::keyDown(const VstKeyCode& key) {
+    if (overwriteQuestion) {
+        overwriteQuestion->keyDown(key);
+        takeAnswer();
+        return;
+    }
+    const long count = static_cast<long>(listing.size());
+    switch (key.virt) {
+        case kVKeyEscape:
+            finish(std::nullopt);
+            return;
+        case kVKeyReturn:
+        case kVKeyEnter:
+            activate();
+            return;
+        case kVKeyDown:
+            select(selected < 0 ? 0 : selected + 1);
+            return;
+        case kVKeyUp:
+            select(selected < 0 ? count - 1 : selected - 1);
+            return;
+        case kVKeyHome:
+            select(0);
+            return;
+        case kVKeyEnd:
+            select(count - 1);
+            return;
+        case kVKeyBack:
+            if (!request.save) {
+                load(parentFolder(currentFolder));
+            } else if (!name.empty()) {
+                name.pop_back();
+                selectedLast = false;
+                changed();
+            }
+            return;
+        default:
+            break;
+    }
+    const long character = key.virt == kVKeySpace ? ' ' : key.character;
+    if (request.save && key.virt == 0 && character >= 32 && character < 256 && character != 127) {
+        name.push_back(static_cast<char>(character));
+        selectedLast = false;
+        changed();
+    }
+}
+
+}  // namespace VSTGUI

@@ -1,0 +1,93 @@
+// The built-in file chooser, for desktops without a dialog tool: the folder
+// above, its subfolders and the files of the wanted extensions below (with
+// ".." to go up), a name field when saving, and Cancel and Open (or Save).
+//
+// Mouse: a click selects an entry, a double click opens a folder or takes a
+// file; the buttons; the wheel scrolls. Keys: Up, Down, Home and End select,
+// Enter opens the selected folder or takes the file (when saving, the typed
+// name unless an entry was selected last), Escape cancels; when saving,
+// typing edits the name and Backspace deletes, else Backspace goes up.
+// Saving over an existing file asks first, when asked to.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "folder_listing.h"
+#include "message_panel.h"
+#include "window_panel.h"
+
+namespace VSTGUI {
+
+struct FileChooserRequest {
+    std::string title;
+    std::string folder;                   // where it starts; empty for the current directory
+    std::vector<std::string> extensions;  // without the dot; empty for every file
+    bool save = false;
+    std::string fileName;          // saving: the name proposed
+    std::string defaultExtension;  // saving: added to a name without an extension
+    bool confirmOverwrite = false;
+    unsigned long owner = 0;  // X11: a window to stay above and be centred on
+    double scale = 1.0;       // 1 for 100 %
+};
+
+class FileChooserPanel : public WindowPanel {
+public:
+    explicit FileChooserPanel(const FileChooserRequest& request);
+
+    CPoint size() const override { return extent; }
+    void draw(PixelSurface& surface) override;
+    void mouseDown(const CPoint& where, long buttons, int clickCount) override;
+    void wheel(const CPoint& where, float notches) override;
+    void keyDown(const VstKeyCode& key) override;
+    void closeRequested() override;
+    bool finished() const override { return done; }
+
+    // The full path taken; nullopt when cancelled (or not finished).
+    const std::optional<std::string>& chosenPath() const { return chosen; }
+
+    // What is shown: the folder (ending in "/"), its entries (".." first
+    // below the root), the selected entry (-1 for none), the name typed.
+    const std::string& folder() const { return currentFolder; }
+    const std::vector<FolderEntry>& entries() const { return listing; }
+    long selectedEntry() const { return selected; }
+    const std::string& typedName() const { return name; }
+    // The overwrite question while it is asked, else null.
+    const MessagePanel* question() const { return overwriteQuestion.get(); }
+    CPoint questionOrigin() const;
+
+    // Where things are (panel pixels): an entry's row, empty when scrolled
+    // out of view; the buttons and the name field.
+    CRect entryRect(long index) const;
+    CRect acceptButton() const;
+    CRect cancelButton() const;
+    CRect nameField() const;
+
+private:
+    CCoord scaled(CCoord pixels) const;
+    CRect listBox() const;
+    void load(const std::string& folder);
+    void select(long index);
+    void activate();
+    void takeName();
+    void takeAnswer();
+    void finish(std::optional<std::string> path);
+
+    FileChooserRequest request;
+    CPoint extent;
+    long fontSize;
+    std::string currentFolder;
+    std::vector<FolderEntry> listing;
+    long selected = -1;
+    long topRow = 0;
+    std::string name;
+    bool selectedLast = false;  // an entry was selected after the name was last typed
+    std::unique_ptr<MessagePanel> overwriteQuestion;
+    std::string pendingPath;
+    std::optional<std::string> chosen;
+    bool done = false;
+};
+
+}  // namespace VSTGUI

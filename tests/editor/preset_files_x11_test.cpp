@@ -1,0 +1,322 @@
+// The preset bar's file buttons on a desktop without zenity or kdialog: an
+// X server of its own (Xvfb), KRVQuorval.so's editor in a host window, no
+// dialog tool on PATH, and a user on a connection of its own who works the
+// built-in chooser and message window with XTest while the host's thread
+// sits in them. Loads a preset from a nested folder, saves a bank under a
+// new name, replaces it, declines to replace it, cancels, and reads the
+// message about a broken file.
+#include "aeffect.h"
+#include "bank_file.h"
+#include "cprogram.h"
+#include "file_chooser_panel.h"
+#include "preset_file.h"
+#include "virtual_display.h"
+#include "whole_file_io.h"
+#include "../platform/os/scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "xtest_hand.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using VSTGUI::CPoint;
+using VSTGUI::CRect;
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// The user's hand, with eyes for windows by their titles.
+class User : public XTestHand {
+public:
+    explicit User(const std::string& display) : XTestHand(display), x(this->display()) {}
+    void doubleClick(const CPoint& at) {
+        click(at.x, at.y);
+        click(at.x, at.y);
+        pause(200);
+    }
+    // The top-left corner of the mapped top-level window titled `title`,
+    // waited for up to three seconds; nullopt when it does not come.
+    std::optional<CPoint> waitForWindow(const std::string& title) {
+        for (int i = 0; i < 300; ++i) {
+            if (auto found = window(title)) {
+                pause(100);  // drawn and focused
+                return found;
+            }
+            pause(10);
+        }
+        return std::nullopt;
+    }
+    bool waitUntilGone(const std::string& title) {
+        for (int i = 0; i < 300; ++i) {
+            if (!window(title)) {
+                return true;
+            }
+            pause(10);
+        }
+        return false;
+    }
+
+private:
+    std::optional<CPoint> window(const std::string& title) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<CPoint> found;
+        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes{};
+                if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+                    if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = CPoint(attributes.x, attributes.y);
+                    }
+                    XFree(name);
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    Display* x;
+};
+
+// Where the chooser showing `folder` has entry `index`, on the screen.
+CPoint entryOnScreen(const CPoint& window, const std::string& folder, const std::vector<std::string>& extensions,
+                     bool save, long index) {
+    VSTGUI::FileChooserRequest request;
+    request.folder = folder;
+    request.extensions = extensions;
+    request.save = save;
+    const VSTGUI::FileChooserPanel layout(request);
+    const CRect row = layout.entryRect(index);
+    return {window.x + row.left + 20, window.y + (row.top + row.bottom) / 2};
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PresetFilesOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(server.displayName().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server.displayName().c_str(), 1);
+        // No dialog tool to be found: the built-in windows must open.
+        setenv("PATH", emptyFolder.path().c_str(), 1);
+
+        nested = scratch.path() / "Presets" / "Nested";
+        std::filesystem::create_directories(nested);
+        std::filesystem::create_directories(scratch.path() / "Banks");
+        CProgram kick;
+        kick.setName("Kick");
+        kick.setParameter(6, 0.25f);
+        ASSERT_TRUE(quorval::writeFileAtomically((nested / "Kick.KRV").string(), quorval::writePresetFile(kick)));
+        std::ofstream(nested / "broken.krv") << "not a preset at all";
+        std::ofstream(scratch.path() / "Presets" / ".hidden.krv") << "x";
+
+        // The editor starts in the current directory.
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(scratch.path());
+
+        display = XOpenDisplay(server.displayName().c_str());
+        ASSERT_NE(display, nullptr);
+        hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 309, 0, 0, 0);
+        XMapWindow(display, hostWindow);
+        XSync(display, False);
+        library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+        ASSERT_NE(entry, nullptr);
+        effect = entry(quietHost);
+        ASSERT_NE(effect, nullptr);
+        dispatch(effOpen);
+        ASSERT_EQ(1, dispatch(effEditOpen, 0, reinterpret_cast<void*>(hostWindow)));
+    }
+    void TearDown() override {
+        if (effect != nullptr) {
+            dispatch(effEditClose);
+            dispatch(effClose);
+        }
+        if (display != nullptr) {
+            XDestroyWindow(display, hostWindow);
+            XCloseDisplay(display);
+        }
+        if (!previousDirectory.empty()) {
+            std::filesystem::current_path(previousDirectory);
+        }
+    }
+
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, void* ptr = nullptr) {
+        return effect->dispatcher(effect, opcode, index, 0, ptr, 0.0f);
+    }
+    std::string programName() {
+        char name[64] = {};
+        dispatch(effGetProgramName, 0, name);
+        return name;
+    }
+    void renameProgram(const char* name) { dispatch(effSetProgramName, 0, const_cast<char*>(name)); }
+
+    // The user acts (on a thread of their own) while the host's idle timer
+    // runs; false when a window they waited for did not come or go.
+    bool userDoes(const std::function<bool(User&)>& actions) {
+        std::atomic<bool> done{false};
+        bool ok = false;
+        std::thread user([&] {
+            User hand(server.displayName());
+            ok = actions(hand);
+            if (!ok) {
+                hand.key(XK_Escape);  // whatever is still open, so the host's thread comes back
+                hand.key(XK_Escape);
+            }
+            done = true;
+        });
+        const auto limit = Clock::now() + std::chrono::seconds(20);
+        while (!done && Clock::now() < limit) {
+            dispatch(effEditIdle);
+            pause(10);
+        }
+        user.join();
+        return ok;
+    }
+
+    VirtualDisplay server;
+    ScratchDirectory scratch;
+    ScratchDirectory emptyFolder;
+    std::filesystem::path nested;
+    std::filesystem::path previousDirectory;
+    Display* display = nullptr;
+    Window hostWindow = 0;
+    void* library = nullptr;
+    AEffect* effect = nullptr;
+};
+
+constexpr CPoint kLoadPreset{125, 285};
+constexpr CPoint kSaveBank{61, 301};
+const std::vector<std::string> kPresets{"krv"};
+const std::vector<std::string> kBanks{"krb"};
+
+TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessage) {
+    const std::string top = scratch.path().string() + "/";
+    const std::string presets = top + "Presets/";
+    const std::string inNested = nested.string() + "/";
+
+    // Load: into Presets, into Nested, Kick.KRV, each by a double click.
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kLoadPreset.x, kLoadPreset.y);
+        const auto window = user.waitForWindow("Select preset to load...");
+        if (!window) {
+            return false;
+        }
+        user.doubleClick(entryOnScreen(*window, top, kPresets, false, 2));       // .. Banks Presets
+        user.doubleClick(entryOnScreen(*window, presets, kPresets, false, 1));   // .. Nested (.hidden.krv hidden)
+        user.doubleClick(entryOnScreen(*window, inNested, kPresets, false, 2));  // .. broken.krv Kick.KRV
+        return user.waitUntilGone("Select preset to load...");
+    }));
+    EXPECT_EQ("Kick", programName());
+    EXPECT_FLOAT_EQ(0.25f, effect->getParameter(effect, 6));
+
+    // Save the bank under a new name, typed; it lands in the folder last used.
+    const std::filesystem::path bank = nested / "mixes.krb";
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kSaveBank.x, kSaveBank.y);
+        if (!user.waitForWindow("Save bank as...")) {
+            return false;
+        }
+        user.type("mixes");
+        user.key(XK_Return);
+        return user.waitUntilGone("Save bank as...");
+    }));
+    ASSERT_EQ(2381u, contentsOf(bank).size());
+    EXPECT_NE(std::string::npos, contentsOf(bank).find("Kick"));
+
+    // Again under the name it proposes now: replaced after the question.
+    renameProgram("Replaced");
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kSaveBank.x, kSaveBank.y);
+        if (!user.waitForWindow("Save bank as...")) {
+            return false;
+        }
+        user.key(XK_Return);  // mixes.krb: the question
+        user.key(XK_Return);  // Replace
+        return user.waitUntilGone("Save bank as...");
+    }));
+    EXPECT_NE(std::string::npos, contentsOf(bank).find("Replaced"));
+
+    // Declined, then cancelled: the file stays as it was.
+    renameProgram("Declined");
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kSaveBank.x, kSaveBank.y);
+        if (!user.waitForWindow("Save bank as...")) {
+            return false;
+        }
+        user.key(XK_Return);
+        user.key(XK_Escape);  // not replaced: back in the chooser
+        user.key(XK_Escape);  // cancelled
+        return user.waitUntilGone("Save bank as...");
+    }));
+    EXPECT_NE(std::string::npos, contentsOf(bank).find("Replaced"));
+    EXPECT_EQ(std::string::npos, contentsOf(bank).find("Declined"));
+
+    // The Cancel button of the load chooser changes nothing.
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kLoadPreset.x, kLoadPreset.y);
+        const auto window = user.waitForWindow("Select preset to load...");
+        if (!window) {
+            return false;
+        }
+        VSTGUI::FileChooserRequest request;
+        const CRect cancel = VSTGUI::FileChooserPanel(request).cancelButton();
+        user.click(window->x + (cancel.left + cancel.right) / 2, window->y + (cancel.top + cancel.bottom) / 2);
+        return user.waitUntilGone("Select preset to load...");
+    }));
+    EXPECT_EQ("Declined", programName());
+
+    // A broken file: the message comes in a window of its own; Enter closes it.
+    ASSERT_TRUE(userDoes([&](User& user) {
+        user.click(kLoadPreset.x, kLoadPreset.y);
+        const auto window = user.waitForWindow("Select preset to load...");
+        if (!window) {
+            return false;
+        }
+        user.doubleClick(entryOnScreen(*window, inNested, kPresets, false, 1));
+        if (!user.waitForWindow("Error...")) {
+            return false;
+        }
+        user.key(XK_Return);
+        return user.waitUntilGone("Error...");
+    }));
+    EXPECT_EQ("Declined", programName());
+    EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()))
+        << "Kick.KRV, broken.krv and mixes.krb, nothing else";
+}
+
+}  // namespace

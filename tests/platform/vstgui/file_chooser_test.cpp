@@ -1,0 +1,135 @@
+// The built-in file chooser without a display: what it lists of a folder,
+// and its keyboard walk, name field and overwrite question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../os/scratch_directory.h"
+#include "cbuttons.h"
+#include "file_chooser_panel.h"
+
+namespace {
+
+using namespace VSTGUI;
+
+class FileChooser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Zeta", "alpha", ".git"}) {
+            std::filesystem::create_directory(scratch.path() / folder);
+        }
+        for (const char* file : {"b.KRV", "a.krv", ".hidden.krv", "notes.txt", "c.krvx", "alpha/inner.krv"}) {
+            std::ofstream(scratch.file(file)) << "x";
+        }
+    }
+    std::string folder() const { return scratch.path().string() + "/"; }
+    FileChooserRequest request(bool save) const {
+        FileChooserRequest asked;
+        asked.folder = folder();
+        asked.extensions = {"krv"};
+        asked.save = save;
+        if (save) {
+            asked.fileName = std::string(1, 'a');  // (= "a" trips a false -Wrestrict of GCC 12)
+            asked.defaultExtension = "krv";
+            asked.confirmOverwrite = true;
+        }
+        return asked;
+    }
+    static void press(FileChooserPanel& panel, unsigned char key) { panel.keyDown(VstKeyCode{0, key, 0}); }
+    static void type(FileChooserPanel& panel, const std::string& text) {
+        for (char c : text) {
+            panel.keyDown(VstKeyCode{c, 0, 0});
+        }
+    }
+    static std::string names(const std::vector<FolderEntry>& entries) {
+        std::string all;
+        for (const FolderEntry& entry : entries) {
+            all += (all.empty() ? "" : " ") + entry.name + (entry.folder ? "/" : "");
+        }
+        return all;
+    }
+    ScratchDirectory scratch;
+};
+
+TEST_F(FileChooser, ListsFoldersThenFilesOfTheExtensionAnyCaseAndHidesHiddenOnes) {
+    struct Case {
+        std::vector<std::string> extensions;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {{"krv"}, "alpha/ Zeta/ a.krv b.KRV"},
+        {{"KRV", "txt"}, "alpha/ Zeta/ a.krv b.KRV notes.txt"},
+        {{}, "alpha/ Zeta/ a.krv b.KRV c.krvx notes.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names(listFolder(folder(), c.extensions)), c.listed);
+    }
+    EXPECT_EQ(names(listFolder(folder() + "missing", {"krv"})), "");
+    EXPECT_EQ(parentFolder("/a/b/"), "/a/");
+    EXPECT_EQ(parentFolder("/a"), "/");
+    EXPECT_EQ(parentFolder("/"), "/");
+}
+
+TEST_F(FileChooser, KeysWalkIntoFoldersUpAgainAndTakeAFile) {
+    FileChooserPanel panel(request(false));
+    EXPECT_EQ(names(panel.entries()), "../ alpha/ Zeta/ a.krv b.KRV");
+    press(panel, kVKeyDown);
+    press(panel, kVKeyDown);
+    press(panel, kVKeyReturn);
+    EXPECT_EQ(panel.folder(), folder() + "alpha/");
+    EXPECT_EQ(names(panel.entries()), "../ inner.krv");
+    press(panel, kVKeyBack);
+    EXPECT_EQ(panel.folder(), folder());
+    press(panel, kVKeyHome);
+    press(panel, kVKeyReturn);  // ".."
+    EXPECT_EQ(panel.folder(), scratch.path().parent_path().string() + "/");
+    press(panel, kVKeyEscape);
+    EXPECT_TRUE(panel.finished());
+    EXPECT_FALSE(panel.chosenPath());
+
+    FileChooserPanel again(request(false));
+    press(again, kVKeyEnd);
+    press(again, kVKeyReturn);
+    ASSERT_TRUE(again.finished());
+    EXPECT_EQ(again.chosenPath(), folder() + "b.KRV");
+}
+
+TEST_F(FileChooser, SavingTakesTheTypedNameWithItsExtensionAndAsksBeforeReplacing) {
+    FileChooserRequest saving = request(true);
+    FileChooserPanel panel(saving);
+    press(panel, kVKeyReturn);
+    ASSERT_NE(panel.question(), nullptr) << "a.krv is there";
+    press(panel, kVKeyEscape);
+    EXPECT_EQ(panel.question(), nullptr);
+    EXPECT_FALSE(panel.finished()) << "declined: back in the chooser";
+    press(panel, kVKeyReturn);
+    press(panel, kVKeyReturn);
+    ASSERT_TRUE(panel.finished());
+    EXPECT_EQ(panel.chosenPath(), folder() + "a.krv");
+
+    FileChooserPanel fresh(saving);
+    press(fresh, kVKeyBack);
+    type(fresh, "new.mix");
+    EXPECT_EQ(fresh.typedName(), "new.mix");
+    press(fresh, kVKeyReturn);
+    EXPECT_EQ(fresh.chosenPath(), folder() + "new.mix") << "a name with an extension keeps it";
+
+    FileChooserPanel picked(saving);
+    press(picked, kVKeyEnd);  // b.KRV: its name goes into the field
+    EXPECT_EQ(picked.typedName(), "b.KRV");
+    press(picked, kVKeyUp);  // a.krv, into the field too
+    press(picked, kVKeyUp);  // Zeta, selected last: Enter opens it
+    press(picked, kVKeyReturn);
+    EXPECT_EQ(picked.folder(), folder() + "Zeta/");
+    type(picked, "x");
+    press(picked, kVKeyReturn);
+    EXPECT_EQ(picked.chosenPath(), folder() + "Zeta/a.krvx");
+
+    saving.confirmOverwrite = false;
+    FileChooserPanel unasked(saving);
+    press(unasked, kVKeyReturn);
+    EXPECT_EQ(unasked.chosenPath(), folder() + "a.krv");
+}
+
+}  // namespace
