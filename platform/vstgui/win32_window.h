@@ -27,6 +27,7 @@ public:
     unsigned long getTicks() const override;
     void sleep(int milliseconds) override;
     long getDoubleClickTime() const override;
+    void resize(CCoord width, CCoord height) override;
 
     // The window procedure's way back to the object.
     long long handleMessage(unsigned message, unsigned long long wParam, long long lParam);

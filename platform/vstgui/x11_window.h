@@ -14,8 +14,10 @@ namespace VSTGUI {
 
 class X11Window : public PlatformWindow {
 public:
-    // Null when there is no display or `parent` is no window of it.
+    // Null when there is no display or `parent` is no window of it; size in window pixels.
     static std::unique_ptr<X11Window> create(unsigned long parent, const CRect& size);
+    // Xft.dpi / 96 from the display's resources, else GDK_SCALE; 0 when neither is set.
+    static double desktopScaleFactor();
     ~X11Window() override;
 
     bool hasScreen() const override { return true; }
@@ -27,6 +29,7 @@ public:
     void sleep(int milliseconds) override;
     long getDoubleClickTime() const override { return doubleClickTime; }
     bool inputExhausted() const override { return false; }
+    void resize(CCoord width, CCoord height) override;
 
     // The X11 Window id of the child window.
     unsigned long windowId() const { return window; }
