@@ -4,11 +4,14 @@
 #include "cabout.h"
 #include "canim_knob3.h"
 #include "cbitmap.h"
+#include "cbuttons.h"
 #include "cframe.h"
 #include "chorizontalswitch.h"
 #include "cold_vu_meter2.h"
 #include "meter_gain_source.h"
 #include "parameter_index.h"
+#include "editor_size_choice.h"
+#include "size_menu.h"
 
 #include <cmath>
 
@@ -62,10 +65,27 @@ ADEditor::ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter)
     // The size from the panel's header: its pixels are decoded only while
     // the window is open, so a closed editor holds no picture.
     const CPoint panelSize = bitmapResourceSize(kPanelBitmap).value_or(CPoint());
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = static_cast<VstInt16>(panelSize.y);
-    rect.right = static_cast<VstInt16>(panelSize.x);
+    sizeChoice = quorval::readEditorSizeChoice();
+    setPanelSize(panelSize.x, panelSize.y);
+}
+
+void ADEditor::backgroundClicked(CDrawContext* context, const CPoint& where, long buttons) {
+    if (frame == nullptr || (buttons & kRButton) == 0) {
+        return;
+    }
+    const int chosen = runSizeMenu(*frame, context, where, sizeChoice);
+    if (chosen >= 0) {
+        setSizeChoice(chosen);
+    }
+}
+
+void ADEditor::setSizeChoice(int percent, bool keepForEveryInstance) {
+    sizeChoice = isEditorSize(percent) ? percent : 0;
+    sizeChoiceIsOwn = !keepForEveryInstance;
+    if (keepForEveryInstance) {
+        quorval::storeEditorSizeChoice(sizeChoice);
+    }
+    updateScale();
 }
 
 ADEditor::~ADEditor() {
@@ -112,8 +132,11 @@ bool ADEditor::open(void* parentWindow) {
         releasePanel();
         return false;
     }
+    if (!sizeChoiceIsOwn) {
+        sizeChoice = quorval::readEditorSizeChoice(); // another instance may have changed it
+    }
     AEffGUIEditor::open(parentWindow);
-    frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this);
+    frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this, getScale());
     frame->setBackground(panelBitmap);
     setKnobMode(kLinearKnobMode);
 

@@ -38,6 +38,11 @@ public:
     // Puts the needle to rest (the effect's suspend calls this).
     virtual void resetMeter();
 
+    // The user's size: 100, 150, 200 or 0 for automatic; a new choice is
+    // applied at once and, unless told otherwise, kept for every instance.
+    int getSizeChoice() const { return sizeChoice; }
+    virtual void setSizeChoice(int percent, bool keepForEveryInstance = true);
+
     VSTGUI::CHorizontalSwitch* getProcessSwitch() const { return processSwitch; }
     CAnimKnob3* getKnob(long tag) const;
     COldVuMeter2* getGainMeter() const { return gainMeter; }
@@ -46,6 +51,9 @@ public:
 protected:
     // The engine's smoothed gain, 1.0 for no reduction.
     virtual double currentMeterGain() const;
+    int userSizeChoice() const override { return sizeChoice; }
+    // A right click on the background opens the size menu.
+    void backgroundClicked(VSTGUI::CDrawContext* context, const VSTGUI::CPoint& where, long buttons) override;
 
 private:
     void releasePanel();
@@ -53,6 +61,8 @@ private:
     const MeterGainSource* meter;
     // Held while the window is open.
     VSTGUI::CBitmap* panelBitmap = nullptr;
+    int sizeChoice = 0;
+    bool sizeChoiceIsOwn = false; // set for this editor only, not read from the store
     VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
     CAnimKnob3* ratioKnob = nullptr;
     CAnimKnob3* outputKnob = nullptr;

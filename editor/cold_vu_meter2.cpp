@@ -43,13 +43,15 @@ COldVuMeter2::~COldVuMeter2()
         lowerPanelBitmap->forget();
 }
 
-CPoint COldVuMeter2::needlePoint(float radius, double dx, double dy) const
+CPoint COldVuMeter2::needlePoint(float radius, double dx, double dy, const ScaleFactor& scale) const
 {
     const double pi = std::numbers::pi;
     const double angle = (120.0 / 180.0) * pi - (pi * 60.0 / 180.0) * value;
     const double c = std::cos(angle), s = std::sin(angle);
-    return CPoint(static_cast<CCoord>(std::trunc(needlePivot.x + dx + radius * c)),
-                  static_cast<CCoord>(std::trunc(needlePivot.y + dy - radius * s)));
+    // computed at the window's own resolution, so the needle moves as finely at every size
+    const double f = scale.factor();
+    return CPoint(static_cast<CCoord>(std::trunc(f * (needlePivot.x + dx + radius * c))),
+                  static_cast<CCoord>(std::trunc(f * (needlePivot.y + dy - radius * s))));
 }
 
 void COldVuMeter2::draw(CDrawContext* context)
@@ -59,12 +61,12 @@ void COldVuMeter2::draw(CDrawContext* context)
         faceBitmap->draw(&offscreen, faceRect);
 
     offscreen.setFrameColor(kNeedleColor);
-    offscreen.setLineWidth(1);
     offscreen.setLineStyle(kLineSolid);
-    for (const auto& offset : kLineOffsets) {
-        offscreen.moveTo(needlePoint(needleInnerRadius, offset[0], offset[1]));
-        offscreen.lineTo(needlePoint(needleOuterRadius, offset[0], offset[1]));
-    }
+    const ScaleFactor& scale = offscreen.getScale();
+    const CCoord pen = scale.scaleLength(1);
+    for (const auto& offset : kLineOffsets)
+        offscreen.drawSurfaceLine(needlePoint(needleInnerRadius, offset[0], offset[1], scale),
+                                  needlePoint(needleOuterRadius, offset[0], offset[1], scale), pen);
 
     // hides whatever part of the needle lies below the window
     if (lowerPanelBitmap)

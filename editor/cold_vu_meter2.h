@@ -6,6 +6,7 @@
 
 #include "cbitmap.h"
 #include "ccontrol.h"
+#include "scale_factor.h"
 
 class COldVuMeter2 : public VSTGUI::CControl
 {
@@ -20,9 +21,10 @@ public:
 
     const VSTGUI::CRect& getFaceRect() const { return faceRect; }
 
-    // End points of the needle's line for offset (dx, dy), in editor
-    // coordinates, for the current value.
-    VSTGUI::CPoint needlePoint(float radius, double dx, double dy) const;
+    // End points of the needle's line for offset (dx, dy), in window pixels
+    // at `scale` (editor coordinates at 100 %), for the current value.
+    VSTGUI::CPoint needlePoint(float radius, double dx, double dy,
+                               const VSTGUI::ScaleFactor& scale = VSTGUI::ScaleFactor()) const;
 
     static constexpr VSTGUI::CColor kNeedleColor{170, 165, 160, 255};
 

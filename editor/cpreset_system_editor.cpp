@@ -95,7 +95,7 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
     if (frame == nullptr || fx == nullptr) {
         return false;
     }
-    const CCoord h = rect.bottom;
+    const CCoord h = getPanelHeight(); // the bar lies along the bottom, in panel pixels
     const int current = fx->getCurrentProgramIndex();
 
     CBitmap* panel = new CBitmap(kPanelBitmap);

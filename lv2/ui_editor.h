@@ -4,6 +4,7 @@
 #pragma once
 
 #include "adeditor.h"
+#include "autocomp.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@ namespace quorval::lv2 {
 
 class UiEditor : public ADEditor {
 public:
-    explicit UiEditor(AutoComp* effect) : ADEditor(effect) {}
+    explicit UiEditor(AutoComp* effect) : ADEditor(effect, effect) {}
 
     // The meter port's value: the needle position 0..1.
     void setNeedle(float position) { needle.store(position, std::memory_order_relaxed); }

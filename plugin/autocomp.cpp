@@ -184,7 +184,9 @@ bool AutoComp::getProductString(char* text) {
 
 VstInt32 AutoComp::canDo(char* text) {
     static const char* const kCapabilities[] = {"offline", "plugAsChannelInsert", "mixDryWet",
-                                                "1in1out", "1in2out", "2in2out"};
+                                                "1in1out", "1in2out", "2in2out",
+                                                // the editor scales itself to the host's or the monitor's DPI
+                                                "supportsViewDpiScaling"};
     for (const char* capability : kCapabilities) {
         if (std::strcmp(text, capability) == 0) {
             return 1;

@@ -25,6 +25,9 @@ public:
     virtual bool onKeyUp(VstKeyCode& /*keyCode*/) { return false; }
     virtual bool setKnobMode(VstInt32 /*mode*/) { return false; }
     virtual bool isOpen() const { return systemWindow != nullptr; }
+    // The host's content scale factor for the editor (1.0, 1.5, 2.0 ...),
+    // before or while it is open; false when the editor does not scale.
+    virtual bool setContentScaleFactor(float /*factor*/) { return false; }
 
     AudioEffect* getEffect() const { return effect; }
 

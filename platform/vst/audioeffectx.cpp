@@ -47,9 +47,18 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
         }
         return 0;
+    case effVendorSpecific:
+        if (index == kScaleFactorIndex && value == kScaleFactorValue && editor != nullptr) {
+            return editor->setContentScaleFactor(opt) ? 1 : 0;
+        }
+        return 0;
     case effSetEditKnobMode:
         return editor != nullptr && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
     default:
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
+}
+
+bool AudioEffectX::sizeWindow(VstInt32 width, VstInt32 height) {
+    return callHost(audioMasterSizeWindow, width, height) != 0;
 }

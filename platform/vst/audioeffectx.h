@@ -29,4 +29,11 @@ public:
     virtual bool getProgramNameIndexed(VstInt32 /*category*/, VstInt32 /*index*/, char* /*text*/) { return false; }
     virtual VstInt32 getGetTailSize() { return 0; }
     virtual VstInt32 getVstVersion() { return 2400; }
+
+    // Asks the host to resize the editor's window (audioMasterSizeWindow).
+    virtual bool sizeWindow(VstInt32 width, VstInt32 height);
+
+    // effVendorSpecific index and value of the hosts' content scale factor (in opt).
+    static constexpr VstInt32 kScaleFactorIndex = fourCharId('P', 'r', 'e', 'S');
+    static constexpr VstIntPtr kScaleFactorValue = fourCharId('A', 'e', 'C', 's');
 };

@@ -1,5 +1,6 @@
 #include "aeffguieditor.h"
 
+#include "audioeffectx.h"
 #include "cframe.h"
 #include "platform_window.h"
 
@@ -22,13 +23,71 @@ bool AEffGUIEditor::getRect(ERect** rectangle) {
     if (rectangle == nullptr) {
         return false;
     }
+    if (frame == nullptr && hasPanelSize()) {
+        // a closed editor follows the choices as they are now
+        scale = chosenScale();
+        setPanelSize(panelWidth, panelHeight);
+    }
     *rectangle = &rect;
     return true;
 }
 
 bool AEffGUIEditor::open(void* parentWindow) {
     AEffEditor::open(parentWindow);
+    // The desktop the window is on now; a derived editor opens its frame at chosenScale().
+    desktopFactor = desktopScaleFactor(parentWindow);
+    if (hasPanelSize()) {
+        scale = chosenScale();
+        setPanelSize(panelWidth, panelHeight);
+    }
     return true;
+}
+
+void AEffGUIEditor::setPanelSize(CCoord width, CCoord height) {
+    panelWidth = width;
+    panelHeight = height;
+    rect.left = 0;
+    rect.top = 0;
+    rect.right = static_cast<VstInt16>(scale.toWindow(width));
+    rect.bottom = static_cast<VstInt16>(scale.toWindow(height));
+}
+
+ScaleFactor AEffGUIEditor::chosenScale() {
+    const int choice = userSizeChoice();
+    if (isEditorSize(choice)) {
+        return ScaleFactor(choice);
+    }
+    if (hostScaleFactor > 0.0) {
+        return ScaleFactor(editorSizeForFactor(hostScaleFactor));
+    }
+    if (desktopFactor < 0.0) {
+        desktopFactor = desktopScaleFactor(systemWindow);
+    }
+    return ScaleFactor(editorSizeForFactor(desktopFactor));
+}
+
+bool AEffGUIEditor::setContentScaleFactor(float factor) {
+    if (!(factor > 0.0f) || factor > 16.0f) {
+        return false;
+    }
+    hostScaleFactor = factor;
+    updateScale();
+    return true;
+}
+
+void AEffGUIEditor::updateScale() {
+    const ScaleFactor wanted = chosenScale();
+    if (wanted == scale || !hasPanelSize()) {
+        return;
+    }
+    scale = wanted;
+    setPanelSize(panelWidth, panelHeight);
+    if (frame != nullptr) {
+        frame->setScale(scale);
+        if (auto* host = dynamic_cast<AudioEffectX*>(effect)) {
+            host->sizeWindow(rect.right - rect.left, rect.bottom - rect.top);
+        }
+    }
 }
 
 void AEffGUIEditor::close() {

@@ -7,9 +7,11 @@
 
 #include "aeffeditor.h"
 #include "audioeffect.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
+class CDrawContext;
 class CFrame;
 
 class AEffGUIEditor : public AEffEditor {
@@ -17,7 +19,8 @@ public:
     explicit AEffGUIEditor(AudioEffect* effect);
     ~AEffGUIEditor() override; // deletes a frame that close() left behind
 
-    // The editor rectangle `rect` (the derived editor sets it).
+    // The editor rectangle `rect` at the current size (the derived editor
+    // sets the 100 % size with setPanelSize).
     bool getRect(ERect** rectangle) override;
     // Keeps the host's window; a derived editor then creates the frame.
     bool open(void* parentWindow) override;
@@ -45,17 +48,47 @@ public:
     bool isInIdleStuff() const { return inIdleStuff; }
 
     CFrame* getFrame() const { return frame; }
+
+    // The editor's size: the user's choice (userSizeChoice) wins; else the
+    // host's content scale factor; else the desktop's; else 100 %.
+    bool setContentScaleFactor(float factor) override;
+    const ScaleFactor& getScale() const { return scale; }
+    // Takes the size that the choices above give now; an open window is
+    // resized and the host asked to resize its own (audioMasterSizeWindow).
+    void updateScale();
     // Milliseconds: the frame's clock, or a steady clock without a frame.
     unsigned long getTicks() const;
 
 protected:
+public:
+    // A click where no view takes it (where in panel pixels); the base does nothing.
+    virtual void backgroundClicked(CDrawContext* /*context*/, const CPoint& /*where*/, long /*buttons*/) {}
+
+protected:
+    // A percentage of kEditorSizes, or 0 for automatic; the base has no choice.
+    virtual int userSizeChoice() const { return 0; }
+    // The 100 % size; rect follows it at the current scale. An editor
+    // that sets rect itself instead keeps 100 %.
+    void setPanelSize(CCoord width, CCoord height);
+    bool hasPanelSize() const { return panelWidth > 0 && panelHeight > 0; }
+    // The height in panel pixels (rect's, for an editor that sets rect itself).
+    CCoord getPanelHeight() const { return hasPanelSize() ? panelHeight : rect.bottom - rect.top; }
+    // The scale the choices give now (the desktop read once, at open or
+    // when first needed).
+    ScaleFactor chosenScale();
+
     ERect rect{0, 0, 0, 0};
     CFrame* frame = nullptr;
+    ScaleFactor scale;
 
 private:
     VstInt32 knobMode = 0;
     bool inIdleStuff = false;
     unsigned long lastIdleTicks = 0;
+    CCoord panelWidth = 0;
+    CCoord panelHeight = 0;
+    double hostScaleFactor = 0.0;
+    double desktopFactor = -1.0; // not read yet
 };
 
 } // namespace VSTGUI

@@ -1,35 +1,77 @@
 #include "cbitmap.h"
 
+#include "bitmap_resource.h"
 #include "cdrawcontext.h"
 #include "shared_resource_pixels.h"
 
 namespace VSTGUI {
 
-CBitmap::CBitmap(long id) : resourceId(id), pixels(sharedResourcePixels(id)) {
-    if (pixels == nullptr) {
-        pixels = std::make_shared<const PixelSurface>();
-    }
+namespace {
+
+const PixelSurface& emptySurface() {
+    static const PixelSurface empty;
+    return empty;
 }
 
+} // namespace
+
+CBitmap::CBitmap(long id) : resourceId(id), size(bitmapResourceSize(id).value_or(CPoint())) {}
+
 CBitmap::CBitmap(CCoord width, CCoord height)
-    : pixels(std::make_shared<const PixelSurface>(width, height)) {}
+    : unscaled(std::make_shared<const PixelSurface>(width, height)) {
+    size = CPoint(unscaled->width(), unscaled->height());
+}
 
-CBitmap::CBitmap(PixelSurface picture)
-    : pixels(std::make_shared<const PixelSurface>(std::move(picture))) {}
+CBitmap::CBitmap(PixelSurface pixels) : unscaled(std::make_shared<const PixelSurface>(std::move(pixels))) {
+    size = CPoint(unscaled->width(), unscaled->height());
+}
 
-void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {
+const PixelSurface& CBitmap::picture(const ScaleFactor& scale) const {
+    if (!isLoaded()) {
+        return emptySurface();
+    }
+    const bool fromResource = resourceId != 0 && unscaled == nullptr;
+    if (!scale.isIdentity() && resourceId != 0) {
+        if (scaledPercent != scale.percent()) {
+            scaled = sharedResourcePixels(scaledResourceId(resourceId, scale.percent()));
+            scaledPercent = scale.percent();
+        }
+        if (scaled != nullptr) {
+            return *scaled;
+        }
+    }
+    if (unscaled == nullptr && fromResource) {
+        unscaled = sharedResourcePixels(resourceId);
+    }
+    return unscaled != nullptr ? *unscaled : emptySurface();
+}
+
+template <typename Copy>
+void CBitmap::drawWith(CDrawContext* context, const CRect& rect, const CPoint& offset, Copy copy) {
     if (context == nullptr || !isLoaded()) {
         return;
     }
-    context->getSurface().copyFrom(*pixels, context->toSurface(rect), offset, context->getDeviceClip());
+    const ScaleFactor& scale = context->getScale();
+    const PixelSurface& pixels = picture(scale);
+    const CRect dest = context->toSurface(rect);
+    if (scale.isIdentity() || &pixels != unscaled.get()) {
+        copy(pixels, dest, scale.toWindow(offset));
+    } else {
+        // only a 100 % picture exists: enlarged, without any keying
+        context->getSurface().copyScaledFrom(pixels, dest, offset, scale, context->getDeviceClip());
+    }
+}
+
+void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {
+    drawWith(context, rect, offset, [&](const PixelSurface& pixels, const CRect& dest, CPoint origin) {
+        context->getSurface().copyFrom(pixels, dest, origin, context->getDeviceClip());
+    });
 }
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) {
-    if (context == nullptr || !isLoaded()) {
-        return;
-    }
-    context->getSurface().copyKeyedFrom(*pixels, context->toSurface(rect), offset, transparentColor,
-                                        context->getDeviceClip());
+    drawWith(context, rect, offset, [&](const PixelSurface& pixels, const CRect& dest, CPoint origin) {
+        context->getSurface().copyKeyedFrom(pixels, dest, origin, transparentColor, context->getDeviceClip());
+    });
 }
 
 } // namespace VSTGUI

@@ -1,7 +1,9 @@
 // A picture for the controls: loaded from the module's bitmap resources by
 // number, or made from pixels. Reference counted; drawing copies an area of
 // the picture, starting at an offset inside it, into a rectangle of a context.
-// Bitmaps of the same resource share one set of decoded pixels.
+// Sizes and offsets are panel pixels; a resource bitmap draws its picture of
+// the context's size (painted for that size), decoded when first drawn, and
+// bitmaps of the same resource share one set of decoded pixels per size.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include "cgeometry.h"
 #include "creferencecounter.h"
 #include "pixel_surface.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
@@ -34,19 +37,31 @@ public:
     virtual void drawTransparent(CDrawContext* context, const CRect& rect,
                                  const CPoint& offset = CPoint());
 
-    CCoord getWidth() const { return pixels->width(); }
-    CCoord getHeight() const { return pixels->height(); }
-    bool isLoaded() const { return !pixels->empty(); }
+    // The size in panel pixels (the 100 % picture's).
+    CCoord getWidth() const { return size.x; }
+    CCoord getHeight() const { return size.y; }
+    bool isLoaded() const { return size.x > 0 && size.y > 0; }
     long getResourceId() const { return resourceId; }
 
     void setTransparentColor(const CColor& color) { transparentColor = color; }
     CColor getTransparentColor() const { return transparentColor; }
 
-    const PixelSurface& getSurface() const { return *pixels; }
+    // The 100 % picture.
+    const PixelSurface& getSurface() const { return picture(ScaleFactor()); }
+    // The picture drawn at `scale`: the resource's own for that size, else
+    // the 100 % picture (then drawn enlarged pixel by pixel).
+    const PixelSurface& picture(const ScaleFactor& scale) const;
 
 private:
+    template <typename Copy>
+    void drawWith(CDrawContext* context, const CRect& rect, const CPoint& offset, Copy copy);
+
     long resourceId = 0;
-    std::shared_ptr<const PixelSurface> pixels; // never null
+    CPoint size;
+    // Decoded on first use; for made bitmaps only `unscaled` is set.
+    mutable std::shared_ptr<const PixelSurface> unscaled;
+    mutable std::shared_ptr<const PixelSurface> scaled;
+    mutable int scaledPercent = 0;
     CColor transparentColor = kDefaultTransparentColor;
 };
 

@@ -5,7 +5,8 @@
 
 namespace VSTGUI {
 
-CDrawContext::CDrawContext(CFrame* owner, PixelSurface* target) : frame(owner), surface(target) {
+CDrawContext::CDrawContext(CFrame* owner, PixelSurface* target)
+    : frame(owner), surface(target), scale(owner != nullptr ? owner->getScale() : ScaleFactor()) {
     resetClipRect();
 }
 
@@ -23,7 +24,7 @@ void CDrawContext::setClipRect(const CRect& clip) {
 }
 
 CRect CDrawContext::getClipRect() const {
-    return CRect(deviceClip).offset(-offset.x, -offset.y);
+    return scale.toPanelCovering(deviceClip).offset(-offset.x, -offset.y);
 }
 
 void CDrawContext::moveTo(const CPoint& point) {
@@ -32,11 +33,16 @@ void CDrawContext::moveTo(const CPoint& point) {
 
 void CDrawContext::lineTo(const CPoint& point) {
     if (surface != nullptr) {
-        const CPoint from{penPosition.x + offset.x, penPosition.y + offset.y};
-        const CPoint to{point.x + offset.x, point.y + offset.y};
-        surface->line(from, to, frameColor, lineWidth, deviceClip);
+        surface->line(toSurface(penPosition), toSurface(point), frameColor, scale.scaleLength(lineWidth),
+                      deviceClip);
     }
     penPosition = point;
+}
+
+void CDrawContext::drawSurfaceLine(const CPoint& from, const CPoint& to, CCoord width) {
+    if (surface != nullptr) {
+        surface->line(from, to, frameColor, width, deviceClip);
+    }
 }
 
 void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
@@ -53,12 +59,13 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
         surface->fill(device, fillColor, deviceClip);
     }
     if (style != kDrawFilled) {
-        // The outline occupies the outermost pixels of the rectangle.
+        // The outline occupies the outermost panel pixels of the rectangle.
         const CColor c = frameColor;
-        surface->fill(CRect(device.left, device.top, device.right, device.top + 1), c, deviceClip);
-        surface->fill(CRect(device.left, device.bottom - 1, device.right, device.bottom), c, deviceClip);
-        surface->fill(CRect(device.left, device.top, device.left + 1, device.bottom), c, deviceClip);
-        surface->fill(CRect(device.right - 1, device.top, device.right, device.bottom), c, deviceClip);
+        const CCoord w = scale.scaleLength(1);
+        surface->fill(CRect(device.left, device.top, device.right, device.top + w), c, deviceClip);
+        surface->fill(CRect(device.left, device.bottom - w, device.right, device.bottom), c, deviceClip);
+        surface->fill(CRect(device.left, device.top, device.left + w, device.bottom), c, deviceClip);
+        surface->fill(CRect(device.right - w, device.top, device.right, device.bottom), c, deviceClip);
     }
 }
 
@@ -69,9 +76,8 @@ void CDrawContext::fillRect(const CRect& rect) {
 }
 
 void CDrawContext::drawPoint(const CPoint& point, const CColor& color) {
-    const CPoint device{point.x + offset.x, point.y + offset.y};
-    if (surface != nullptr && deviceClip.pointInside(device)) {
-        surface->setPixel(device.x, device.y, packPixel(color));
+    if (surface != nullptr) {
+        surface->fill(toSurface(CRect(point, CPoint(1, 1))), color, deviceClip);
     }
 }
 
@@ -79,7 +85,8 @@ CColor CDrawContext::getPoint(const CPoint& point) const {
     if (surface == nullptr) {
         return kBlackCColor;
     }
-    return surface->color(point.x + offset.x, point.y + offset.y);
+    const CPoint device = toSurface(point);
+    return surface->color(device.x, device.y);
 }
 
 void CDrawContext::setFont(CFont font, long size, long style) {
@@ -99,11 +106,14 @@ void CDrawContext::drawString(const char* string, const CRect& rect, short opaqu
     if (string == nullptr) {
         return;
     }
-    renderText(*surface, toSurface(rect), deviceClip, string, fontSize, fontStyle, fontColor, hAlign);
+    renderText(*surface, toSurface(rect), deviceClip, string, scale.scaleLength(static_cast<CCoord>(fontSize)),
+               fontStyle, fontColor, hAlign);
 }
 
 CCoord CDrawContext::getStringWidth(const char* string) {
-    return measureText(string, fontSize, fontStyle);
+    // In panel pixels, rounded up, of the text as drawn at this scale.
+    const CCoord drawn = measureText(string, scale.scaleLength(static_cast<CCoord>(fontSize)), fontStyle);
+    return static_cast<CCoord>((static_cast<long long>(drawn) * 100 + scale.percent() - 1) / scale.percent());
 }
 
 long CDrawContext::getMouseButtons() {

@@ -1,9 +1,11 @@
 // Drawing onto a pixel surface: the frame's back buffer (made by the frame
 // for each redraw and each mouse event) or an offscreen image.
 //
-// Coordinates passed to every drawing call are view coordinates; the context
-// adds its drawing offset (`offset`, (0,0) for the frame's own contexts) and
-// then clips to its clip rectangle in surface pixels.
+// Coordinates passed to every drawing call are view coordinates in panel
+// pixels; the context adds its drawing offset (`offset`, (0,0) for the
+// frame's own contexts), maps the result onto surface pixels at its scale
+// (the frame's size: 100 %, 150 % or 200 %) and then clips to its clip
+// rectangle in surface pixels. Pen widths and font sizes grow with the scale.
 //
 // The mouse queries ask the frame's window shell for the live state; modal
 // mouse loops of the controls poll them, which also lets the shell deliver
@@ -15,6 +17,7 @@
 #include "cgeometry.h"
 #include "creferencecounter.h"
 #include "pixel_surface.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
@@ -26,8 +29,9 @@ enum CDrawStyle { kDrawStroked = 0, kDrawFilled, kDrawFilledAndStroked };
 
 class CDrawContext : public CReferenceCounter {
 public:
-    // Draws onto `target`, which must outlive the context; frame may be null
-    // (then the mouse queries answer "no buttons" at (0,0)).
+    // Draws onto `target`, which must outlive the context, at the frame's
+    // scale; frame may be null (then the mouse queries answer "no buttons"
+    // at (0,0), and the scale is 100 % until set).
     CDrawContext(CFrame* frame, PixelSurface* target);
     ~CDrawContext() override = default;
 
@@ -87,10 +91,17 @@ public:
     PixelSurface& getSurface() { return *surface; }
     const PixelSurface& getSurface() const { return *surface; }
 
-    // Surface pixels of a rectangle given in view coordinates.
-    CRect toSurface(const CRect& rect) const {
-        return CRect(rect).offset(offset.x, offset.y);
+    // Surface pixels of a rectangle and a point given in view coordinates.
+    CRect toSurface(const CRect& rect) const { return scale.toWindow(CRect(rect).offset(offset.x, offset.y)); }
+    CPoint toSurface(const CPoint& point) const { return scale.toWindow(CPoint(point).offset(offset.x, offset.y)); }
+    const ScaleFactor& getScale() const { return scale; }
+    void setScale(const ScaleFactor& newScale) {
+        scale = newScale;
+        resetClipRect();
     }
+    // A line between two points given in surface pixels (no offset, no
+    // scaling), in the frame colour, `width` surface pixels wide, clipped.
+    void drawSurfaceLine(const CPoint& from, const CPoint& to, CCoord width);
     // Device clip rectangle in surface pixels.
     const CRect& getDeviceClip() const { return deviceClip; }
 
@@ -101,6 +112,7 @@ protected:
     PixelSurface* surface;
 
 private:
+    ScaleFactor scale;
     CRect deviceClip;
     CPoint penPosition;
     CCoord lineWidth = 1;

@@ -10,10 +10,26 @@
 
 namespace VSTGUI {
 
-CFrame::CFrame(const CRect& rect, void* parentWindow, AEffGUIEditor* owner)
-    : size(rect), systemWindow(parentWindow), editor(owner),
-      backBuffer(rect.width(), rect.height()) {
+CFrame::CFrame(const CRect& rect, void* parentWindow, AEffGUIEditor* owner, const ScaleFactor& initialScale)
+    : size(rect), scale(initialScale), systemWindow(parentWindow), editor(owner),
+      backBuffer(getWindowSize().width(), getWindowSize().height()) {
     window = createPlatformWindow(parentWindow, *this);
+}
+
+void CFrame::setScale(const ScaleFactor& newScale) {
+    if (newScale == scale) {
+        return;
+    }
+    scale = newScale;
+    const CRect windowSize = getWindowSize();
+    backBuffer = PixelSurface(windowSize.width(), windowSize.height());
+    if (window != nullptr) {
+        window->resize(windowSize.width(), windowSize.height());
+    }
+    for (CView* view : views) {
+        view->setDirty(true);
+    }
+    wholeFrameDirty = true;
 }
 
 CFrame::~CFrame() {
@@ -127,7 +143,7 @@ void CFrame::drawView(CDrawContext& context, CView* view) {
 
 void CFrame::drawAll() {
     CDrawContext context(this, &backBuffer);
-    drawBackground(context, backBuffer.bounds());
+    drawBackground(context, CRect(0, 0, size.width(), size.height()));
     for (CView* view : views) {
         if (view->isVisible()) {
             drawView(context, view);
@@ -146,7 +162,7 @@ void CFrame::idle() {
     if (wholeFrameDirty) {
         wholeFrameDirty = false;
         drawAll();
-        changed = backBuffer.bounds();
+        changed = CRect(0, 0, size.width(), size.height());
     } else {
         CDrawContext context(this, &backBuffer);
         bool modalOverdrawn = false;
@@ -171,7 +187,7 @@ void CFrame::idle() {
             changed.unite(modalView->getViewSize());
         }
     }
-    changed.bound(backBuffer.bounds());
+    changed.bound(CRect(0, 0, size.width(), size.height()));
     if (!changed.isEmpty()) {
         invalidate(changed);
     }
@@ -194,7 +210,7 @@ void CFrame::pumpEvents() {
 
 void CFrame::invalidate(const CRect& area) {
     if (window != nullptr && window->hasScreen()) {
-        window->present(backBuffer, area);
+        window->present(backBuffer, scale.toWindow(area));
     }
 }
 
@@ -253,9 +269,10 @@ CView* CFrame::getMouseOverView() const {
     return getViewAt(mousePosition);
 }
 
-void CFrame::onMouseDown(const CPoint& where, long buttons) {
+void CFrame::onMouseDown(const CPoint& windowPoint, long buttons) {
+    const CPoint where = scale.toPanel(windowPoint);
     mousePosition = where;
-    pointerInside = backBuffer.bounds().pointInside(where);
+    pointerInside = backBuffer.bounds().pointInside(windowPoint);
     if (inMouseEvent) {
         return; // no second click while a control's mouse loop runs
     }
@@ -284,21 +301,24 @@ void CFrame::onMouseDown(const CPoint& where, long buttons) {
         target->remember();
         target->mouse(&context, at, buttons);
         target->forget();
+    } else if (modalView == nullptr && editor != nullptr) {
+        editor->backgroundClicked(&context, at, buttons);
     }
     inMouseEvent = false;
 }
 
-void CFrame::onMouseMoved(const CPoint& where) {
-    mousePosition = where;
-    pointerInside = backBuffer.bounds().pointInside(where);
+void CFrame::onMouseMoved(const CPoint& windowPoint) {
+    mousePosition = scale.toPanel(windowPoint);
+    pointerInside = backBuffer.bounds().pointInside(windowPoint);
 }
 
 void CFrame::onMouseExited() {
     pointerInside = false;
 }
 
-bool CFrame::onWheel(const CPoint& where, float distance, long modifiers) {
-    onMouseMoved(where);
+bool CFrame::onWheel(const CPoint& windowPoint, float distance, long modifiers) {
+    onMouseMoved(windowPoint);
+    const CPoint where = mousePosition;
     CView* target = getMouseOverView();
     if (target == nullptr || inMouseEvent) {
         return false;
@@ -346,7 +366,7 @@ long CFrame::getMouseButtons() {
 }
 
 void CFrame::getMouseLocation(CPoint& where) {
-    where = window != nullptr ? window->getMouseLocation(*this) : mousePosition;
+    where = window != nullptr ? scale.toPanel(window->getMouseLocation(*this)) : mousePosition;
 }
 
 unsigned long CFrame::getTicks() const {

@@ -2,6 +2,11 @@
 // top), the background bitmap, the back buffer they draw into, the modal
 // view, the keyboard focus and the window shell of the platform (X11, Win32,
 // or headless). The idle redraw draws every dirty view and clears its mark.
+//
+// Views are laid out in panel pixels; the frame has a scale (100 %, 150 %
+// or 200 %) at which its window and back buffer are that much larger.
+// Events from the window shell come in window pixels and reach the views
+// in panel pixels, so hit tests and drags work alike at every size.
 #pragma once
 
 #include <memory>
@@ -10,6 +15,7 @@
 #include "aeffect.h"
 #include "cgeometry.h"
 #include "pixel_surface.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
@@ -25,7 +31,8 @@ public:
     // gives a headless frame; otherwise an X11 Window id (Linux) or an HWND
     // (Windows). A null or unusable window gives a frame without a screen,
     // which still draws into its back buffer. The editor may be null.
-    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
+    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor,
+           const ScaleFactor& scale = ScaleFactor());
     // Lets go of the modal view (which it does not own), releases every
     // view, then the background; closes the window.
     ~CFrame();
@@ -62,8 +69,15 @@ public:
     void pumpEvents();
     // Draws everything into the back buffer (no dirty logic, no screen copy).
     void drawAll();
-    // Copies an area of the back buffer to the screen.
+    // Copies an area (panel pixels) of the back buffer to the screen.
     void invalidate(const CRect& area);
+
+    // The size: a new one resizes the window and the back buffer and
+    // redraws everything at the next idle.
+    void setScale(const ScaleFactor& scale);
+    const ScaleFactor& getScale() const { return scale; }
+    // The window's rectangle in window pixels: the view size at the scale.
+    CRect getWindowSize() const { return scale.toWindow(size); }
 
     // Accepts `view` as the modal view when none is shown (or view is null,
     // which ends it): answers true then. While a modal view is shown only
@@ -79,12 +93,12 @@ public:
     // The topmost mouse-enabled view at `where` (null if none).
     CView* getViewAt(const CPoint& where) const;
     // The view under the pointer as last seen by the frame (null when the
-    // pointer is outside the window), and the pointer's position.
+    // pointer is outside the window), and the pointer's position in panel pixels.
     CView* getMouseOverView() const;
     void getCurrentMouseLocation(CPoint& where) const { where = mousePosition; }
 
     // Events from the window shell (also for tools and tests driving a frame
-    // directly). where is in frame coordinates.
+    // directly). where is in window pixels (panel pixels at 100 %).
     void onMouseDown(const CPoint& where, long buttons);
     void onMouseMoved(const CPoint& where);
     void onMouseExited();
@@ -95,7 +109,7 @@ public:
     long onKeyDown(VstKeyCode& keyCode);
     long onKeyUp(VstKeyCode& keyCode);
 
-    // Live input state from the window shell.
+    // Live input state from the window shell; the position in panel pixels.
     long getMouseButtons();
     void getMouseLocation(CPoint& where);
     // Milliseconds on a steady clock (headless: its settable clock).
@@ -123,7 +137,7 @@ public:
     CCoord getWidth() const { return size.width(); }
     CCoord getHeight() const { return size.height(); }
 
-    // The back buffer, size of the frame; (0,0) is the frame's top-left.
+    // The back buffer, the window's size; (0,0) is the frame's top-left.
     const PixelSurface& getSurface() const { return backBuffer; }
     PixelSurface& getSurface() { return backBuffer; }
 
@@ -132,6 +146,7 @@ private:
     void drawBackground(CDrawContext& context, const CRect& area);
 
     CRect size;
+    ScaleFactor scale;
     void* systemWindow;
     AEffGUIEditor* editor;
     std::vector<CView*> views;

@@ -2,9 +2,9 @@
 
 namespace VSTGUI {
 
-COffscreenContext::COffscreenContext(CFrame* owner, CCoord width, CCoord height,
-                                     const CColor& backgroundColor)
-    : CDrawContext(owner, nullptr), pixels(width, height, backgroundColor) {
+COffscreenContext::COffscreenContext(CFrame* owner, CCoord w, CCoord h, const CColor& backgroundColor)
+    : CDrawContext(owner, nullptr), width(w > 0 ? w : 0), height(h > 0 ? h : 0),
+      pixels(getScale().toWindow(width), getScale().toWindow(height), backgroundColor) {
     // The base was made before the pixels existed.
     surface = &pixels;
     resetClipRect();
@@ -14,7 +14,8 @@ void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect, cons
     if (dest == nullptr) {
         return;
     }
-    dest->getSurface().copyFrom(pixels, dest->toSurface(destRect), srcOffset, dest->getDeviceClip());
+    dest->getSurface().copyFrom(pixels, dest->toSurface(destRect), getScale().toWindow(srcOffset),
+                                dest->getDeviceClip());
 }
 
 void COffscreenContext::copyTo(CDrawContext* dest, const CRect& srcRect, const CPoint& destOffset) {
@@ -22,7 +23,7 @@ void COffscreenContext::copyTo(CDrawContext* dest, const CRect& srcRect, const C
         return;
     }
     const CRect target(destOffset, CPoint(srcRect.width(), srcRect.height()));
-    dest->getSurface().copyFrom(pixels, dest->toSurface(target), srcRect.getTopLeft(),
+    dest->getSurface().copyFrom(pixels, dest->toSurface(target), getScale().toWindow(srcRect.getTopLeft()),
                                 dest->getDeviceClip());
 }
 

@@ -8,7 +8,8 @@ namespace VSTGUI {
 
 class COffscreenContext : public CDrawContext {
 public:
-    // width x height pixels cleared to backgroundColor; sizes below 0 count as 0.
+    // width x height panel pixels at the frame's scale, cleared to
+    // backgroundColor; sizes below 0 count as 0.
     COffscreenContext(CFrame* frame, CCoord width, CCoord height,
                       const CColor& backgroundColor = kBlackCColor);
     ~COffscreenContext() override = default;
@@ -19,10 +20,12 @@ public:
     // Copies srcRect of this image to `dest` at destOffset (dest adds its offset).
     void copyTo(CDrawContext* dest, const CRect& srcRect, const CPoint& destOffset = CPoint());
 
-    CCoord getWidth() const { return pixels.width(); }
-    CCoord getHeight() const { return pixels.height(); }
+    CCoord getWidth() const { return width; }
+    CCoord getHeight() const { return height; }
 
 private:
+    CCoord width;
+    CCoord height;
     PixelSurface pixels;
 };
 

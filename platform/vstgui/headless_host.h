@@ -4,7 +4,7 @@
 // mouse from a script.
 //
 // The mouse script. Each step is one state of the pointer: a position in
-// frame coordinates and the buttons held (physical kLButton/kMButton/
+// window pixels (panel pixels at 100 %) and the buttons held (physical kLButton/kMButton/
 // kRButton, plus kShift/kControl/kAlt/kApple). Every call of
 // getMouseButtons() on a draw context (one poll of a control's modal loop)
 // takes the next step and makes it the current state; getMouseLocation()
@@ -129,6 +129,10 @@ public:
     void setTicks(unsigned long ms) { clock = ms; }
     void advanceTicks(unsigned long ms) { clock += ms; }
 
+    // What the desktop's scale factor reads as for frames in this window (0: unknown).
+    void setDesktopScaleFactor(double factor) { desktopScale = factor; }
+    double getDesktopScaleFactor() const { return desktopScale; }
+
     void setDoubleClickTime(long ms) { doubleClickTime = ms; }
     long getDoubleClickTime() const { return doubleClickTime; }
     // Left-handed set-up: physical left reads as kRButton and vice versa.
@@ -155,6 +159,7 @@ private:
     MouseStep current;
     unsigned long clock = 1000;
     long doubleClickTime = 400;
+    double desktopScale = 0.0;
     bool buttonsSwapped = false;
     bool hasMenuChoice = false;
     long menuChoice = -1;

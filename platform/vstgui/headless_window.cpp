@@ -34,7 +34,7 @@ CPoint HeadlessWindow::getMouseLocation(CFrame& owner) {
     if (h == nullptr) {
         CPoint where;
         owner.getCurrentMouseLocation(where);
-        return where;
+        return owner.getScale().toWindow(where);
     }
     return h->currentLocation();
 }
@@ -68,7 +68,7 @@ bool HeadlessWindow::takeScriptedMenuChoice(long& index) {
 CPoint DetachedWindow::getMouseLocation(CFrame& frame) {
     CPoint where;
     frame.getCurrentMouseLocation(where);
-    return where;
+    return frame.getScale().toWindow(where);
 }
 
 void DetachedWindow::sleep(int milliseconds) {

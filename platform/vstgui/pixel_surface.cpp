@@ -126,6 +126,27 @@ void PixelSurface::copyKeyedFrom(const PixelSurface& source, const CRect& dest, 
     }
 }
 
+void PixelSurface::copyScaledFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
+                                  const ScaleFactor& scale, const CRect& clip) {
+    CRect area = dest;
+    area.bound(clip).bound(bounds());
+    const CPoint originInWindow = scale.toWindow(srcOrigin);
+    for (CCoord y = area.top; y < area.bottom; ++y) {
+        const CCoord sy = scale.toPanel(originInWindow.y + y - dest.top);
+        if (sy < 0 || sy >= source.height()) {
+            continue;
+        }
+        const Pixel* in = source.row(sy);
+        Pixel* out = row(y);
+        for (CCoord x = area.left; x < area.right; ++x) {
+            const CCoord sx = scale.toPanel(originInWindow.x + x - dest.left);
+            if (sx >= 0 && sx < source.width()) {
+                out[x] = in[sx];
+            }
+        }
+    }
+}
+
 void PixelSurface::blend(CCoord x, CCoord y, CColor color, unsigned coverage) {
     if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight || coverage == 0) {
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cgeometry.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
@@ -57,6 +58,11 @@ public:
     // As copyFrom, but source pixels equal to the key colour are skipped.
     void copyKeyedFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
                        CColor key, const CRect& clip);
+    // As copyFrom, but each source pixel covers the window pixels that the
+    // scale maps it onto (nearest neighbour): for pictures that exist at one
+    // size only. srcOrigin is in source pixels.
+    void copyScaledFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
+                        const ScaleFactor& scale, const CRect& clip);
     // Blends color over the pixel with coverage 0..255 (text rendering).
     void blend(CCoord x, CCoord y, CColor color, unsigned coverage);
 

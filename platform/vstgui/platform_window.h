@@ -27,11 +27,14 @@ public:
     virtual void pumpEvents(CFrame& frame) = 0;
     // Logical buttons and modifiers (kLButton ... kApple); may pump events.
     virtual long getMouseButtons(CFrame& frame) = 0;
+    // In window pixels.
     virtual CPoint getMouseLocation(CFrame& frame) = 0;
     virtual unsigned long getTicks() const = 0;
     virtual void sleep(int milliseconds) = 0;
     virtual long getDoubleClickTime() const = 0;
     virtual bool inputExhausted() const { return false; }
+    // The window takes this size (window pixels); a shell without a window ignores it.
+    virtual void resize(CCoord /*width*/, CCoord /*height*/) {}
     // Headless only: a choice scripted for the next pop-up menu (index with
     // separators, -1 to cancel); false when none is scripted.
     virtual bool takeScriptedMenuChoice(long& /*index*/) { return false; }
@@ -50,6 +53,11 @@ public:
 // otherwise the system's (X11 on Linux, Win32 on Windows), or a shell
 // without screen when that window cannot be used.
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame& frame);
+
+// The scale factor of the desktop the host's window is on (1.0, 1.5, 2.0 ...;
+// X11: Xft.dpi / 96, else GDK_SCALE; Windows: the window's DPI / 96; a
+// HeadlessHost's window: its setting); 0 when unknown.
+double desktopScaleFactor(void* systemWindow);
 
 // The system's double-click time in ms, at least 250 (X11: 400 unless the
 // X resources say otherwise; Windows: GetDoubleClickTime).

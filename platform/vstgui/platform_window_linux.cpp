@@ -16,11 +16,18 @@ std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame&
     }
     if (systemWindow != nullptr) {
         const auto id = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(systemWindow));
-        if (auto window = X11Window::create(id, frame.getViewSize())) {
+        if (auto window = X11Window::create(id, frame.getWindowSize())) {
             return window;
         }
     }
     return std::make_unique<DetachedWindow>();
+}
+
+double desktopScaleFactor(void* systemWindow) {
+    if (HeadlessHost* host = HeadlessHost::fromWindow(systemWindow)) {
+        return host->getDesktopScaleFactor();
+    }
+    return X11Window::desktopScaleFactor();
 }
 
 long systemDoubleClickTime() {

@@ -20,6 +20,29 @@ std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame&
     return std::make_unique<DetachedWindow>();
 }
 
+double desktopScaleFactor(void* systemWindow) {
+    if (HeadlessHost* host = HeadlessHost::fromWindow(systemWindow)) {
+        return host->getDesktopScaleFactor();
+    }
+    // GetDpiForWindow exists from Windows 10 1607 on; older systems (and
+    // Wine versions) answer with the screen's DPI.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    UINT dpi = 0;
+    if (HMODULE user = GetModuleHandleA("user32.dll")) {
+        if (auto query = reinterpret_cast<DpiForWindow>(
+                reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))) {
+            dpi = query(static_cast<HWND>(systemWindow));
+        }
+    }
+    if (dpi == 0) {
+        if (HDC screen = GetDC(nullptr)) {
+            dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+            ReleaseDC(nullptr, screen);
+        }
+    }
+    return dpi > 0 ? dpi / 96.0 : 0.0;
+}
+
 long systemDoubleClickTime() {
     const long time = static_cast<long>(GetDoubleClickTime());
     return time < 250 ? 250 : time;

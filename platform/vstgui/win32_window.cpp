@@ -103,7 +103,7 @@ std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
         return nullptr;
     }
     std::unique_ptr<Win32Window> shell(new Win32Window(frame));
-    const CRect& size = frame.getViewSize();
+    const CRect size = frame.getWindowSize();
     // The handle is stored before CreateWindow returns: messages come early.
     HWND window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, size.width(),
                                   size.height(), parentWindow, nullptr, moduleInstance(), shell.get());
@@ -112,6 +112,13 @@ std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
     }
     shell->window = window;
     return shell;
+}
+
+void Win32Window::resize(CCoord width, CCoord height) {
+    if (window != nullptr) {
+        SetWindowPos(static_cast<HWND>(window), nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 Win32Window::~Win32Window() {

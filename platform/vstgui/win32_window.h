@@ -30,6 +30,7 @@ public:
     // The system's pop-up menu (TrackPopupMenu) with column breaks and a
     // check mark; a timer runs the frame's idle while it is open.
     std::optional<long> runPopupMenu(CFrame& frame, const PopupList& list, const CRect& anchor) override;
+    void resize(CCoord width, CCoord height) override;
 
     // The window procedure's way back to the object.
     long long handleMessage(unsigned message, unsigned long long wParam, long long lParam);

@@ -89,6 +89,37 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, const CRect& 
 X11Window::X11Window(std::unique_ptr<Connection> link, unsigned long id, long clickTime)
     : connection(std::move(link)), window(id), doubleClickTime(clickTime) {}
 
+void X11Window::resize(CCoord width, CCoord height) {
+    if (width > 0 && height > 0) {
+        XResizeWindow(connection->display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XFlush(connection->display);
+    }
+}
+
+double X11Window::desktopScaleFactor() {
+    double factor = 0.0;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        if (const char* resources = XResourceManagerString(display)) {
+            if (const char* found = std::strstr(resources, "Xft.dpi:")) {
+                const double dpi = std::strtod(found + std::strlen("Xft.dpi:"), nullptr);
+                if (dpi > 0.0 && dpi < 2000.0) {
+                    factor = dpi / 96.0;
+                }
+            }
+        }
+        XCloseDisplay(display);
+    }
+    if (factor == 0.0) {
+        if (const char* scale = std::getenv("GDK_SCALE")) {
+            const double value = std::strtod(scale, nullptr);
+            if (value > 0.0 && value < 20.0) {
+                factor = value;
+            }
+        }
+    }
+    return factor;
+}
+
 X11Window::~X11Window() {
     if (connection != nullptr && connection->display != nullptr) {
         XDestroyWindow(connection->display, window);

@@ -14,8 +14,10 @@ namespace VSTGUI {
 
 class X11Window : public PlatformWindow {
 public:
-    // Null when there is no display or `parent` is no window of it.
+    // Null when there is no display or `parent` is no window of it; size in window pixels.
     static std::unique_ptr<X11Window> create(unsigned long parent, const CRect& size);
+    // Xft.dpi / 96 from the display's resources, else GDK_SCALE; 0 when neither is set.
+    static double desktopScaleFactor();
     ~X11Window() override;
 
     bool hasScreen() const override { return true; }
@@ -29,6 +31,7 @@ public:
     bool inputExhausted() const override { return false; }
     // An override-redirect window of its own, with the pointer and keys grabbed.
     std::optional<long> runPopupMenu(CFrame& frame, const PopupList& list, const CRect& anchor) override;
+    void resize(CCoord width, CCoord height) override;
 
     // The X11 Window id of the child window.
     unsigned long windowId() const { return window; }

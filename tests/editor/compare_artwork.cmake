@@ -1,13 +1,16 @@
-# Paints the bitmaps afresh into OUT and compares them byte for byte with COMMITTED.
+# Paints the bitmaps of every size afresh into OUT and compares them byte for byte with COMMITTED.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${PAINTER} ${OUT} RESULT_VARIABLE painted)
 if(NOT painted EQUAL 0)
   message(FATAL_ERROR "quorval-artwork failed: ${painted}")
 endif()
-foreach(id IN LISTS IDS)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${id}.bmp ${COMMITTED}/${id}.bmp RESULT_VARIABLE same)
-  if(NOT same EQUAL 0)
-    message(FATAL_ERROR "${id}.bmp differs from the committed file; run the `artwork` target and commit")
-  endif()
+foreach(size "" "150/" "200/")
+  foreach(id IN LISTS IDS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${size}${id}.bmp ${COMMITTED}/${size}${id}.bmp
+                    RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+      message(FATAL_ERROR "${size}${id}.bmp differs from the committed file; run the `artwork` target and commit")
+    endif()
+  endforeach()
 endforeach()

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <csignal>
 #include <cstdlib>
@@ -198,6 +199,137 @@ TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadl
     EXPECT_EQ(0, differing) << "pixels differ between the X11 window and the headless rendering";
     XDestroyImage(shot);
     referenceEditor->close();
+
+    dispatch(effEditClose);
+    dispatch(effClose);
+    XDestroyWindow(display, hostWindow);
+    XCloseDisplay(display);
+}
+
+namespace {
+
+// A drag with the left button from one window pixel to another, on a connection of its own.
+void dragOnDisplay(const std::string& display, int x, int fromY, int toY, std::atomic<bool>& done) {
+    Display* x11 = XOpenDisplay(display.c_str());
+    if (x11 != nullptr) {
+        const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        pause(300);
+        XTestFakeMotionEvent(x11, 0, x, fromY, CurrentTime);
+        XFlush(x11);
+        pause(100);
+        XTestFakeButtonEvent(x11, 1, True, CurrentTime);
+        XFlush(x11);
+        pause(100);
+        for (int step = 1; step <= 12; ++step) {
+            XTestFakeMotionEvent(x11, 0, x, fromY + (toY - fromY) * step / 12, CurrentTime);
+            XFlush(x11);
+            pause(30);
+        }
+        pause(100);
+        XTestFakeButtonEvent(x11, 1, False, CurrentTime);
+        XTestFakeMotionEvent(x11, 0, 5, 5, CurrentTime);
+        XFlush(x11);
+        pause(300);
+        XCloseDisplay(x11);
+    }
+    done = true;
+}
+
+}  // namespace
+
+// A host that sends its content scale factor: the editor opens at 200 %,
+// a drag of 60 panel pixels (120 window pixels) moves the knob as at 100 %,
+// the window shows the headless 200 % picture, and a new factor while open
+// resizes the window and asks the host to resize its own.
+TEST(EditorOnX11, HostScaleFactorSizesTheWindowAndTheDragKeepsItsFeel) {
+    VirtualDisplay server("1024x768x24"); // room for the 200 % window
+    ASSERT_FALSE(server.displayName().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.displayName().c_str(), 1);
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(nullptr, display);
+    const Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 618, 0, 0, 0);
+    XMapWindow(display, hostWindow);
+    XSync(display, False);
+
+    RecordingHost host;
+    void* library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    AEffect* effect = entry(RecordingHost::callback);
+    ASSERT_NE(nullptr, effect);
+    const auto dispatch = [&](VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                              float opt = 0.0f) { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
+    const auto sendScale = [&](float factor) {
+        return dispatch(effVendorSpecific, fourCharId('P', 'r', 'e', 'S'), fourCharId('A', 'e', 'C', 's'), nullptr,
+                        factor);
+    };
+    dispatch(effOpen);
+    EXPECT_EQ(1, sendScale(2.0f));
+    ERect* rect = nullptr;
+    ASSERT_EQ(1, dispatch(effEditGetRect, 0, 0, &rect));
+    EXPECT_EQ(800, rect->right);
+    EXPECT_EQ(618, rect->bottom);
+    EXPECT_EQ(1, dispatch(effCanDo, 0, 0, const_cast<char*>("supportsViewDpiScaling")));
+    ASSERT_EQ(1, dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(hostWindow)));
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, hostWindow, &root, &parent, &children, &count);
+    ASSERT_EQ(1u, count);
+    const Window editorWindow = children[0];
+    XFree(children);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, editorWindow, &attributes);
+    EXPECT_EQ(800, attributes.width);
+    EXPECT_EQ(618, attributes.height);
+
+    const float before = effect->getParameter(effect, 5);
+    std::atomic<bool> done{false};
+    std::thread user(dragOnDisplay, server.displayName(), 400, 400, 280, std::ref(done));
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (!done && Clock::now() < limit) {
+        dispatch(effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    user.join();
+    for (int i = 0; i < 5; ++i) {
+        dispatch(effEditIdle);
+    }
+    // 60 panel pixels up at 1000 x 0.5 pixels per range: 0.24 of the range, on the knob's 1/40 steps
+    EXPECT_FLOAT_EQ(std::round((before + 0.24f) * 40.0f) / 40.0f, effect->getParameter(effect, 5));
+
+    AutoComp reference(RecordingHost::callback);
+    reference.setParameter(5, effect->getParameter(effect, 5));
+    VSTGUI::HeadlessHost headless;
+    auto* referenceEditor = static_cast<ADEditor*>(reference.getEditor());
+    referenceEditor->setSizeChoice(200, false);
+    ASSERT_TRUE(referenceEditor->open(headless.window()));
+    referenceEditor->idle();
+    const VSTGUI::PixelSurface& expected = headless.snapshot();
+    XImage* shot = XGetImage(display, editorWindow, 0, 0, 800, 618, AllPlanes, ZPixmap);
+    ASSERT_NE(nullptr, shot);
+    long differing = 0;
+    for (int y = 0; y < 618; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            differing += (XGetPixel(shot, x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(0, differing) << "pixels differ between the X11 window and the headless rendering at 200 %";
+    XDestroyImage(shot);
+    referenceEditor->close();
+
+    host.calls.clear();
+    EXPECT_EQ(1, sendScale(1.5f));
+    XSync(display, False);
+    XGetWindowAttributes(display, editorWindow, &attributes);
+    EXPECT_EQ(600, attributes.width);
+    EXPECT_EQ(464, attributes.height);
+    bool asked = false;
+    for (const HostCall& call : host.calls) {
+        asked = asked || (call.opcode == audioMasterSizeWindow && call.index == 600 && call.value == 464);
+    }
+    EXPECT_TRUE(asked) << "the host was not asked to resize its window";
 
     dispatch(effEditClose);
     dispatch(effClose);

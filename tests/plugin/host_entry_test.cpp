@@ -146,7 +146,8 @@ TEST_F(HostEntryTest, AnswersCanDoOnlyForItsOwnCapabilities) {
     } cases[] = {{"offline", 1},  {"plugAsChannelInsert", 1}, {"mixDryWet", 1},
                  {"1in1out", 1},  {"1in2out", 1},             {"2in2out", 1},
                  {"2in1out", 0},  {"receiveVstMidiEvent", 0}, {"offline ", 0},
-                 {"OFFLINE", 0},  {"", 0}};
+                 {"OFFLINE", 0},  {"", 0},
+                 {"supportsViewDpiScaling", 1}};
     for (const auto& c : cases) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%s", c.text);

@@ -11,13 +11,13 @@
 
 extern char** environ;
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const char* screen) {
     int ends[2];
     if (pipe(ends) != 0) {
         return;
     }
     const std::string fd = std::to_string(ends[1]);
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());

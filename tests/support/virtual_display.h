@@ -8,7 +8,8 @@
 
 class VirtualDisplay {
 public:
-    VirtualDisplay();
+    // screen: Xvfb's screen geometry, width x height x depth.
+    explicit VirtualDisplay(const char* screen = "640x480x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -21,15 +21,7 @@ void paintAboutScreen(cairo_t* cr)
     cairo_fill(cr);
     cairo_pattern_destroy(plate);
     SeededNoise noise(0xAB0F7);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const double n = noise.bipolar();
-            if (std::fabs(n) < 0.7)
-                continue;
-            cairo_rectangle(cr, x, y, 1, 1);
-            cairo_set_source_rgba(cr, n > 0 ? 1 : 0, n > 0 ? 1 : 0, n > 0 ? 1 : 0, 0.04);
-            cairo_fill(cr);
-        }
+    pixelGrain(cr, noise, 0, 0, kW, kH, 0.7, 0.04);
     // frame lines
     cairo_rectangle(cr, 0.5, 0.5, kW - 1, kH - 1);
     cairo_set_line_width(cr, 1);
@@ -48,7 +40,7 @@ void paintAboutScreen(cairo_t* cr)
     // title, its baseline shared with the version text drawn at (298,70)-(340,81)
     selectFont(cr, 30.0, Weight::Bold);
     const double titleWidth = textWidth(cr, "KRV Quorval");
-    const double titleX = std::round(292.0 - titleWidth);
+    const double titleX = snapToDevice(cr, 292.0 - titleWidth);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     textLeft(cr, titleX + 1, 81 + 1, "KRV Quorval");
     cairo_set_source_rgb(cr, 0.92, 0.93, 0.95);

@@ -1,10 +1,42 @@
 #include "paint_helpers.h"
 
+#include "seeded_noise.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
 
 namespace artwork {
+
+double deviceScale(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m.xx;
+}
+
+double snapToDevice(cairo_t* cr, double v)
+{
+    const double s = deviceScale(cr);
+    return std::round(v * s) / s;
+}
+
+void pixelGrain(cairo_t* cr, SeededNoise& noise, double x0, double y0, double x1, double y1, double threshold,
+                double alpha)
+{
+    const double s = deviceScale(cr);
+    const int left = static_cast<int>(std::lround(x0 * s)), right = static_cast<int>(std::lround(x1 * s));
+    const int top = static_cast<int>(std::lround(y0 * s)), bottom = static_cast<int>(std::lround(y1 * s));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const double n = noise.bipolar();
+            if (std::fabs(n) < threshold)
+                continue;
+            cairo_rectangle(cr, x / s, y / s, 1 / s, 1 / s);
+            cairo_set_source_rgba(cr, n > 0 ? 1 : 0, n > 0 ? 1 : 0, n > 0 ? 1 : 0, alpha);
+            cairo_fill(cr);
+        }
+}
 
 Rgb rgb255(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
@@ -53,8 +85,8 @@ void textCentered(cairo_t* cr, double cx, double cy, const char* text, double tr
 {
     cairo_text_extents_t cap;
     cairo_text_extents(cr, "H", &cap);
-    const double x = std::round(cx - textWidth(cr, text, tracking) / 2.0);
-    const double baseline = std::round(cy + cap.height / 2.0);
+    const double x = snapToDevice(cr, cx - textWidth(cr, text, tracking) / 2.0);
+    const double baseline = snapToDevice(cr, cy + cap.height / 2.0);
     textLeft(cr, x, baseline, text, tracking);
 }
 

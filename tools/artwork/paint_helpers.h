@@ -7,6 +7,21 @@
 
 namespace artwork {
 
+class SeededNoise;
+
+// The size the picture is painted at: device pixels per panel pixel (the
+// painters draw in panel pixels under a scaling matrix).
+double deviceScale(cairo_t* cr);
+// A panel coordinate moved to the nearest whole device pixel, so that text
+// sits on the pixel grid at every size as it does at 100 %.
+double snapToDevice(cairo_t* cr, double v);
+
+// Scattered light and dark device pixels over the panel area [x0, x1) x [y0, y1):
+// one noise value per device pixel; those beyond +-threshold are drawn,
+// white or black, with the given alpha.
+void pixelGrain(cairo_t* cr, SeededNoise& noise, double x0, double y0, double x1, double y1, double threshold,
+                double alpha);
+
 struct Rgb
 {
     double r, g, b;

@@ -3,6 +3,8 @@
 // the sweep of the knobs is ours and must match the printed scales.
 #pragma once
 
+#include "scale_factor.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +21,14 @@ struct Rect
 
 inline constexpr int kPanelWidth = 400;
 inline constexpr int kPanelHeight = 309;
+inline constexpr Rect kPanel{0, 0, kPanelWidth, kPanelHeight};
+
+// The window pixels a panel rectangle covers at a size (as the editor maps them).
+constexpr Rect toWindow(const Rect& r, int percent)
+{
+    const VSTGUI::ScaleFactor scale(percent);
+    return {scale.toWindow(r.left), scale.toWindow(r.top), scale.toWindow(r.right), scale.toWindow(r.bottom)};
+}
 inline constexpr int kPresetStripTop = 275; // the black line above the preset strip
 
 inline constexpr Rect kMeterWindow{150, 66, 250, 109};

@@ -26,33 +26,41 @@ std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::clamp(std:
 void plate(cairo_t* cr)
 {
     const int w = kPanelWidth, h = kPresetStripTop;
-    cairo_surface_t* tex = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    // The brushed texture has one noise value per device pixel, so it is as
+    // fine at every size; the brush spans the same panel length.
+    const double s = deviceScale(cr);
+    const int tw = static_cast<int>(std::lround(w * s)), th = static_cast<int>(std::ceil(h * s));
+    const int reach = static_cast<int>(std::lround(6 * s));
+    cairo_surface_t* tex = cairo_image_surface_create(CAIRO_FORMAT_RGB24, tw, th);
     cairo_surface_flush(tex);
     unsigned char* data = cairo_image_surface_get_data(tex);
     const int stride = cairo_image_surface_get_stride(tex);
     SeededNoise noise(0x51A7E);
-    std::vector<double> raw(w), brushed(w);
-    for (int y = 0; y < h; ++y) {
+    std::vector<double> raw(tw), brushed(tw);
+    for (int y = 0; y < th; ++y) {
         const double rowShade = 0.010 * noise.bipolar();
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < tw; ++x)
             raw[x] = noise.bipolar();
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < tw; ++x) {
             double sum = 0;
-            for (int k = -6; k <= 6; ++k)
-                sum += raw[(x + k + w) % w];
-            brushed[x] = sum / 13.0;
+            for (int k = -reach; k <= reach; ++k)
+                sum += raw[(x + k + tw) % tw];
+            brushed[x] = sum / (2 * reach + 1);
         }
-        const double base = 0.800 - 0.060 * y / h;
+        const double base = 0.800 - 0.060 * y / th;
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < tw; ++x) {
             const double v = base + rowShade + 0.055 * brushed[x] + 0.008 * raw[x];
             row[x] = (toByte(v - 0.004) << 16) | (toByte(v) << 8) | toByte(v + 0.012);
         }
     }
     cairo_surface_mark_dirty(tex);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, tex, 0, 0);
-    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, 0, 0, w * s, h * s);
     cairo_fill(cr);
+    cairo_restore(cr);
     cairo_surface_destroy(tex);
 
     // soft falloff of the light towards the lower right
@@ -125,7 +133,7 @@ void title(cairo_t* cr)
 {
     selectFont(cr, 25.0, Weight::Bold);
     const double w = textWidth(cr, "KRV Quorval");
-    const double x = std::round(200.0 - w / 2.0);
+    const double x = snapToDevice(cr, 200.0 - w / 2.0);
     const double baseline = 41.0;
     cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
     textLeft(cr, x, baseline + 1.0, "KRV Quorval");
@@ -288,15 +296,7 @@ void presetStrip(cairo_t* cr)
     cairo_fill(cr);
     // fine grain so the strip does not look flat
     SeededNoise noise(0xD4A6);
-    for (int y = static_cast<int>(top) + 2; y < kPanelHeight; ++y)
-        for (int x = 0; x < kPanelWidth; x += 1) {
-            const double n = noise.bipolar();
-            if (std::fabs(n) < 0.75)
-                continue;
-            cairo_rectangle(cr, x, y, 1, 1);
-            cairo_set_source_rgba(cr, n > 0 ? 1 : 0, n > 0 ? 1 : 0, n > 0 ? 1 : 0, 0.05);
-            cairo_fill(cr);
-        }
+    pixelGrain(cr, noise, 0, top + 2, kPanelWidth, kPanelHeight, 0.75, 0.05);
 
     const Rgb label = rgb255(176, 182, 192);
     selectFont(cr, 8.0, Weight::Bold);
@@ -326,7 +326,7 @@ void presetStrip(cairo_t* cr)
     // The maker's name and the product's short name close the strip at
     // either end, each as far from its edge.
     selectFont(cr, 10.0, Weight::Bold);
-    const double krvLeft = std::round(27.0 - textWidth(cr, "KRV", 1.0) / 2.0);
+    const double krvLeft = snapToDevice(cr, 27.0 - textWidth(cr, "KRV", 1.0) / 2.0);
     cairo_set_source_rgba(cr, 0.62, 0.64, 0.68, 1.0);
     textCentered(cr, 27, kPanelHeight - 16, "KRV", 1.0);
     selectFont(cr, 7.0, Weight::Bold);

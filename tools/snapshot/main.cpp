@@ -8,6 +8,7 @@
 
 #include "cframe.h"
 #include "headless_host.h"
+#include "scale_factor.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,8 @@ const char* const kUsage =
     "  output=V       the Output parameter, 0..1\n"
     "  meter=V        the needle, 0 at rest .. 1 full reduction\n"
     "  program=N      selects program N (0..32) first\n"
-    "  about=1        shows the about screen on top\n";
+    "  about=1        shows the about screen on top\n"
+    "  size=P         the editor's size in per cent: 100 (the default), 150 or 200\n";
 
 struct Setting
 {
@@ -44,7 +46,7 @@ struct Setting
 constexpr Setting kSettings[] = {
     {"process", quorval::kProcess}, {"ratio", quorval::kRatio}, {"time", quorval::kTime},
     {"compression", quorval::kCompression}, {"output", quorval::kOutput}, {"meter", -1},
-    {"program", -1}, {"about", -1},
+    {"program", -1}, {"about", -1}, {"size", -1},
 };
 
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
@@ -124,7 +126,17 @@ int main(int argc, char** argv)
         if (setting->parameter >= 0)
             effect.setParameter(static_cast<VstInt32>(setting->parameter), value);
 
+    int size = 100;
+    for (const auto& [setting, value] : request->values)
+        if (std::strcmp(setting->name, "size") == 0)
+            size = static_cast<int>(value);
+    if (!isEditorSize(size)) {
+        std::fprintf(stderr, "quorval-snapshot: the sizes are 100, 150 and 200\n%s", kUsage);
+        return 2;
+    }
     HeadlessHost host;
+    if (editor != nullptr)
+        editor->setSizeChoice(size, false); // for this picture only, not the user's choice
     if (editor == nullptr || !editor->open(host.window())) {
         std::fprintf(stderr, "quorval-snapshot: the editor cannot open (are its bitmaps built in?)\n");
         return 1;
@@ -134,7 +146,7 @@ int main(int argc, char** argv)
         if (std::strcmp(setting->name, "meter") == 0 && editor->getGainMeter() != nullptr)
             editor->getGainMeter()->setValue(value > 1.0f ? 1.0f : value);
         if (std::strcmp(setting->name, "about") == 0 && value != 0.0f)
-            host.click(CPoint(200, 34)); // on the title
+            host.click(editor->getScale().toWindow(CPoint(200, 34))); // on the title
     }
     const bool written = host.writePng(request->output);
     editor->close();
