@@ -49,6 +49,10 @@ public:
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
 
+    // Our vendor request for the meter gain, for command-line hosts that
+    // report gain reduction (meter_request.cpp); everything else goes on.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+
     // The smoothed gain the meter shows; 1.0 means no reduction.
     double getMeterGain() const override { return engine.getMeterGain(); }
     bool isStereoIn() const { return stereoIn.load(std::memory_order_relaxed); }

@@ -61,6 +61,9 @@ public:
     static constexpr VstInt32 kVendorRequestId = fourCharId('K', 'R', 'Q', 'V');
     static constexpr VstIntPtr kVendorGetProgramName = 1;
     static constexpr VstIntPtr kVendorSelectProgram = 2;
+    // Value 3 (answered by the effect, which has the engine) writes the
+    // meter's smoothed gain into the double at ptr.
+    static constexpr VstIntPtr kVendorGetMeterGain = 3;
 
 protected:
     // The write-through of every parameter change; no-op while a program is

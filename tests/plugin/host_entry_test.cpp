@@ -340,6 +340,32 @@ TEST_F(HostEntryTest, SelectingAProgramTellsTheHostOfEveryParameter) {
     EXPECT_EQ(dispatch(effVendorSpecific, kVendorRequest, 2, nullptr, -1.0f), 0);
 }
 
+TEST_F(HostEntryTest, ReportsTheMeterGainToAHostThatAsks) {
+    double gain = -1.0;
+    EXPECT_EQ(dispatch(effVendorSpecific, kVendorRequest, 3, &gain), 1);
+    EXPECT_EQ(gain, 1.0) << "no reduction before any audio";
+    EXPECT_EQ(dispatch(effVendorSpecific, kVendorRequest, 3, nullptr), 0);
+
+    // A second of a loud sine through Clear pulls the gain down.
+    effect->setParameter(effect, 0, 0.5f);
+    dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(effMainsChanged, 0, 1);
+    constexpr int kFrames = 441;
+    std::vector<float> sine(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        sine[static_cast<std::size_t>(i)] = 0.9f * static_cast<float>(std::sin(2.0 * M_PI * 100.0 * i / 44100.0));
+    }
+    std::vector<float> outLeft(kFrames), outRight(kFrames);
+    float* in[] = {sine.data(), sine.data()};
+    float* out[] = {outLeft.data(), outRight.data()};
+    for (int block = 0; block < 100; ++block) {
+        effect->processReplacing(effect, in, out, kFrames);
+    }
+    ASSERT_EQ(dispatch(effVendorSpecific, kVendorRequest, 3, &gain), 1);
+    EXPECT_GT(gain, 0.0);
+    EXPECT_LT(gain, 0.9);
+}
+
 TEST(HostEntry, RefusesAHostWithoutAVersion) {
     Library library;
     ASSERT_NE(library.handle, nullptr) << dlerror();

@@ -282,7 +282,8 @@ TEST_F(RenderOutput, TheLoudnessOfASineOfKnownLevelIsReportedAsTheEbuDefinitionG
             EXPECT_NEAR(jsonNumber(run.out, "gain_reduction_db", "max"), 6.02, 0.01);
             EXPECT_NEAR(jsonNumber(run.out, "gain_reduction_db", "average"), 6.02, 0.01);
         } else {
-            EXPECT_NE(run.out.find("\"gain_reduction_db\":null"), std::string::npos) << run.out;
+            // Off: once the needle has swung in from full scale, no reduction.
+            EXPECT_LT(jsonNumber(run.out, "gain_reduction_db", "max"), 0.05);
         }
     }
     const ProgramRun text = render({"--plugin", FAKE_METER_PATH}, "sine.wav", "sine-text.wav");

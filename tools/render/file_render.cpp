@@ -121,7 +121,7 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         trace.emplace(info.sampleRate, info.channels, std::max<std::int64_t>(info.frames, 0));
     }
     InputOutputLoudness loudness(info.channels, info.sampleRate);
-    GainReductionTally reduction(plugin);
+    GainReductionTally reduction(plugin, info.sampleRate);
     std::vector<BlockObserver*> observers{&loudness, &reduction};
     if (trace) {
         observers.push_back(&*trace);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 void GainReductionTally::observe(const double*, const double*, std::int64_t frames) {
+    const std::int64_t start = framesBefore;
+    framesBefore += frames;
     if (unanswered) {
         return;
     }
@@ -13,6 +15,9 @@ void GainReductionTally::observe(const double*, const double*, std::int64_t fram
     if (!gain) {
         unanswered = true;
         return;
+    }
+    if (start < settleFrames) {
+        return;  // the needle is still swinging in from full scale
     }
     // A gain of zero (or below) would be infinite reduction; the meter's
     // needle stops at its end, and so does this figure.

@@ -1,0 +1,17 @@
+// The meter gain for hosts without an editor: a command-line renderer asks
+// for it after each block to report the gain reduction.
+#include "autocomp.h"
+
+#include <cstring>
+
+VstIntPtr AutoComp::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+    if (opcode == effVendorSpecific && index == kVendorRequestId && value == kVendorGetMeterGain) {
+        if (ptr == nullptr) {
+            return 0;
+        }
+        const double gain = getMeterGain();
+        std::memcpy(ptr, &gain, sizeof gain);  // the host's double need not be aligned
+        return 1;
+    }
+    return CPresetSystemEffect::dispatcher(opcode, index, value, ptr, opt);
+}
