@@ -23,11 +23,13 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 constexpr int kInterruptSlots = kMostOpenOutputFiles;
 constexpr std::size_t kPathBytes = 4096;
 char slotPaths[kInterruptSlots][kPathBytes];
-volatile std::sig_atomic_t slotInUse[kInterruptSlots];
+// Lock-free, so the handler may read them; set only after the path is in place.
+std::atomic<int> slotInUse[kInterruptSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
     for (int slot = 0; slot < kInterruptSlots; ++slot) {
-        if (slotInUse[slot] != 0) {
+        if (slotInUse[slot].load(std::memory_order_acquire) != 0) {
             unlink(slotPaths[slot]);
         }
     }
@@ -81,10 +83,9 @@ int claimSlot(const std::string& path) {
         return -1;
     }
     for (int slot = 0; slot < kInterruptSlots; ++slot) {
-        if (slotInUse[slot] == 0) {
+        if (slotInUse[slot].load(std::memory_order_relaxed) == 0) {
             std::memcpy(slotPaths[slot], path.c_str(), path.size() + 1);
-            std::atomic_thread_fence(std::memory_order_release);  // the path before the flag
-            slotInUse[slot] = 1;
+            slotInUse[slot].store(1, std::memory_order_release);  // the path before the flag
             return slot;
         }
     }
@@ -95,7 +96,7 @@ void releaseSlot(int slot) {
     if (slot >= 0) {
         const std::lock_guard lock(slotMutex);
         const InterruptsHeld held;
-        slotInUse[slot] = 0;
+        slotInUse[slot].store(0, std::memory_order_relaxed);
     }
 }
 
