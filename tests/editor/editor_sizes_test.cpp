@@ -69,7 +69,6 @@ protected:
     void click(CPoint panelPoint, long buttons = kLButton) {
         screen.click(frame()->getScale().toWindow(panelPoint), buttons);
     }
-
 };
 
 // How many window pixels of `area` (panel pixels) differ between the
@@ -134,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(HostFactors, EditorAtEachSize,
 
 TEST_F(SizedEditorTest, ClicksHitTheSameControlsAtTheirScaledPositions) {
     struct Hit {
-        CPoint where; // panel pixels
-        float processSwitch; // the lever's value after the click; -1: not on it
+        CPoint where;         // panel pixels
+        float processSwitch;  // the lever's value after the click; -1: not on it
         bool opensAbout;
     };
     const Hit hits[] = {
@@ -160,9 +159,9 @@ TEST_F(SizedEditorTest, ClicksHitTheSameControlsAtTheirScaledPositions) {
         SCOPED_TRACE(percent);
         openEditor();
         const int program = effect->getCurrentProgramIndex();
-        click(CPoint(290, 292)); // the rocker's right arrow, on the preset bar
+        click(CPoint(290, 292));  // the rocker's right arrow, on the preset bar
         EXPECT_EQ(program + 1, effect->getCurrentProgramIndex());
-        click(CPoint(180, 292)); // the name field
+        click(CPoint(180, 292));  // the name field
         EXPECT_TRUE(editor()->getNameField()->isEditing());
         editor()->close();
     }
@@ -230,7 +229,7 @@ TEST_F(SizedEditorTest, TheUsersChoiceWinsThenTheHostThenTheDesktop) {
 
 TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     openEditor();
-    screen.chooseMenuEntry(2); // "150 %"
+    screen.chooseMenuEntry(2);  // "150 %"
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(150, editor()->getSizeChoice());
     EXPECT_EQ(150, frame()->getScale().percent());
@@ -242,13 +241,13 @@ TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     screen.chooseMenuEntry(3);
     click(CPoint(200, 128), kLButton);
     EXPECT_EQ(150, editor()->getSizeChoice()) << "a left click opens nothing";
-    click(CPoint(85, 85), kRButton); // on the Ratio knob
+    click(CPoint(85, 85), kRButton);  // on the Ratio knob
     EXPECT_EQ(150, editor()->getSizeChoice()) << "nor does a right click on a control";
 
     screen.chooseMenuEntry(-1);
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(150, editor()->getSizeChoice()) << "closed without a choice";
-    screen.chooseMenuEntry(0); // "Automatic"
+    screen.chooseMenuEntry(0);  // "Automatic"
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(0, editor()->getSizeChoice());
     EXPECT_EQ(100, frame()->getScale().percent());
@@ -260,7 +259,7 @@ TEST_F(SizedEditorTest, TheNeedleIsAsWideAndAsLongAtEverySize) {
         SCOPED_TRACE(percent);
         editor()->setSizeChoice(percent);
         openEditor();
-        editor()->getGainMeter()->setValue(0.5f); // upright
+        editor()->getGainMeter()->setValue(0.5f);  // upright
         const PixelSurface& shown = screen.snapshot();
         const ScaleFactor scale(percent);
         // a row across the needle's middle: as many needle pixels as two panel pixels are wide
