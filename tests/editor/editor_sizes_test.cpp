@@ -12,6 +12,7 @@
 #include "ctextedit.h"
 #include "editor_size_choice.h"
 #include "scale_factor.h"
+#include "shared_resource_pixels.h"
 #include "size_menu.h"
 
 #include <cstdlib>
@@ -252,6 +253,22 @@ TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     EXPECT_EQ(0, editor()->getSizeChoice());
     EXPECT_EQ(100, frame()->getScale().percent());
     EXPECT_STREQ("Automatic", kSizeMenuEntries[0]);
+}
+
+TEST_F(SizedEditorTest, ASizeChangeLetsGoOfThePicturesOfTheOldSize) {
+    const auto held = [](long id) { return sharedResourcePixels(id).use_count() - 1; };
+    openEditor();
+    EXPECT_GT(held(12177), 0);
+    editor()->setSizeChoice(200);
+    screen.snapshot();
+    EXPECT_EQ(0, held(12177)) << "the 100 % strip";
+    EXPECT_GT(held(12177 + 40000), 0) << "the 200 % strip";
+    editor()->setSizeChoice(150);
+    screen.snapshot();
+    EXPECT_EQ(0, held(12177 + 40000));
+    EXPECT_GT(held(12177 + 20000), 0);
+    editor()->close();
+    EXPECT_EQ(0, held(12177 + 20000));
 }
 
 TEST_F(SizedEditorTest, TheNeedleIsAsWideAndAsLongAtEverySize) {
