@@ -91,6 +91,18 @@ TEST(ScaledDrawing, TextGrowsWithTheSizeAndMeasuresInPanelPixels) {
                     measureText("Mastering Bus", ScaleFactor(percent).scaleLength(11), 0), 4)
             << "the font of the size draws that much wider";
     }
+
+    // left-aligned text keeps one panel pixel (two window pixels) from its
+    // rectangle's edge, as the renderer keeps one from the edge it is given
+    PixelSurface drawn(200, 40, kBlackCColor);
+    CDrawContext drawing(nullptr, &drawn);
+    drawing.setScale(ScaleFactor(200));
+    drawing.setFontColor(kWhiteCColor);
+    drawing.setFont(kNormalFont);
+    drawing.drawString("Kick", CRect(10, 2, 90, 16), 0, kLeftText);
+    PixelSurface expected(200, 40, kBlackCColor);
+    renderText(expected, CRect(21, 4, 180, 32), expected.bounds(), "Kick", 24, 0, kWhiteCColor, kLeftText);
+    EXPECT_EQ(expected, drawn);
 }
 
 }  // namespace
