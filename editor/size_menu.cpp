@@ -29,8 +29,8 @@ public:
 int runSizeMenu(CFrame& frame, CDrawContext* context, CPoint where, int current) {
     ChoiceListener listener;
     // The list pops up from a menu that lives only while it is open.
-    auto* menu = new COptionMenu(CRect(where, CPoint(1, 1)), &listener, 0, nullptr, nullptr,
-                                 kNoDrawStyle | kCheckStyle);
+    auto* menu =
+        new COptionMenu(CRect(where, CPoint(1, 1)), &listener, 0, nullptr, nullptr, kNoDrawStyle | kCheckStyle);
     for (long i = 0; i < static_cast<long>(std::size(kSizeMenuEntries)); ++i) {
         menu->addEntry(kSizeMenuEntries[i]);
         if (kSizeMenuChoices[i] == current) {

@@ -30,8 +30,7 @@ const PixelSurface& CBitmap::picture(const ScaleFactor& scale) const {
     if (!isLoaded()) {
         return emptySurface();
     }
-    const bool fromResource = resourceId != 0 && unscaled == nullptr;
-    if (!scale.isIdentity() && resourceId != 0) {
+    if (resourceId != 0 && !scale.isIdentity()) {
         if (scaledPercent != scale.percent()) {
             scaled = sharedResourcePixels(scaledResourceId(resourceId, scale.percent()));
             scaledPercent = scale.percent();
@@ -40,10 +39,22 @@ const PixelSurface& CBitmap::picture(const ScaleFactor& scale) const {
             return *scaled;
         }
     }
-    if (unscaled == nullptr && fromResource) {
+    if (unscaled == nullptr && resourceId != 0) {
         unscaled = sharedResourcePixels(resourceId);
     }
     return unscaled != nullptr ? *unscaled : emptySurface();
+}
+
+void CBitmap::keepOnlyPictureOf(const ScaleFactor& scale) {
+    if (resourceId == 0) {
+        return; // a made bitmap has its one picture
+    }
+    if (scale.isIdentity()) {
+        scaled.reset();
+        scaledPercent = 0;
+    } else if (scaled != nullptr && scaledPercent == scale.percent()) {
+        unscaled.reset();
+    }
 }
 
 template <typename Copy>
@@ -53,6 +64,9 @@ void CBitmap::drawWith(CDrawContext* context, const CRect& rect, const CPoint& o
     }
     const ScaleFactor& scale = context->getScale();
     const PixelSurface& pixels = picture(scale);
+    // After a change of size the other size's picture is no longer held
+    // (never the one just taken).
+    keepOnlyPictureOf(scale);
     const CRect dest = context->toSurface(rect);
     if (scale.isIdentity() || &pixels != unscaled.get()) {
         copy(pixels, dest, scale.toWindow(offset));

@@ -53,6 +53,8 @@ public:
     const PixelSurface& picture(const ScaleFactor& scale) const;
 
 private:
+    // Lets go of the pictures of other sizes than this one.
+    void keepOnlyPictureOf(const ScaleFactor& scale);
     template <typename Copy>
     void drawWith(CDrawContext* context, const CRect& rect, const CPoint& offset, Copy copy);
 

@@ -106,8 +106,17 @@ void CDrawContext::drawString(const char* string, const CRect& rect, short opaqu
     if (string == nullptr) {
         return;
     }
-    renderText(*surface, toSurface(rect), deviceClip, string, scale.scaleLength(static_cast<CCoord>(fontSize)),
-               fontStyle, fontColor, hAlign);
+    // The renderer keeps one window pixel from the edge for left and right
+    // alignment; the rest of one panel pixel is taken off here.
+    CRect device = toSurface(rect);
+    const CCoord inset = scale.scaleLength(1) - 1;
+    if (hAlign == kLeftText) {
+        device.left += inset;
+    } else if (hAlign == kRightText) {
+        device.right -= inset;
+    }
+    renderText(*surface, device, deviceClip, string, scale.scaleLength(static_cast<CCoord>(fontSize)), fontStyle,
+               fontColor, hAlign);
 }
 
 CCoord CDrawContext::getStringWidth(const char* string) {

@@ -76,7 +76,7 @@ public:
 
     // Logical buttons and modifiers (kLButton, kShift, ...) right now.
     long getMouseButtons();
-    // Pointer position in frame coordinates.
+    // Pointer position in frame coordinates (panel pixels).
     void getMouseLocation(CPoint& where);
 
     void setOffset(const CPoint& newOffset) { offset = newOffset; }

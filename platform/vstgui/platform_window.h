@@ -20,7 +20,7 @@ public:
 
     // True when there is a screen to copy to.
     virtual bool hasScreen() const = 0;
-    // Copies `area` (frame coordinates) of the back buffer to the screen.
+    // Copies `area` (window pixels) of the back buffer to the screen.
     virtual void present(const PixelSurface& backBuffer, const CRect& area) = 0;
     // Delivers pending window events to the frame. While the frame is inside
     // a mouse event (a modal loop), clicks are not delivered again.

@@ -70,4 +70,4 @@ private:
     int value = 100;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -20,7 +20,7 @@ Cache& cache() {
     return shared;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const PixelSurface> sharedResourcePixels(long resourceId) {
     Cache& c = cache();
@@ -49,4 +49,4 @@ std::shared_ptr<const PixelSurface> sharedResourcePixels(long resourceId) {
     return decoded;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

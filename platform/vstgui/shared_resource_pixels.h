@@ -13,4 +13,4 @@ namespace VSTGUI {
 // Null when there is no such resource or it cannot be read.
 std::shared_ptr<const PixelSurface> sharedResourcePixels(long resourceId);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

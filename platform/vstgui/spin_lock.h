@@ -30,4 +30,4 @@ private:
     SpinLock& lock;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

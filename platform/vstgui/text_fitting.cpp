@@ -28,4 +28,4 @@ std::string fitTextToWidth(CDrawContext& context, const std::string& text, CCoor
     return shortened;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

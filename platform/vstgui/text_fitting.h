@@ -16,4 +16,4 @@ constexpr const char* kEllipsis = "...";
 // ellipsis, or nothing, when even that does not fit).
 std::string fitTextToWidth(CDrawContext& context, const std::string& text, CCoord width);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -1,11 +1,13 @@
 // The editor's bitmaps: sizes and frame layouts the controls rely on, and the
 // agreement between the panel and every crop or first frame drawn over it.
 #include "bmp_pixels.h"
+#include "scale_factor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -190,3 +192,52 @@ TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins)
     EXPECT_GE(right, 8);
     EXPECT_LE(std::abs(left - right), 1) << "left margin " << left << ", right margin " << right;
 }
+
+// Every bitmap exists at 150 % and 200 % too, under its number + 20000 and
+// + 40000, cut at the window pixels its control covers at that size, and
+// its first frame is the panel of that size at that place.
+struct SizedResource
+{
+    Resource resource;
+    int percent;
+};
+
+class ScaledBitmapResource : public testing::TestWithParam<SizedResource> {};
+
+TEST_P(ScaledBitmapResource, IsCutAtItsControlsWindowPixelsAndStartsWithThePanelThere)
+{
+    const Resource& r = GetParam().resource;
+    const VSTGUI::ScaleFactor scale(GetParam().percent);
+    const int offset = GetParam().percent == 150 ? 20000 : 40000;
+    const int left = r.panelX < 0 ? 0 : r.panelX, top = r.panelY < 0 ? 0 : r.panelY;
+    const int frameHeight = r.height / r.frames;
+    const int width = scale.toWindow(left + r.width) - scale.toWindow(left);
+    const int scaledFrame = scale.toWindow(top + frameHeight) - scale.toWindow(top);
+    const BmpPixels image(r.id + offset);
+    ASSERT_TRUE(image.valid());
+    EXPECT_EQ(width, image.width());
+    ASSERT_EQ(scaledFrame * r.frames, image.height());
+    if (r.panelX < 0)
+        return;
+    const BmpPixels panel(12128 + offset);
+    ASSERT_TRUE(panel.valid());
+    int differing = 0;
+    for (int y = 0; y < scaledFrame; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += !(image.at(x, y) == panel.at(scale.toWindow(left) + x, scale.toWindow(top) + y));
+    EXPECT_EQ(differing, 0) << "pixels of frame 0 that differ from the panel";
+}
+
+std::vector<SizedResource> everyScaledResource()
+{
+    std::vector<SizedResource> all;
+    for (int percent : {150, 200})
+        for (const Resource& r : kResources)
+            all.push_back({r, percent});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllResources, ScaledBitmapResource, testing::ValuesIn(everyScaledResource()),
+                         [](const testing::TestParamInfo<SizedResource>& info) {
+                             return std::to_string(info.param.resource.id) + "at" + std::to_string(info.param.percent);
+                         });

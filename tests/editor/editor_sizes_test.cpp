@@ -12,6 +12,7 @@
 #include "ctextedit.h"
 #include "editor_size_choice.h"
 #include "scale_factor.h"
+#include "shared_resource_pixels.h"
 #include "size_menu.h"
 
 #include <cstdlib>
@@ -69,7 +70,6 @@ protected:
     void click(CPoint panelPoint, long buttons = kLButton) {
         screen.click(frame()->getScale().toWindow(panelPoint), buttons);
     }
-
 };
 
 // How many window pixels of `area` (panel pixels) differ between the
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(HostFactors, EditorAtEachSize,
 
 TEST_F(SizedEditorTest, ClicksHitTheSameControlsAtTheirScaledPositions) {
     struct Hit {
-        CPoint where; // panel pixels
-        float processSwitch; // the lever's value after the click; -1: not on it
+        CPoint where;         // panel pixels
+        float processSwitch;  // the lever's value after the click; -1: not on it
         bool opensAbout;
     };
     const Hit hits[] = {
@@ -160,9 +160,9 @@ TEST_F(SizedEditorTest, ClicksHitTheSameControlsAtTheirScaledPositions) {
         SCOPED_TRACE(percent);
         openEditor();
         const int program = effect->getCurrentProgramIndex();
-        click(CPoint(290, 292)); // the rocker's right arrow, on the preset bar
+        click(CPoint(290, 292));  // the rocker's right arrow, on the preset bar
         EXPECT_EQ(program + 1, effect->getCurrentProgramIndex());
-        click(CPoint(180, 292)); // the name field
+        click(CPoint(180, 292));  // the name field
         EXPECT_TRUE(editor()->getNameField()->isEditing());
         editor()->close();
     }
@@ -230,7 +230,7 @@ TEST_F(SizedEditorTest, TheUsersChoiceWinsThenTheHostThenTheDesktop) {
 
 TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     openEditor();
-    screen.chooseMenuEntry(2); // "150 %"
+    screen.chooseMenuEntry(2);  // "150 %"
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(150, editor()->getSizeChoice());
     EXPECT_EQ(150, frame()->getScale().percent());
@@ -242,17 +242,33 @@ TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     screen.chooseMenuEntry(3);
     click(CPoint(200, 128), kLButton);
     EXPECT_EQ(150, editor()->getSizeChoice()) << "a left click opens nothing";
-    click(CPoint(85, 85), kRButton); // on the Ratio knob
+    click(CPoint(85, 85), kRButton);  // on the Ratio knob
     EXPECT_EQ(150, editor()->getSizeChoice()) << "nor does a right click on a control";
 
     screen.chooseMenuEntry(-1);
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(150, editor()->getSizeChoice()) << "closed without a choice";
-    screen.chooseMenuEntry(0); // "Automatic"
+    screen.chooseMenuEntry(0);  // "Automatic"
     click(CPoint(200, 128), kRButton);
     EXPECT_EQ(0, editor()->getSizeChoice());
     EXPECT_EQ(100, frame()->getScale().percent());
     EXPECT_STREQ("Automatic", kSizeMenuEntries[0]);
+}
+
+TEST_F(SizedEditorTest, ASizeChangeLetsGoOfThePicturesOfTheOldSize) {
+    const auto held = [](long id) { return sharedResourcePixels(id).use_count() - 1; };
+    openEditor();
+    EXPECT_GT(held(12177), 0);
+    editor()->setSizeChoice(200);
+    screen.snapshot();
+    EXPECT_EQ(0, held(12177)) << "the 100 % strip";
+    EXPECT_GT(held(12177 + 40000), 0) << "the 200 % strip";
+    editor()->setSizeChoice(150);
+    screen.snapshot();
+    EXPECT_EQ(0, held(12177 + 40000));
+    EXPECT_GT(held(12177 + 20000), 0);
+    editor()->close();
+    EXPECT_EQ(0, held(12177 + 20000));
 }
 
 TEST_F(SizedEditorTest, TheNeedleIsAsWideAndAsLongAtEverySize) {
@@ -260,7 +276,7 @@ TEST_F(SizedEditorTest, TheNeedleIsAsWideAndAsLongAtEverySize) {
         SCOPED_TRACE(percent);
         editor()->setSizeChoice(percent);
         openEditor();
-        editor()->getGainMeter()->setValue(0.5f); // upright
+        editor()->getGainMeter()->setValue(0.5f);  // upright
         const PixelSurface& shown = screen.snapshot();
         const ScaleFactor scale(percent);
         // a row across the needle's middle: as many needle pixels as two panel pixels are wide

@@ -90,6 +90,84 @@ std::vector<HostCall> edits(const std::vector<HostCall>& calls) {
     return result;
 }
 
+// The host's idle timer while the user acts on a thread of their own (the
+// actions set `done` at their end), then a few idle calls more.
+void idleWhileTheUserActs(AEffect* effect, const std::function<void(std::atomic<bool>&)>& actions) {
+    std::atomic<bool> done{false};
+    std::thread user(actions, std::ref(done));
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (!done && Clock::now() < limit) {
+        effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    user.join();
+    for (int i = 0; i < 5; ++i) {
+        effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.0f);
+    }
+}
+
+// The host's window, mapped, of this size.
+Window hostWindowOf(Display* display, unsigned width, unsigned height) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+// A new effect from the built module through its entry, as a host makes one.
+AEffect* effectFromModule() {
+    void* library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        ADD_FAILURE() << dlerror();
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
+    return entry != nullptr ? entry(RecordingHost::callback) : nullptr;
+}
+
+// The editor's window: the host window's only child.
+Window onlyChild(Display* display, Window parent) {
+    Window root = 0, grandParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, parent, &root, &grandParent, &children, &count);
+    const Window child = count == 1 ? children[0] : 0;
+    XFree(children);
+    return child;
+}
+
+// How many pixels of the window differ from `reference`'s editor opened
+// headless at `percent` (-1 when the window cannot be read); the headless
+// picture also goes to `png` when one is named.
+long pixelsDifferingFromHeadless(Display* display, Window window, AutoComp& reference, int percent,
+                                 const char* png = nullptr) {
+    VSTGUI::HeadlessHost headless;
+    auto* referenceEditor = static_cast<ADEditor*>(reference.getEditor());
+    referenceEditor->setSizeChoice(percent, false);
+    if (!referenceEditor->open(headless.window())) {
+        return -1;
+    }
+    referenceEditor->idle();
+    const VSTGUI::PixelSurface& expected = headless.snapshot();
+    if (png != nullptr) {
+        headless.writePng(png);
+    }
+    XImage* shot = XGetImage(display, window, 0, 0, static_cast<unsigned>(expected.width()),
+                             static_cast<unsigned>(expected.height()), AllPlanes, ZPixmap);
+    long differing = -1;
+    if (shot != nullptr) {
+        differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                differing += (XGetPixel(shot, x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(shot);
+    }
+    referenceEditor->close();
+    return differing;
+}
+
 }  // namespace
 
 TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadlessPicture) {
@@ -99,17 +177,10 @@ TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadl
 
     Display* display = XOpenDisplay(server.displayName().c_str());
     ASSERT_NE(nullptr, display);
-    const Window hostWindow =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 309, 0, 0, 0);
-    XMapWindow(display, hostWindow);
-    XSync(display, False);
+    const Window hostWindow = hostWindowOf(display, 400, 309);
 
     RecordingHost host;
-    void* library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, library) << dlerror();
-    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
-    ASSERT_NE(nullptr, entry);
-    AEffect* effect = entry(RecordingHost::callback);
+    AEffect* effect = effectFromModule();
     ASSERT_NE(nullptr, effect);
     const auto dispatch = [&](VstInt32 opcode, void* ptr = nullptr) {
         return effect->dispatcher(effect, opcode, 0, 0, ptr, 0.0f);
@@ -118,18 +189,7 @@ TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadl
     ASSERT_EQ(1, dispatch(effEditOpen, reinterpret_cast<void*>(hostWindow)));
     host.calls.clear();
 
-    // The host's idle timer, while the user acts.
-    std::atomic<bool> done{false};
-    std::thread user(userActions, server.displayName(), std::ref(done));
-    const auto limit = Clock::now() + std::chrono::seconds(30);
-    while (!done && Clock::now() < limit) {
-        dispatch(effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    user.join();
-    for (int i = 0; i < 5; ++i) {
-        dispatch(effEditIdle);
-    }
+    idleWhileTheUserActs(effect, [&](std::atomic<bool>& done) { userActions(server.displayName(), done); });
 
     // The drag: one gesture on parameter 5 that moved it, every value on a frame.
     const auto told = edits(host.calls);
@@ -171,34 +231,12 @@ TEST(EditorOnX11, PointerDragsTheKnobPressesTheRockerAndTheWindowMatchesTheHeadl
     EXPECT_STREQ("Default", name);
 
     // The window's pixels against the same state rendered headless.
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, hostWindow, &root, &parent, &children, &count);
-    ASSERT_EQ(1u, count);
-    const Window editorWindow = children[0];
-    XFree(children);
-    XImage* shot = XGetImage(display, editorWindow, 0, 0, 400, 309, AllPlanes, ZPixmap);
-    ASSERT_NE(nullptr, shot);
-
+    const Window editorWindow = onlyChild(display, hostWindow);
+    ASSERT_NE(0u, editorWindow);
     AutoComp reference(RecordingHost::callback);
     reference.selectProgram(1);
-    VSTGUI::HeadlessHost headless;
-    auto* referenceEditor = static_cast<ADEditor*>(reference.getEditor());
-    ASSERT_TRUE(referenceEditor->open(headless.window()));
-    referenceEditor->idle();
-    const VSTGUI::PixelSurface& expected = headless.snapshot();
-    headless.writePng("editor-headless.png");
-
-    long differing = 0;
-    for (int y = 0; y < 309; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            differing += (XGetPixel(shot, x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-        }
-    }
-    EXPECT_EQ(0, differing) << "pixels differ between the X11 window and the headless rendering";
-    XDestroyImage(shot);
-    referenceEditor->close();
+    EXPECT_EQ(0, pixelsDifferingFromHeadless(display, editorWindow, reference, 100, "editor-headless.png"))
+        << "pixels differ between the X11 window and the headless rendering";
 
     dispatch(effEditClose);
     dispatch(effClose);
@@ -247,15 +285,10 @@ TEST(EditorOnX11, HostScaleFactorSizesTheWindowAndTheDragKeepsItsFeel) {
     setenv("DISPLAY", server.displayName().c_str(), 1);
     Display* display = XOpenDisplay(server.displayName().c_str());
     ASSERT_NE(nullptr, display);
-    const Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 618, 0, 0, 0);
-    XMapWindow(display, hostWindow);
-    XSync(display, False);
+    const Window hostWindow = hostWindowOf(display, 800, 618);
 
     RecordingHost host;
-    void* library = dlopen(QUORVAL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, library) << dlerror();
-    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
-    AEffect* effect = entry(RecordingHost::callback);
+    AEffect* effect = effectFromModule();
     ASSERT_NE(nullptr, effect);
     const auto dispatch = [&](VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                               float opt = 0.0f) { return effect->dispatcher(effect, opcode, index, value, ptr, opt); };
@@ -272,52 +305,23 @@ TEST(EditorOnX11, HostScaleFactorSizesTheWindowAndTheDragKeepsItsFeel) {
     EXPECT_EQ(1, dispatch(effCanDo, 0, 0, const_cast<char*>("supportsViewDpiScaling")));
     ASSERT_EQ(1, dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(hostWindow)));
 
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, hostWindow, &root, &parent, &children, &count);
-    ASSERT_EQ(1u, count);
-    const Window editorWindow = children[0];
-    XFree(children);
+    const Window editorWindow = onlyChild(display, hostWindow);
+    ASSERT_NE(0u, editorWindow);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, editorWindow, &attributes);
     EXPECT_EQ(800, attributes.width);
     EXPECT_EQ(618, attributes.height);
 
     const float before = effect->getParameter(effect, 5);
-    std::atomic<bool> done{false};
-    std::thread user(dragOnDisplay, server.displayName(), 400, 400, 280, std::ref(done));
-    const auto limit = Clock::now() + std::chrono::seconds(30);
-    while (!done && Clock::now() < limit) {
-        dispatch(effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    user.join();
-    for (int i = 0; i < 5; ++i) {
-        dispatch(effEditIdle);
-    }
+    idleWhileTheUserActs(effect,
+                         [&](std::atomic<bool>& done) { dragOnDisplay(server.displayName(), 400, 400, 280, done); });
     // 60 panel pixels up at 1000 x 0.5 pixels per range: 0.24 of the range, on the knob's 1/40 steps
     EXPECT_FLOAT_EQ(std::round((before + 0.24f) * 40.0f) / 40.0f, effect->getParameter(effect, 5));
 
     AutoComp reference(RecordingHost::callback);
     reference.setParameter(5, effect->getParameter(effect, 5));
-    VSTGUI::HeadlessHost headless;
-    auto* referenceEditor = static_cast<ADEditor*>(reference.getEditor());
-    referenceEditor->setSizeChoice(200, false);
-    ASSERT_TRUE(referenceEditor->open(headless.window()));
-    referenceEditor->idle();
-    const VSTGUI::PixelSurface& expected = headless.snapshot();
-    XImage* shot = XGetImage(display, editorWindow, 0, 0, 800, 618, AllPlanes, ZPixmap);
-    ASSERT_NE(nullptr, shot);
-    long differing = 0;
-    for (int y = 0; y < 618; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            differing += (XGetPixel(shot, x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-        }
-    }
-    EXPECT_EQ(0, differing) << "pixels differ between the X11 window and the headless rendering at 200 %";
-    XDestroyImage(shot);
-    referenceEditor->close();
+    EXPECT_EQ(0, pixelsDifferingFromHeadless(display, editorWindow, reference, 200))
+        << "pixels differ between the X11 window and the headless rendering at 200 %";
 
     host.calls.clear();
     EXPECT_EQ(1, sendScale(1.5f));

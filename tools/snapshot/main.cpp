@@ -37,10 +37,9 @@ const char* const kUsage =
     "  about=1        shows the about screen on top\n"
     "  size=P         the editor's size in per cent: 100 (the default), 150 or 200\n";
 
-struct Setting
-{
+struct Setting {
     const char* name;
-    long parameter; // -1: no parameter
+    long parameter;  // -1: no parameter
 };
 
 constexpr Setting kSettings[] = {
@@ -49,20 +48,17 @@ constexpr Setting kSettings[] = {
     {"program", -1}, {"about", -1}, {"size", -1},
 };
 
-VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
-{
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
-struct Request
-{
+struct Request {
     std::string output;
     std::vector<std::pair<const Setting*, float>> values;
 };
 
 // nullopt with a message for anything that is not understood.
-std::optional<Request> parse(int argc, char** argv, std::string& error)
-{
+std::optional<Request> parse(int argc, char** argv, std::string& error) {
     Request request;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -100,10 +96,9 @@ std::optional<Request> parse(int argc, char** argv, std::string& error)
     return request;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
@@ -136,7 +131,7 @@ int main(int argc, char** argv)
     }
     HeadlessHost host;
     if (editor != nullptr)
-        editor->setSizeChoice(size, false); // for this picture only, not the user's choice
+        editor->setSizeChoice(size, false);  // for this picture only, not the user's choice
     if (editor == nullptr || !editor->open(host.window())) {
         std::fprintf(stderr, "quorval-snapshot: the editor cannot open (are its bitmaps built in?)\n");
         return 1;
@@ -146,7 +141,7 @@ int main(int argc, char** argv)
         if (std::strcmp(setting->name, "meter") == 0 && editor->getGainMeter() != nullptr)
             editor->getGainMeter()->setValue(value > 1.0f ? 1.0f : value);
         if (std::strcmp(setting->name, "about") == 0 && value != 0.0f)
-            host.click(editor->getScale().toWindow(CPoint(200, 34))); // on the title
+            host.click(editor->getScale().toWindow(CPoint(200, 34)));  // on the title
     }
     const bool written = host.writePng(request->output);
     editor->close();

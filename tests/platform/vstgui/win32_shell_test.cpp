@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "gui_test_support.h"
+#include "platform_window.h"
 
 namespace {
 
@@ -185,6 +186,33 @@ TEST_F(Win32Shell, WindowShowsThePixelsOfTheHeadlessRendering) {
     DeleteDC(memory);
     ReleaseDC(child, windowDc);
     EXPECT_EQ(differing, 0);
+}
+
+// At 200 % the child window is twice the panel's size, a click in window
+// pixels reaches the view at its panel pixel, and a new size resizes the window.
+TEST_F(Win32Shell, ScaledFrameSizesItsWindowAndMapsClicksToPanelPixels) {
+    CFrame frame(CRect(0, 0, 200, 100), host, nullptr, ScaleFactor(200));
+    ASSERT_TRUE(frame.hasScreen());
+    ProbeView* probe = populate(frame);
+    frame.idle();
+    HWND child = GetWindow(host, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    RECT client{};
+    GetClientRect(child, &client);
+    EXPECT_EQ(400, client.right);
+    EXPECT_EQ(200, client.bottom);
+
+    SendMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(61, 81));
+    EXPECT_EQ(probe->clicks, 1);
+    EXPECT_EQ(probe->lastClick, CPoint(30, 40));
+    SendMessageA(child, WM_LBUTTONUP, 0, MAKELPARAM(61, 81));
+
+    frame.setScale(ScaleFactor(150));
+    GetClientRect(child, &client);
+    EXPECT_EQ(300, client.right);
+    EXPECT_EQ(150, client.bottom);
+    EXPECT_EQ(300, frame.getSurface().width());
+    EXPECT_GT(desktopScaleFactor(host), 0.0) << "the window's DPI, or the screen's";
 }
 
 TEST(Win32ShellParent, NoWindowGivesAFrameWithoutScreen) {
