@@ -5,8 +5,10 @@
 // theirs; last, the floor (the envelope's recursion alone) and our distance
 // to it. With --compare, a second build of the plug-in (an older one, say)
 // takes its turns beside the first, and the cost of the first is printed as a
-// ratio to the second's for every cell.
-// Usage: quorval-bench [--plugin PATH] [--compare PATH] [--seconds S] [--passes N]
+// ratio to the second's for every cell. With --alone, each plug-in and entry
+// is timed on its own, all its passes one after the other on a cache it has
+// to itself, instead of taking turns with the others.
+// Usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]
 #include "figure_rows.h"
 #include "frame_cost.h"
 #include "host_error.h"
@@ -60,6 +62,7 @@ std::vector<Column> allColumns() {
 struct Settings {
     std::string plugin = QUORVAL_DEFAULT_PLUGIN;
     std::string compared;  // another build of ours, or empty
+    bool alone = false;    // each contender timed on its own, not in turns
     // Many passes: for each block the best of them is the one least
     // disturbed by whatever else the machine was doing.
     double seconds = 1.0;
@@ -75,12 +78,14 @@ Settings parseSettings(int argc, char** argv) {
             settings.plugin = argv[++i];
         } else if (argument == "--compare" && hasValue) {
             settings.compared = argv[++i];
+        } else if (argument == "--alone") {
+            settings.alone = true;
         } else if (argument == "--seconds" && hasValue) {
             settings.seconds = std::atof(argv[++i]);
         } else if (argument == "--passes" && hasValue) {
             settings.passes = std::atoi(argv[++i]);
         } else {
-            throw HostError("usage: quorval-bench [--plugin PATH] [--compare PATH] [--seconds S] [--passes N]");
+            throw HostError("usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]");
         }
     }
     if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 ||
@@ -181,10 +186,23 @@ std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std:
         }
         const std::size_t frames = signals.at(columns[first].sampleRate).frames();
         const std::size_t turns = (frames + kTurnFrames - 1) / kTurnFrames;
-        for (int pass = 0; pass < settings.passes; ++pass) {
-            for (std::size_t turn = 0; turn < turns; ++turn) {
-                for (const Timed& entry : timed) {
-                    entry.cost->timeBlocks(turn * entry.blocksPerTurn, entry.blocksPerTurn);
+        auto timeTurn = [&](const Timed& entry, std::size_t turn) {
+            entry.cost->timeBlocks(turn * entry.blocksPerTurn, entry.blocksPerTurn);
+        };
+        if (settings.alone) {
+            for (const Timed& entry : timed) {
+                for (int pass = 0; pass < settings.passes; ++pass) {
+                    for (std::size_t turn = 0; turn < turns; ++turn) {
+                        timeTurn(entry, turn);
+                    }
+                }
+            }
+        } else {
+            for (int pass = 0; pass < settings.passes; ++pass) {
+                for (std::size_t turn = 0; turn < turns; ++turn) {
+                    for (const Timed& entry : timed) {
+                        timeTurn(entry, turn);
+                    }
                 }
             }
         }
@@ -227,6 +245,8 @@ int run(const Settings& settings) {
     }
     std::printf("ns per stereo frame, each block the best of %d passes, over %.1f s of a drum and bass test signal\n",
                 settings.passes, settings.seconds);
+    std::printf("%s\n", settings.alone ? "each plug-in and entry timed alone, on a warm cache of its own"
+                                       : "the plug-ins and entries taking turns a few thousand frames at a time");
     std::printf("processor: %s\n\n", processorName().c_str());
 
     std::vector<std::unique_ptr<PluginInstance>> instances;  // owns every instance

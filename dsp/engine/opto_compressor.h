@@ -97,7 +97,9 @@ public:
     // must point at `frames` samples. Instantiated for float and double only;
     // both compute in double and agree before the final rounding of the
     // float path. Off copies the input exactly and only lets the meter glide
-    // back to 1.0; the detector, gains and noise stand still.
+    // back to 1.0; the detector, gains and noise stand still. A compressing
+    // block takes a NaN or infinite input sample as silence and holds finite
+    // ones to +-1000, so no input can make its state or output non-finite.
     template <typename Sample>
     void processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
 

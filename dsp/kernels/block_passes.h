@@ -6,6 +6,7 @@
 // are the model's (detector.h, gain_curves.h, valve.h).
 
 #include <cmath>
+#include <type_traits>
 
 #include "block_kernels.h"
 #include "block_scratch.h"
@@ -279,14 +280,19 @@ inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& ce
     e.storeTo(cell, frames);
 }
 
+// The gains of one group of lanes from the envelope, by the curve of Ratio step Step.
 template <typename V, int Step>
-inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
-                                  SmootherState& meter, bool meterToo)
+[[gnu::always_inline]] inline void gainCurveGroup(BlockScratch& s, int group)
 {
-    // The curve first, over groups that do not wait for each other...
-    for (int group = 0; group < frames; group += V::kWidth)
-        gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
-    // ...then the outputs, while the meter's recursion runs through the gains.
+    gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
+}
+
+// The outputs from the gains, while the meter's recursion (with `meterToo`)
+// runs through them.
+template <typename V>
+inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
+                            SmootherState& meter, bool meterToo)
+{
     SmootherState m = meter;
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
@@ -330,20 +336,34 @@ inline void gainOutputAndMeterFor(BlockScratch& s, int frames, bool valve, doubl
     meter = m;
 }
 
+// f(std::integral_constant<int, step>) for Ratio steps 0..6, so that each
+// step's curve is compiled on its own; -1 (no curve) for any other step.
+template <typename F>
+inline void withRatioStep(int step, F&& f)
+{
+    switch (step) {
+    case 0: f(std::integral_constant<int, 0>{}); break;
+    case 1: f(std::integral_constant<int, 1>{}); break;
+    case 2: f(std::integral_constant<int, 2>{}); break;
+    case 3: f(std::integral_constant<int, 3>{}); break;
+    case 4: f(std::integral_constant<int, 4>{}); break;
+    case 5: f(std::integral_constant<int, 5>{}); break;
+    case 6: f(std::integral_constant<int, 6>{}); break;
+    default: f(std::integral_constant<int, -1>{}); break;
+    }
+}
+
+// The curve first, over groups that do not wait for each other, then the
+// outputs (and the meter).
 template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
                                    SmootherState& meter, bool meterToo)
 {
-    switch (step) {
-    case 0: gainOutputAndMeterFor<V, 0>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 1: gainOutputAndMeterFor<V, 1>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 2: gainOutputAndMeterFor<V, 2>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 3: gainOutputAndMeterFor<V, 3>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 4: gainOutputAndMeterFor<V, 4>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 5: gainOutputAndMeterFor<V, 5>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    case 6: gainOutputAndMeterFor<V, 6>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    default: gainOutputAndMeterFor<V, -1>(s, frames, valve, ceiling, drive, meter, meterToo); break;
-    }
+    withRatioStep(step, [&](auto Step) {
+        for (int group = 0; group < frames; group += V::kWidth)
+            gainCurveGroup<V, Step.value>(s, group);
+    });
+    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo);
 }
 
 }  // namespace
