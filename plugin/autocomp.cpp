@@ -49,7 +49,9 @@ AutoComp::~AutoComp() = default;
 
 void AutoComp::suspend() {
     engine.suspend();
-    if (editor != nullptr) {
+    // From another thread the needle is left alone: the next idle shows the
+    // rested engine's gain of 1, no reduction.
+    if (editor != nullptr && std::this_thread::get_id() == editorThread.load(std::memory_order_relaxed)) {
         static_cast<ADEditor*>(editor)->resetMeter();
     }
 }

@@ -98,7 +98,11 @@ TEST_F(ThreeThreads, AudioAutomationAndUserInterfaceRunSideBySide) {
             if (!std::isfinite(fol[0]) || !std::isfinite(dor[kFrames - 1])) {
                 badValues.fetch_add(1);
             }
-            blocks.fetch_add(1);
+            if (blocks.fetch_add(1) % 64 == 63) {
+                // Some hosts switch processing off and on from their audio thread.
+                e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+                e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+            }
         }
     });
 
