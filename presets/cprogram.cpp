@@ -34,6 +34,9 @@ void CProgram::setName(const char* newName) {
     for (std::size_t length = 0; newName != nullptr && length < kNameLength && newName[length] != 0; ++length) {
         cut[length] = newName[length];
     }
+    while (waitingReaders.load(kRelaxed) != 0) {
+        std::this_thread::yield();
+    }
     unsigned version = nameVersion.load(kRelaxed);
     while ((version & 1u) != 0 ||
            !nameVersion.compare_exchange_weak(version, version + 1, std::memory_order_acquire, kRelaxed)) {
@@ -47,16 +50,25 @@ void CProgram::setName(const char* newName) {
 }
 
 CProgram::Name CProgram::name() const {
+    constexpr int kMissesBeforeWaiting = 8;
     Name copy;
-    for (;;) {
+    bool waiting = false;
+    for (int misses = 0;; ++misses) {
         const unsigned before = nameVersion.load(std::memory_order_acquire);
         if ((before & 1u) == 0) {
             for (std::size_t i = 0; i < copy.text.size(); ++i) {
                 copy.text[i] = nameField[i].load(std::memory_order_acquire);
             }
             if (nameVersion.load(kRelaxed) == before) {
+                if (waiting) {
+                    waitingReaders.fetch_sub(1, kRelaxed);
+                }
                 return copy;
             }
+        }
+        if (!waiting && misses >= kMissesBeforeWaiting) {
+            waitingReaders.fetch_add(1, kRelaxed);
+            waiting = true;
         }
         std::this_thread::yield();
     }

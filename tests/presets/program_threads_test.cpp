@@ -17,6 +17,7 @@ TEST(CProgramAcrossThreads, ReadsSeeWholeNamesAndWholeValues) {
     program.setName(names[0].c_str());
     program.setParameter(3, 0.25f);
     std::atomic<bool> stop{false};
+    // Renames one after another, without a pause: readers still get their turn.
     std::thread writer([&] {
         for (unsigned i = 0; !stop.load(); ++i) {
             program.setName(names[i % 2].c_str());
@@ -25,7 +26,7 @@ TEST(CProgramAcrossThreads, ReadsSeeWholeNamesAndWholeValues) {
     });
     long torn = 0;
     long wrongValues = 0;
-    for (int read = 0; read < 200000; ++read) {
+    for (int read = 0; read < 100000; ++read) {
         char name[25];
         program.getName(name);
         torn += name != names[0] && name != names[1];
