@@ -49,7 +49,9 @@ AutoComp::~AutoComp() = default;
 
 void AutoComp::suspend() {
     engine.suspend();
-    if (editor != nullptr) {
+    // From another thread the needle is left alone: the next idle shows the
+    // rested engine's gain of 1, no reduction.
+    if (editor != nullptr && std::this_thread::get_id() == editorThread.load(std::memory_order_relaxed)) {
         static_cast<ADEditor*>(editor)->resetMeter();
     }
 }
@@ -95,10 +97,37 @@ void AutoComp::setParameter(VstInt32 index, float value) {
     }
 
     writeThrough(index, value);
+    showInEditor(index, value);
+}
 
-    if (editor != nullptr) {
-        static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
+void AutoComp::showInEditor(VstInt32 index, float value) {
+    if (editor == nullptr) {
+        return;
     }
+    if (std::this_thread::get_id() == editorThread.load(std::memory_order_relaxed)) {
+        static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
+    } else {
+        pendingEditorChanges.fetch_or(std::uint32_t{1} << index, std::memory_order_relaxed);
+    }
+}
+
+void AutoComp::showPendingInEditor() {
+    const std::uint32_t pending = pendingEditorChanges.exchange(0, std::memory_order_relaxed);
+    for (int i = 0; i < kNumParameters; ++i) {
+        if ((pending & (std::uint32_t{1} << i)) != 0 && editor != nullptr) {
+            static_cast<AEffGUIEditor*>(editor)->setParameter(i, getParameter(i));
+        }
+    }
+}
+
+VstIntPtr AutoComp::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+    if (opcode == effEditOpen || opcode == effEditIdle) {
+        editorThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+    if (opcode == effEditIdle) {
+        showPendingInEditor();
+    }
+    return CPresetSystemEffect::dispatcher(opcode, index, value, ptr, opt);
 }
 
 float AutoComp::getParameter(VstInt32 index) {

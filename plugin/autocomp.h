@@ -9,11 +9,17 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <thread>
 
 class AutoComp : public CPresetSystemEffect, public MeterGainSource {
 public:
     explicit AutoComp(audioMasterCallback audioMaster);
     ~AutoComp() override;
+
+    // Notes the user-interface thread at effEditOpen and effEditIdle, and at
+    // every idle first shows the parameter changes other threads made.
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     // Engine state
     void suspend() override;
@@ -86,6 +92,15 @@ private:
     bool route(Sample** inputs, Sample** outputs, VstInt32 sampleFrames, Routing<Sample>& routing);
     template <typename Sample>
     void processBlock(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
+
+    // The editor's controls belong to the user-interface thread: a change
+    // made there moves its control at once, one from any other thread (the
+    // host's automation, the audio thread) is noted and shown at the next
+    // idle.
+    void showInEditor(VstInt32 index, float value);
+    void showPendingInEditor();
+    std::atomic<std::thread::id> editorThread{std::this_thread::get_id()};
+    std::atomic<std::uint32_t> pendingEditorChanges{0};
 
     std::atomic<bool> stereoIn{true};
     std::atomic<bool> stereoOut{true};

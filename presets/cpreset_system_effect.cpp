@@ -14,8 +14,6 @@ CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
     if (programs) {
         loadFactoryPrograms();
     }
-    currentProgramIndex = 0;
-    programSwitching = false;
 }
 
 CPresetSystemEffect::~CPresetSystemEffect() {
@@ -33,6 +31,10 @@ CProgram* CPresetSystemEffect::getProgramAt(int index) {
     return &programs[static_cast<std::size_t>(index)];
 }
 
+CProgram& CPresetSystemEffect::selectedProgram() {
+    return programs[static_cast<std::size_t>(currentProgramIndex.load(std::memory_order_relaxed))];
+}
+
 void CPresetSystemEffect::loadFactoryPrograms() {
     if (!programs) {
         return;
@@ -43,10 +45,11 @@ void CPresetSystemEffect::loadFactoryPrograms() {
 }
 
 void CPresetSystemEffect::writeThrough(VstInt32 index, float value) {
-    if (!programs || index < 0 || index >= quorval::kNumParameters || programSwitching) {
+    if (!programs || index < 0 || index >= quorval::kNumParameters ||
+        programSwitching.load(std::memory_order_relaxed)) {
         return;
     }
-    programs[static_cast<std::size_t>(currentProgramIndex)].setParameter(index, value);
+    selectedProgram().setParameter(index, value);
     programs[0].setParameter(index, value);
 }
 
@@ -88,7 +91,7 @@ void CPresetSystemEffect::setCurrentProgramName(const char* name) {
     char cut[CProgram::kNameLength + 1] = {};
     vstCopyString(cut, name, CProgram::kNameLength);
     if (programs) {
-        programs[static_cast<std::size_t>(currentProgramIndex)].setName(cut);
+        selectedProgram().setName(cut);
         programs[0].setName(cut);
     }
     if (programNameView != nullptr) {
@@ -98,7 +101,7 @@ void CPresetSystemEffect::setCurrentProgramName(const char* name) {
 
 void CPresetSystemEffect::renameCurrentProgram(const char* name) {
     if (programs) {
-        programs[static_cast<std::size_t>(currentProgramIndex)].setName(name);
+        selectedProgram().setName(name);
         programs[0].setName(name);
     }
     updateDisplay();
@@ -109,8 +112,8 @@ void CPresetSystemEffect::selectProgram(int index) {
     if (source == nullptr) {
         return;
     }
-    programSwitching = true;
-    currentProgramIndex = index;
+    programSwitching.store(true, std::memory_order_relaxed);
+    currentProgramIndex.store(index, std::memory_order_relaxed);
     for (int i = 0; i < quorval::kNumParameters; ++i) {
         setParameterNotify(i, source->getParameter(i));
         programs[0].setParameter(i, source->getParameter(i));
@@ -118,7 +121,7 @@ void CPresetSystemEffect::selectProgram(int index) {
     char name[CProgram::kNameLength + 1];
     source->getName(name);
     programs[0].setName(name);
-    programSwitching = false;
+    programSwitching.store(false, std::memory_order_relaxed);
     updateDisplay();
 }
 

@@ -8,6 +8,7 @@
 #include "cprogram.h"
 #include "parameter_index.h"
 
+#include <atomic>
 #include <memory>
 
 class ProgramNameView;
@@ -30,7 +31,7 @@ public:
                          float opt) override;
 
     // Own operations
-    virtual int getCurrentProgramIndex() const { return currentProgramIndex; }
+    virtual int getCurrentProgramIndex() const { return currentProgramIndex.load(std::memory_order_relaxed); }
     virtual void setCurrentProgramName(const char* name);
     virtual void renameCurrentProgram(const char* name);
     virtual void selectProgram(int index);
@@ -69,10 +70,14 @@ protected:
     // The write-through of every parameter change; no-op while a program is
     // being selected or without a table.
     void writeThrough(VstInt32 index, float value);
+    // The program at currentProgramIndex; only with a table.
+    CProgram& selectedProgram();
 
     std::unique_ptr<CProgram[]> programs;
-    int currentProgramIndex = 0;
-    bool programSwitching = false;
+    // Written by the user-interface thread, read by whichever thread sets a
+    // parameter.
+    std::atomic<int> currentProgramIndex{0};
+    std::atomic<bool> programSwitching{false};
 
 private:
     ProgramNameView* programNameView = nullptr;

@@ -1,17 +1,35 @@
 // One program: a name of at most 24 characters and the twelve normalised
 // parameter values.
+//
+// Programs are read and written from several threads at once (the host's
+// automation writes values through while the user-interface thread selects
+// and renames programs), so every value is a relaxed atomic, and a name is
+// always read whole: a reader that meets a name being written reads again
+// (and after a few misses holds new renames back until it has read one), and
+// writers take turns. Only names ever wait, and the audio thread never
+// touches a program.
 #pragma once
 
 #include "parameter_index.h"
 
 #include <array>
+#include <atomic>
 
 class CProgram {
 public:
     static constexpr int kNameLength = 24;
 
+    // A copy of a name, as one setName left it.
+    struct Name {
+        std::array<char, kNameLength + 1> text{};
+        operator const char*() const { return text.data(); }
+    };
+
     CProgram();
     virtual ~CProgram() = default;
+    // Copies the name and the values as they are at that moment.
+    CProgram(const CProgram& other);
+    CProgram& operator=(const CProgram& other);
 
     // Cuts the name to its first 24 characters; the stored name is always terminated.
     virtual void setName(const char* newName);
@@ -23,9 +41,13 @@ public:
     // The stored value, or -1 for an index outside 0..11.
     virtual float getParameter(int index) const;
 
-    const char* name() const { return nameField.data(); }
+    Name name() const;
 
 private:
-    std::array<char, kNameLength + 1> nameField{};
-    std::array<float, quorval::kNumParameters> values{};
+    // Odd while a writer is at work on the name.
+    mutable std::atomic<unsigned> nameVersion{0};
+    // Readers that missed the name several times; renames wait for them.
+    mutable std::atomic<unsigned> waitingReaders{0};
+    std::array<std::atomic<char>, kNameLength + 1> nameField{};
+    std::array<std::atomic<float>, quorval::kNumParameters> values;
 };

@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    std::string nameOf(int program) { return effect->getProgramAt(program)->name(); }
+    std::string nameOf(int program) { return std::string(effect->getProgramAt(program)->name()); }
 
     // The automation calls since the last clear, and whether one display
     // refresh came after them and nothing else.
