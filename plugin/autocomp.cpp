@@ -127,6 +127,9 @@ VstIntPtr AutoComp::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     if (opcode == effEditIdle) {
         showPendingInEditor();
     }
+    if (opcode == effVendorSpecific && index == kVendorRequestId && value == kVendorGetMeterGain) {
+        return answerMeterRequest(ptr);
+    }
     return CPresetSystemEffect::dispatcher(opcode, index, value, ptr, opt);
 }
 

@@ -56,8 +56,9 @@ public:
     VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
 
     // Our vendor request for the meter gain, for command-line hosts that
-    // report gain reduction (meter_request.cpp); everything else goes on.
-    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+    // report gain reduction (meter_request.cpp): writes the gain into the
+    // double at ptr.
+    VstIntPtr answerMeterRequest(void* ptr) const;
 
     // The smoothed gain the meter shows; 1.0 means no reduction.
     double getMeterGain() const override { return engine.getMeterGain(); }

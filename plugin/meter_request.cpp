@@ -4,14 +4,11 @@
 
 #include <cstring>
 
-VstIntPtr AutoComp::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-    if (opcode == effVendorSpecific && index == kVendorRequestId && value == kVendorGetMeterGain) {
-        if (ptr == nullptr) {
-            return 0;
-        }
-        const double gain = getMeterGain();
-        std::memcpy(ptr, &gain, sizeof gain);  // the host's double need not be aligned
-        return 1;
+VstIntPtr AutoComp::answerMeterRequest(void* ptr) const {
+    if (ptr == nullptr) {
+        return 0;
     }
-    return CPresetSystemEffect::dispatcher(opcode, index, value, ptr, opt);
+    const double gain = getMeterGain();
+    std::memcpy(ptr, &gain, sizeof gain);  // the host's double need not be aligned
+    return 1;
 }

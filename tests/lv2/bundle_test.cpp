@@ -268,7 +268,7 @@ TEST_F(Bundle, TheLibraryProgramsArePresetsWithTheVstBuildsNamesAndValues) {
     const char* const ratioTexts[] = {"1.2:1", "1.5:1", "2:1", "3:1", "4:1", "6:1", "10:1"};
     for (int program = 1; program < CPresetSystemEffect::kNumPrograms; ++program) {
         effect.selectProgram(program);
-        const std::string name = effect.getProgramAt(program)->name();
+        const std::string name(effect.getProgramAt(program)->name());
         SCOPED_TRACE(name);
         ASSERT_EQ(presets.count(name), 1u);
         const std::map<std::string, float>& values = presets[name];
