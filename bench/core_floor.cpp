@@ -19,8 +19,7 @@
 namespace {
 
 // The whole engine, float entry, 512-frame blocks.
-double engineNanoseconds(const StereoSignal& signal, int mode, double drive, double timeConstant, int passes)
-{
+double engineNanoseconds(const StereoSignal& signal, int mode, double drive, double timeConstant, int passes) {
     const std::vector<float> left(signal.left.begin(), signal.left.end());
     const std::vector<float> right(signal.right.begin(), signal.right.end());
     std::vector<float> outL(512), outR(512);
@@ -39,7 +38,8 @@ double engineNanoseconds(const StereoSignal& signal, int mode, double drive, dou
             const int n = static_cast<int>(std::min<std::size_t>(512, left.size() - at));
             engine.processBlock(left.data() + at, right.data() + at, outL.data(), outR.data(), n);
         }
-        const double elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
         if (pass > 0)
             best = std::min(best, elapsed / static_cast<double>(left.size()));
     }
@@ -48,8 +48,7 @@ double engineNanoseconds(const StereoSignal& signal, int mode, double drive, dou
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     double seconds = 1.0;
     int passes = 11;
     for (int i = 1; i + 1 < argc; i += 2) {

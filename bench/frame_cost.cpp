@@ -86,9 +86,7 @@ FrameCost::FrameCost(PluginInstance& plugin_, const StereoSignal& signal, const 
     }
 }
 
-FrameCost::~FrameCost() {
-    plugin.suspend();
-}
+FrameCost::~FrameCost() { plugin.suspend(); }
 
 void FrameCost::timeBlocks(std::size_t first, std::size_t count) {
     const std::size_t end = std::min(blocks(), first + count);

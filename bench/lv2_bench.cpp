@@ -78,10 +78,7 @@ class Lv2FrameCost {
 public:
     Lv2FrameCost(std::unique_ptr<Lv2BenchInstance> plugin, const std::vector<float>& left,
                  const std::vector<float>& right, int block)
-        : instance(std::move(plugin)),
-          left(left),
-          right(right),
-          blockSize(block),
+        : instance(std::move(plugin)), left(left), right(right), blockSize(block),
           bestPerBlock((left.size() + static_cast<std::size_t>(block) - 1) / static_cast<std::size_t>(block),
                        std::numeric_limits<double>::infinity()) {
         timeBlocks(0, bestPerBlock.size(), false);  // caches and denormals settle

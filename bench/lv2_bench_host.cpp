@@ -9,13 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
-Lv2BenchWorld::Lv2BenchWorld() : world(lilv_world_new()) {
-    lilv_world_load_all(world);
-}
+Lv2BenchWorld::Lv2BenchWorld() : world(lilv_world_new()) { lilv_world_load_all(world); }
 
-Lv2BenchWorld::~Lv2BenchWorld() {
-    lilv_world_free(world);
-}
+Lv2BenchWorld::~Lv2BenchWorld() { lilv_world_free(world); }
 
 const LilvPlugin* Lv2BenchWorld::find(const std::string& uri) const {
     LilvNode* node = lilv_new_uri(world, uri.c_str());
@@ -122,17 +118,10 @@ Lv2BenchInstance::Lv2BenchInstance(Lv2BenchWorld& world, const LilvPlugin* plugi
         void* buffer = nullptr;
         switch (port.kind) {
             case PortKind::AudioIn:
-            case PortKind::AudioOut:
-                buffer = port.audio.data();
-                break;
-            case PortKind::Control:
-                buffer = &port.control;
-                break;
-            case PortKind::Event:
-                buffer = port.event.data();
-                break;
-            case PortKind::Other:
-                break;
+            case PortKind::AudioOut: buffer = port.audio.data(); break;
+            case PortKind::Control: buffer = &port.control; break;
+            case PortKind::Event: buffer = port.event.data(); break;
+            case PortKind::Other: break;
         }
         lilv_instance_connect_port(instance, i, buffer);
     }

@@ -85,11 +85,11 @@ Settings parseSettings(int argc, char** argv) {
         } else if (argument == "--passes" && hasValue) {
             settings.passes = std::atoi(argv[++i]);
         } else {
-            throw HostError("usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]");
+            throw HostError(
+                "usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]");
         }
     }
-    if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 ||
-        settings.passes > 1000) {
+    if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 || settings.passes > 1000) {
         throw HostError("--seconds is 0.1 to 600 and --passes 1 to 1000");
     }
     return settings;
@@ -180,8 +180,9 @@ std::vector<Row> measureAll(const std::vector<Contender>& contenders, const std:
                 // a turn, short enough that a round of all turns takes a few
                 // tens of milliseconds.
                 const auto blocksPerTurn = static_cast<std::size_t>(std::max(1, kTurnFrames / setup.blockSize));
-                timed.push_back({c, column, blocksPerTurn,
-                                 std::make_unique<FrameCost>(*instance, signals.at(columns[column].sampleRate), setup)});
+                timed.push_back(
+                    {c, column, blocksPerTurn,
+                     std::make_unique<FrameCost>(*instance, signals.at(columns[column].sampleRate), setup)});
             }
         }
         const std::size_t frames = signals.at(columns[first].sampleRate).frames();

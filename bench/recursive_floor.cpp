@@ -21,8 +21,7 @@ struct CoreInput {
 // Detector power and cell coefficients of every sample, from the engine's
 // own sections stepped one sample at a time (the Default program's 3:1,
 // Time 0.05 s, Compression 5).
-std::vector<CoreInput> coreInputs(const StereoSignal& signal, double drive, double timeConstant)
-{
+std::vector<CoreInput> coreInputs(const StereoSignal& signal, double drive, double timeConstant) {
     CBiquad highPassL(signal.sampleRate, CBiquad::kTypeHighPass, 40.0, 0.3);
     CBiquad highPassR(signal.sampleRate, CBiquad::kTypeHighPass, 40.0, 0.3);
     CBiquad fast(signal.sampleRate, CBiquad::kTypeLowPass, 5.0, 0.5);
@@ -43,8 +42,7 @@ std::vector<CoreInput> coreInputs(const StereoSignal& signal, double drive, doub
 }
 
 // The floor: only the envelope's filter steps and their branch.
-double coreNanoseconds(const std::vector<CoreInput>& inputs, int passes, double& attackShare)
-{
+double coreNanoseconds(const std::vector<CoreInput>& inputs, int passes, double& attackShare) {
     double best = std::numeric_limits<double>::infinity();
     for (int pass = 0; pass <= passes; ++pass) {
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0, bias = 1e-12, level = 1e-4;
@@ -77,7 +75,8 @@ double coreNanoseconds(const std::vector<CoreInput>& inputs, int passes, double&
             }
             level = y < 0.001 ? 0.001 : y;
         }
-        const double elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
         sink = level;
         attackShare = static_cast<double>(attacks) / static_cast<double>(inputs.size());
         if (pass > 0)  // the first pass warms up
@@ -88,8 +87,7 @@ double coreNanoseconds(const std::vector<CoreInput>& inputs, int passes, double&
 
 }  // namespace
 
-RecursiveFloor measureRecursiveFloor(const StereoSignal& signal, int passes)
-{
+RecursiveFloor measureRecursiveFloor(const StereoSignal& signal, int passes) {
     const double drive = 0.125 * std::pow(1024.0, 25.0 / 40.0);
     const double timeConstant = 0.05;
     RecursiveFloor floor{};

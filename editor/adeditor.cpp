@@ -106,16 +106,11 @@ double ADEditor::currentMeterGain() const { return meter != nullptr ? meter->get
 
 CAnimKnob3* ADEditor::getKnob(long tag) const {
     switch (tag) {
-    case kRatio:
-        return ratioKnob;
-    case kTime:
-        return timeKnob;
-    case kCompression:
-        return compressionKnob;
-    case kOutput:
-        return outputKnob;
-    default:
-        return nullptr;
+        case kRatio: return ratioKnob;
+        case kTime: return timeKnob;
+        case kCompression: return compressionKnob;
+        case kOutput: return outputKnob;
+        default: return nullptr;
     }
 }
 
@@ -133,7 +128,7 @@ bool ADEditor::open(void* parentWindow) {
         return false;
     }
     if (!sizeChoiceIsOwn) {
-        sizeChoice = quorval::readEditorSizeChoice(); // another instance may have changed it
+        sizeChoice = quorval::readEditorSizeChoice();  // another instance may have changed it
     }
     AEffGUIEditor::open(parentWindow);
     frame = new CFrame(CRect(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), parentWindow, this, getScale());
@@ -151,8 +146,8 @@ bool ADEditor::open(void* parentWindow) {
     lowerPanel->forget();
 
     CBitmap* lever = new CBitmap(kProcessBitmap);
-    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcess, 3, lever->getHeight() / 3, 3,
-                                          lever, CPoint(0, 0));
+    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcess, 3, lever->getHeight() / 3, 3, lever,
+                                          CPoint(0, 0));
     processSwitch->setDefaultValue(0.0f);
     // The lever runs Valve, Clear, Off from left to right: the opposite of
     // the parameter's order.
@@ -174,18 +169,10 @@ bool ADEditor::open(void* parentWindow) {
         frame->addView(knob);
         strip->forget();
         switch (layout.tag) {
-        case kTime:
-            timeKnob = knob;
-            break;
-        case kCompression:
-            compressionKnob = knob;
-            break;
-        case kOutput:
-            outputKnob = knob;
-            break;
-        default:
-            ratioKnob = knob;
-            break;
+            case kTime: timeKnob = knob; break;
+            case kCompression: compressionKnob = knob; break;
+            case kOutput: outputKnob = knob; break;
+            default: ratioKnob = knob; break;
         }
     }
 

@@ -62,7 +62,7 @@ private:
     // Held while the window is open.
     VSTGUI::CBitmap* panelBitmap = nullptr;
     int sizeChoice = 0;
-    bool sizeChoiceIsOwn = false; // set for this editor only, not read from the store
+    bool sizeChoiceIsOwn = false;  // set for this editor only, not read from the store
     VSTGUI::CHorizontalSwitch* processSwitch = nullptr;
     CAnimKnob3* ratioKnob = nullptr;
     CAnimKnob3* outputKnob = nullptr;

@@ -9,20 +9,16 @@ using namespace VSTGUI;
 
 CAbout::CAbout(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CRect& toDisplay,
                const CPoint& offset)
-    : CSplashScreen(size, listener, tag, background, toDisplay, offset)
-{
-}
+    : CSplashScreen(size, listener, tag, background, toDisplay, offset) {}
 
 CAbout::~CAbout() { closeOpenView(getFrame()); }
 
-void CAbout::removed(CFrame* frame)
-{
+void CAbout::removed(CFrame* frame) {
     closeOpenView(frame);
     CSplashScreen::removed(frame);
 }
 
-void CAbout::closeOpenView(CFrame* frame)
-{
+void CAbout::closeOpenView(CFrame* frame) {
     // The frame does not own its modal view, so the screen goes with its hotspot.
     if (!openView)
         return;
@@ -36,8 +32,7 @@ void CAbout::closeOpenView(CFrame* frame)
 
 void CAbout::draw(CDrawContext* /*context*/) { setDirty(false); }
 
-void CAbout::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
-{
+void CAbout::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
     if (!getMouseEnabled())
         return;
     if (buttons == -1)
@@ -66,8 +61,7 @@ void CAbout::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
     setDirty();
 }
 
-void CAbout::viewClosed(CSplashScreenMyView* view)
-{
+void CAbout::viewClosed(CSplashScreenMyView* view) {
     if (openView == view)
         openView = nullptr;
 }

@@ -6,8 +6,7 @@
 
 class CSplashScreenMyView;
 
-class CAbout : public VSTGUI::CSplashScreen
-{
+class CAbout : public VSTGUI::CSplashScreen {
 public:
     CAbout(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, long tag, VSTGUI::CBitmap* background,
            const VSTGUI::CRect& toDisplay, const VSTGUI::CPoint& offset = VSTGUI::CPoint());

@@ -11,12 +11,9 @@ using namespace VSTGUI;
 
 CAnimKnob3::CAnimKnob3(const CRect& size, CControlListener* listener, long tag, CBitmap* background, long frameCount,
                        CCoord frameHeight, const CPoint& offset)
-    : CAnimKnob(size, listener, tag, frameCount, frameHeight, background, offset)
-{
-}
+    : CAnimKnob(size, listener, tag, frameCount, frameHeight, background, offset) {}
 
-long CAnimKnob3::frameIndex() const
-{
+long CAnimKnob3::frameIndex() const {
     if (!(value > 0.0f))
         return 0;
     // nearest frame, halves rounding up; the product stays in single precision
@@ -24,8 +21,7 @@ long CAnimKnob3::frameIndex() const
     return static_cast<long>(static_cast<double>(product) + 0.5);
 }
 
-void CAnimKnob3::draw(CDrawContext* context)
-{
+void CAnimKnob3::draw(CDrawContext* context) {
     if (background) {
         const CPoint source(0, static_cast<CCoord>(frameIndex() * heightOfOneImage));
         if (getTransparency())
@@ -36,29 +32,26 @@ void CAnimKnob3::draw(CDrawContext* context)
     setDirty(false);
 }
 
-bool CAnimKnob3::isDoubleClickAt(unsigned long ticks)
-{
+bool CAnimKnob3::isDoubleClickAt(unsigned long ticks) {
     const long t = static_cast<long>(ticks);
     if (lastClickTime <= 0) {
         lastClickTime = t;
         return false;
     }
     if (lastClickTime + doubleClickTime > t) {
-        lastClickTime = 0; // a third click starts a new pair
+        lastClickTime = 0;  // a third click starts a new pair
         return true;
     }
     lastClickTime = t;
     return false;
 }
 
-float CAnimKnob3::dragStep(long buttons) const
-{
+float CAnimKnob3::dragStep(long buttons) const {
     const float scale = static_cast<float>(dragScale * ((buttons & kShift) ? 4000.0 : 1000.0));
     return (vmax - vmin) / scale;
 }
 
-void CAnimKnob3::mouse(CDrawContext* context, CPoint& where, long buttons)
-{
+void CAnimKnob3::mouse(CDrawContext* context, CPoint& where, long buttons) {
     if (!getMouseEnabled())
         return;
     if (buttons == -1)

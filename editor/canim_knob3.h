@@ -6,8 +6,7 @@
 
 #include "canimknob.h"
 
-class CAnimKnob3 : public VSTGUI::CAnimKnob
-{
+class CAnimKnob3 : public VSTGUI::CAnimKnob {
 public:
     CAnimKnob3(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, long tag, VSTGUI::CBitmap* background,
                long frameCount, VSTGUI::CCoord frameHeight, const VSTGUI::CPoint& offset = VSTGUI::CPoint());

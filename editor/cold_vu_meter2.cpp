@@ -17,15 +17,14 @@ constexpr CCoord kOffscreenHeight = 340;
 // Offsets of the needle's lines: four make it two pixels wide, the last runs along its middle.
 constexpr double kLineOffsets[5][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {0.5, 0.5}};
 
-} // namespace
+}  // namespace
 
 COldVuMeter2::COldVuMeter2(const CRect& size, CControlListener* listener, long tag, CBitmap* faceBitmap,
                            CBitmap* lowerPanelBitmap, const CPoint& lowerPanelOrigin, const CPoint& needlePivot,
                            float needleInnerRadius, float needleOuterRadius)
     : CControl(size, listener, tag, nullptr), faceBitmap(faceBitmap), lowerPanelBitmap(lowerPanelBitmap),
       lowerPanelOrigin(lowerPanelOrigin), needlePivot(needlePivot), needleInnerRadius(needleInnerRadius),
-      needleOuterRadius(needleOuterRadius)
-{
+      needleOuterRadius(needleOuterRadius) {
     if (faceBitmap)
         faceBitmap->remember();
     if (lowerPanelBitmap)
@@ -35,16 +34,14 @@ COldVuMeter2::COldVuMeter2(const CRect& size, CControlListener* listener, long t
     value = 0.0f;
 }
 
-COldVuMeter2::~COldVuMeter2()
-{
+COldVuMeter2::~COldVuMeter2() {
     if (faceBitmap)
         faceBitmap->forget();
     if (lowerPanelBitmap)
         lowerPanelBitmap->forget();
 }
 
-CPoint COldVuMeter2::needlePoint(float radius, double dx, double dy, const ScaleFactor& scale) const
-{
+CPoint COldVuMeter2::needlePoint(float radius, double dx, double dy, const ScaleFactor& scale) const {
     const double pi = std::numbers::pi;
     const double angle = (120.0 / 180.0) * pi - (pi * 60.0 / 180.0) * value;
     const double c = std::cos(angle), s = std::sin(angle);
@@ -54,8 +51,7 @@ CPoint COldVuMeter2::needlePoint(float radius, double dx, double dy, const Scale
                   static_cast<CCoord>(std::trunc(f * (needlePivot.y + dy - radius * s))));
 }
 
-void COldVuMeter2::draw(CDrawContext* context)
-{
+void COldVuMeter2::draw(CDrawContext* context) {
     COffscreenContext offscreen(getFrame(), kOffscreenWidth, kOffscreenHeight, kBlackCColor);
     if (faceBitmap)
         faceBitmap->draw(&offscreen, faceRect);
@@ -70,15 +66,14 @@ void COldVuMeter2::draw(CDrawContext* context)
 
     // hides whatever part of the needle lies below the window
     if (lowerPanelBitmap)
-        lowerPanelBitmap->draw(&offscreen,
-                               CRect(lowerPanelOrigin, CPoint(lowerPanelBitmap->getWidth(), lowerPanelBitmap->getHeight())));
+        lowerPanelBitmap->draw(
+            &offscreen, CRect(lowerPanelOrigin, CPoint(lowerPanelBitmap->getWidth(), lowerPanelBitmap->getHeight())));
 
     offscreen.copyFrom(context, faceRect, faceRect.getTopLeft());
     setDirty(false);
 }
 
-void COldVuMeter2::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
-{
+void COldVuMeter2::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
     if (!getMouseEnabled())
         return;
     if (buttons == -1)

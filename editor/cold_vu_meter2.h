@@ -8,8 +8,7 @@
 #include "ccontrol.h"
 #include "scale_factor.h"
 
-class COldVuMeter2 : public VSTGUI::CControl
-{
+class COldVuMeter2 : public VSTGUI::CControl {
 public:
     COldVuMeter2(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, long tag, VSTGUI::CBitmap* faceBitmap,
                  VSTGUI::CBitmap* lowerPanelBitmap, const VSTGUI::CPoint& lowerPanelOrigin,

@@ -82,9 +82,7 @@ CPresetSystemEditor::~CPresetSystemEditor() {
     }
 }
 
-CPresetSystemEffect* CPresetSystemEditor::presetEffect() const {
-    return static_cast<CPresetSystemEffect*>(effect);
-}
+CPresetSystemEffect* CPresetSystemEditor::presetEffect() const { return static_cast<CPresetSystemEffect*>(effect); }
 
 void CPresetSystemEditor::setUserDialogs(quorval::UserDialogs* replacement) {
     dialogs = replacement != nullptr ? replacement : &quorval::systemDialogs();
@@ -95,12 +93,12 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
     if (frame == nullptr || fx == nullptr) {
         return false;
     }
-    const CCoord h = getPanelHeight(); // the bar lies along the bottom, in panel pixels
+    const CCoord h = getPanelHeight();  // the bar lies along the bottom, in panel pixels
     const int current = fx->getCurrentProgramIndex();
 
     CBitmap* panel = new CBitmap(kPanelBitmap);
-    nameField = new CTextEdit(CRect(138, h - 24, 251, h - 10), this, kNameFieldTag,
-                              programName(*fx, current).c_str(), panel);
+    nameField =
+        new CTextEdit(CRect(138, h - 24, 251, h - 10), this, kNameFieldTag, programName(*fx, current).c_str(), panel);
     nameField->setBackOffset(CPoint(138, h - 24));
     nameField->setBackColor(MakeCColor(207, 222, 235, 255));
     nameField->setFont(kNormalFontSmall);
@@ -133,14 +131,14 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
         strip->forget();
         return button;
     };
-    loadBankButton = fileButton(CRect(119, h - 15, 131, h - 1), kLoadBankTag, kLoadBankBitmap,
-                                CSaveLoadButton::kLoadBank);
-    saveBankButton = fileButton(CRect(55, h - 15, 67, h - 1), kSaveBankTag, kSaveBankBitmap,
-                                CSaveLoadButton::kSaveBank);
-    loadPresetButton = fileButton(CRect(119, h - 31, 131, h - 17), kLoadPresetTag, kLoadPresetBitmap,
-                                  CSaveLoadButton::kLoadPreset);
-    savePresetButton = fileButton(CRect(55, h - 31, 67, h - 17), kSavePresetTag, kSavePresetBitmap,
-                                  CSaveLoadButton::kSavePreset);
+    loadBankButton =
+        fileButton(CRect(119, h - 15, 131, h - 1), kLoadBankTag, kLoadBankBitmap, CSaveLoadButton::kLoadBank);
+    saveBankButton =
+        fileButton(CRect(55, h - 15, 67, h - 1), kSaveBankTag, kSaveBankBitmap, CSaveLoadButton::kSaveBank);
+    loadPresetButton =
+        fileButton(CRect(119, h - 31, 131, h - 17), kLoadPresetTag, kLoadPresetBitmap, CSaveLoadButton::kLoadPreset);
+    savePresetButton =
+        fileButton(CRect(55, h - 31, 67, h - 17), kSavePresetTag, kSavePresetBitmap, CSaveLoadButton::kSavePreset);
 
     const auto memoryButton = [&](const CRect& where, long tag, long bitmapId) {
         CBitmap* strip = new CBitmap(bitmapId);
@@ -239,36 +237,27 @@ void CPresetSystemEditor::valueChanged(CDrawContext* /*context*/, CControl* cont
         return;
     }
     switch (control->getTag()) {
-    case kNameFieldTag:
-        if (nameField != nullptr) {
-            char text[CTextEdit::kMaxTextLength + 1] = {};
-            nameField->getText(text);
-            programNameEdited(text);
-        }
-        break;
-    case kProgramMenuTag:
-        if (programMenu != nullptr) {
-            char text[COptionMenu::kMaxEntryLength + 1] = {};
-            const long index = programMenu->getCurrent(text, false);
-            if (index >= 0 && index < CPresetSystemEffect::kNumPrograms) {
-                programSelected(static_cast<int>(index), text);
+        case kNameFieldTag:
+            if (nameField != nullptr) {
+                char text[CTextEdit::kMaxTextLength + 1] = {};
+                nameField->getText(text);
+                programNameEdited(text);
             }
-        }
-        break;
-    case kRecallATag:
-        fx->recallMemoA();
-        break;
-    case kRecallBTag:
-        fx->recallMemoB();
-        break;
-    case kStoreATag:
-        fx->storeMemoA();
-        break;
-    case kStoreBTag:
-        fx->storeMemoB();
-        break;
-    default:
-        break;
+            break;
+        case kProgramMenuTag:
+            if (programMenu != nullptr) {
+                char text[COptionMenu::kMaxEntryLength + 1] = {};
+                const long index = programMenu->getCurrent(text, false);
+                if (index >= 0 && index < CPresetSystemEffect::kNumPrograms) {
+                    programSelected(static_cast<int>(index), text);
+                }
+            }
+            break;
+        case kRecallATag: fx->recallMemoA(); break;
+        case kRecallBTag: fx->recallMemoB(); break;
+        case kStoreATag: fx->storeMemoA(); break;
+        case kStoreBTag: fx->storeMemoB(); break;
+        default: break;
     }
 }
 
@@ -278,8 +267,8 @@ void CPresetSystemEditor::stepProgram(bool up) {
         return;
     }
     int index = fx->getCurrentProgramIndex() + (up ? 1 : -1);
-    index = index < 0 ? 0 : (index > CPresetSystemEffect::kNumPrograms - 1 ? CPresetSystemEffect::kNumPrograms - 1
-                                                                         : index);
+    index =
+        index < 0 ? 0 : (index > CPresetSystemEffect::kNumPrograms - 1 ? CPresetSystemEffect::kNumPrograms - 1 : index);
     if (programMenu != nullptr) {
         programMenu->setCurrent(index);
     }

@@ -8,8 +8,7 @@
 using namespace VSTGUI;
 
 CPSRockerSwitch::CPSRockerSwitch(const CRect& size, CPresetSystemListener* listener, long tag, CBitmap* strip)
-    : CRockerSwitch(size, listener, tag, kFrameHeight, strip, CPoint(0, 0), kHorizontal),
-      presetListener(listener) {
+    : CRockerSwitch(size, listener, tag, kFrameHeight, strip, CPoint(0, 0), kHorizontal), presetListener(listener) {
     const CCoord middle = size.left + (size.right - size.left) / 2;
     leftHalf = CRect(size.left, size.top, middle, size.bottom);
     rightHalf = CRect(middle, size.top, size.right, size.bottom);

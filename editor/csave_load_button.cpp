@@ -7,8 +7,7 @@
 
 using namespace VSTGUI;
 
-CSaveLoadButton::CSaveLoadButton(const CRect& size, CPresetSystemListener* listener, long tag, CBitmap* strip,
-                                 int kind)
+CSaveLoadButton::CSaveLoadButton(const CRect& size, CPresetSystemListener* listener, long tag, CBitmap* strip, int kind)
     : CKickButton(size, listener, tag, kFrameHeight, strip, CPoint(0, 0)), kind(kind), presetListener(listener) {}
 
 long CSaveLoadButton::frameIndex() const {
@@ -45,20 +44,11 @@ void CSaveLoadButton::mouse(CDrawContext* context, CPoint& /*where*/, long butto
     }
     value = 1.0f;
     switch (kind) {
-    case kLoadBank:
-        presetListener->loadBank();
-        break;
-    case kSaveBank:
-        presetListener->saveBank();
-        break;
-    case kLoadPreset:
-        presetListener->loadPreset();
-        break;
-    case kSavePreset:
-        presetListener->savePreset();
-        break;
-    default:
-        break;
+        case kLoadBank: presetListener->loadBank(); break;
+        case kSaveBank: presetListener->saveBank(); break;
+        case kLoadPreset: presetListener->loadPreset(); break;
+        case kSavePreset: presetListener->savePreset(); break;
+        default: break;
     }
     // After a dialog the button is normally up already.
     while ((context->getMouseButtons() & kLButton) && !frame->inputExhausted()) {

@@ -8,8 +8,7 @@
 using namespace VSTGUI;
 
 CSplashScreenMyView::CSplashScreenMyView(const CRect& size, CAbout* owner, const char* versionText)
-    : CView(size), owner(owner), versionText(versionText ? versionText : "")
-{
+    : CView(size), owner(owner), versionText(versionText ? versionText : "") {
     if (owner) {
         setTransparency(owner->getTransparency());
         setBackground(owner->getBackground());
@@ -17,8 +16,7 @@ CSplashScreenMyView::CSplashScreenMyView(const CRect& size, CAbout* owner, const
     setDirty();
 }
 
-void CSplashScreenMyView::draw(CDrawContext* context)
-{
+void CSplashScreenMyView::draw(CDrawContext* context) {
     if (background) {
         const CPoint offset = owner ? owner->getOffset() : CPoint();
         if (getTransparency())
@@ -33,8 +31,7 @@ void CSplashScreenMyView::draw(CDrawContext* context)
     setDirty(false);
 }
 
-void CSplashScreenMyView::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
-{
+void CSplashScreenMyView::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
     if (buttons == -1)
         buttons = context->getMouseButtons();
     if (!(buttons & kLButton))
@@ -45,7 +42,7 @@ void CSplashScreenMyView::mouse(CDrawContext* context, CPoint& /*where*/, long b
         owner->viewClosed(this);
     }
     if (frame) {
-        frame->setDirty(true); // everything under the screen comes back
+        frame->setDirty(true);  // everything under the screen comes back
         frame->setModalView(nullptr);
     }
     forget();

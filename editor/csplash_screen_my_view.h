@@ -8,11 +8,10 @@
 
 class CAbout;
 
-class CSplashScreenMyView : public VSTGUI::CView
-{
+class CSplashScreenMyView : public VSTGUI::CView {
 public:
     CSplashScreenMyView(const VSTGUI::CRect& size, CAbout* owner, const char* versionText);
-    ~CSplashScreenMyView() override = default; // the base releases the bitmap
+    ~CSplashScreenMyView() override = default;  // the base releases the bitmap
 
     void draw(VSTGUI::CDrawContext* context) override;
     void mouse(VSTGUI::CDrawContext* context, VSTGUI::CPoint& where, long buttons = -1) override;

@@ -34,16 +34,11 @@ float normalisedValueOfStep(const ControlDescription& control, int step) {
 double portValueOf(const ControlDescription& control, float normalised) {
     const double v = normalised;
     switch (control.parameter) {
-        case kProcess:
-            return processModeFor(v);
-        case kRatio:
-            return ratioStepFor(v);
-        case kTime:
-            return timeDialPosition(v);
-        case kCompression:
-            return compressionDialPosition(v);
-        default:
-            return outputDecibels(v);
+        case kProcess: return processModeFor(v);
+        case kRatio: return ratioStepFor(v);
+        case kTime: return timeDialPosition(v);
+        case kCompression: return compressionDialPosition(v);
+        default: return outputDecibels(v);
     }
 }
 

@@ -15,9 +15,7 @@ using quorval::lv2::Lv2Compressor;
 
 namespace {
 
-Lv2Compressor* self(LV2_Handle instance) {
-    return static_cast<Lv2Compressor*>(instance);
-}
+Lv2Compressor* self(LV2_Handle instance) { return static_cast<Lv2Compressor*>(instance); }
 
 LV2_Handle instantiate(const LV2_Descriptor* /*descriptor*/, double sampleRate, const char* /*bundlePath*/,
                        const LV2_Feature* const* features) {
@@ -35,25 +33,15 @@ LV2_Handle instantiate(const LV2_Descriptor* /*descriptor*/, double sampleRate, 
     return new (std::nothrow) Lv2Compressor(sampleRate, queueDraw);
 }
 
-void connectPort(LV2_Handle instance, uint32_t port, void* data) {
-    self(instance)->connectPort(port, data);
-}
+void connectPort(LV2_Handle instance, uint32_t port, void* data) { self(instance)->connectPort(port, data); }
 
-void activate(LV2_Handle instance) {
-    self(instance)->activate();
-}
+void activate(LV2_Handle instance) { self(instance)->activate(); }
 
-void run(LV2_Handle instance, uint32_t frames) {
-    self(instance)->run(frames);
-}
+void run(LV2_Handle instance, uint32_t frames) { self(instance)->run(frames); }
 
-void deactivate(LV2_Handle instance) {
-    self(instance)->deactivate();
-}
+void deactivate(LV2_Handle instance) { self(instance)->deactivate(); }
 
-void cleanup(LV2_Handle instance) {
-    delete self(instance);
-}
+void cleanup(LV2_Handle instance) { delete self(instance); }
 
 InlineDisplayImage* renderInlineDisplay(void* instance, uint32_t width, uint32_t maxHeight) {
     return self(instance)->renderInlineDisplay(width, maxHeight);
@@ -73,6 +61,4 @@ const LV2_Descriptor kDescriptor = {
 
 }  // namespace
 
-LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return index == 0 ? &kDescriptor : nullptr;
-}
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) { return index == 0 ? &kDescriptor : nullptr; }

@@ -32,19 +32,11 @@ Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw) : 
 void Lv2Compressor::connectPort(std::uint32_t port, void* buffer) {
     switch (port) {
         case kInputLeft:
-        case kInputRight:
-            inputs[port - kInputLeft] = static_cast<const float*>(buffer);
-            break;
+        case kInputRight: inputs[port - kInputLeft] = static_cast<const float*>(buffer); break;
         case kOutputLeft:
-        case kOutputRight:
-            outputs[port - kOutputLeft] = static_cast<float*>(buffer);
-            break;
-        case kGainReductionPort:
-            gainReduction = static_cast<float*>(buffer);
-            break;
-        case kMeterPort:
-            meter = static_cast<float*>(buffer);
-            break;
+        case kOutputRight: outputs[port - kOutputLeft] = static_cast<float*>(buffer); break;
+        case kGainReductionPort: gainReduction = static_cast<float*>(buffer); break;
+        case kMeterPort: meter = static_cast<float*>(buffer); break;
         default:
             if (port >= kProcessPort && port < kProcessPort + kNumControls) {
                 controls[port - kProcessPort] = static_cast<const float*>(buffer);
@@ -59,9 +51,7 @@ void Lv2Compressor::activate() {
     engine.resume(sampleRate);
 }
 
-void Lv2Compressor::deactivate() {
-    engine.suspend();
-}
+void Lv2Compressor::deactivate() { engine.suspend(); }
 
 void Lv2Compressor::applyControl(int control, float portValue) {
     if (!std::isfinite(portValue)) {
@@ -72,21 +62,11 @@ void Lv2Compressor::applyControl(int control, float portValue) {
     const ControlDescription& description = kControls[c];
     const double v = normalisedValueOfStep(description, nearestStep(description, portValue));
     switch (description.parameter) {
-        case kProcess:
-            engine.setProcessMode(processModeFor(v));
-            break;
-        case kRatio:
-            engine.setRatioStep(ratioStepFor(v));
-            break;
-        case kTime:
-            engine.setTimeConstant(timeConstantFor(v));
-            break;
-        case kCompression:
-            engine.setDrive(driveFor(v));
-            break;
-        default:
-            engine.setOutputGain(outputGainFor(v));
-            break;
+        case kProcess: engine.setProcessMode(processModeFor(v)); break;
+        case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
+        case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
+        case kCompression: engine.setDrive(driveFor(v)); break;
+        default: engine.setOutputGain(outputGainFor(v)); break;
     }
 }
 

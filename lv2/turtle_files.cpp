@@ -37,9 +37,7 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string iri(const std::string& text) {
-    return "<" + text + ">";
-}
+std::string iri(const std::string& text) { return "<" + text + ">"; }
 
 // A Turtle number: a decimal with a point, or an integer where `integer`.
 std::string number(double value, bool integer) {
@@ -114,9 +112,7 @@ std::string uiDescription(const BundleIdentity& bundle) {
 }
 }  // namespace
 
-std::string uiUri(const BundleIdentity& bundle) {
-    return bundle.uri + "/ui";
-}
+std::string uiUri(const BundleIdentity& bundle) { return bundle.uri + "/ui"; }
 
 std::string presetUri(const BundleIdentity& bundle, int index) {
     return bundle.uri + "/preset/" + std::to_string(index);

@@ -17,9 +17,7 @@ UiEffect::UiEffect(LV2UI_Write_Function writeFunction, LV2UI_Controller hostCont
     new (std::nothrow) UiEditor(this);
 }
 
-UiEditor* UiEffect::getUiEditor() const {
-    return static_cast<UiEditor*>(editor);
-}
+UiEditor* UiEffect::getUiEditor() const { return static_cast<UiEditor*>(editor); }
 
 const ControlDescription* UiEffect::controlOf(VstInt32 index) {
     for (const ControlDescription& control : kControls) {

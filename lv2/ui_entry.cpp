@@ -16,9 +16,7 @@ using quorval::lv2::UiEffect;
 
 namespace {
 
-UiEffect* self(LV2UI_Handle handle) {
-    return static_cast<UiEffect*>(handle);
-}
+UiEffect* self(LV2UI_Handle handle) { return static_cast<UiEffect*>(handle); }
 
 const void* findFeature(const LV2_Feature* const* features, const char* uri) {
     for (const LV2_Feature* const* f = features; f != nullptr && *f != nullptr; ++f) {

@@ -88,12 +88,12 @@ void AutoComp::setParameter(VstInt32 index, float value) {
 
     const double v = value;
     switch (index) {
-    case kProcess: engine.setProcessMode(processModeFor(v)); break;
-    case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
-    case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
-    case kCompression: engine.setDrive(driveFor(v)); break;
-    case kOutput: engine.setOutputGain(outputGainFor(v)); break;
-    default: break;
+        case kProcess: engine.setProcessMode(processModeFor(v)); break;
+        case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
+        case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
+        case kCompression: engine.setDrive(driveFor(v)); break;
+        case kOutput: engine.setOutputGain(outputGainFor(v)); break;
+        default: break;
     }
 
     writeThrough(index, value);
@@ -144,19 +144,17 @@ void AutoComp::getParameterName(VstInt32 index, char* text) {
     vstCopyString(text, parameterName(index), kMaxParameterText);
 }
 
-void AutoComp::getParameterLabel(VstInt32 /*index*/, char* label) {
-    vstCopyString(label, " ", kMaxParameterText);
-}
+void AutoComp::getParameterLabel(VstInt32 /*index*/, char* label) { vstCopyString(label, " ", kMaxParameterText); }
 
 void AutoComp::getParameterDisplay(VstInt32 index, char* text) {
     const double v = getParameter(index);
     switch (index) {
-    case kProcess: vstCopyString(text, processModeText(engine.getProcessMode()), kMaxParameterText); break;
-    case kRatio: vstCopyString(text, ratioText(engine.getRatioStep()), kMaxParameterText); break;
-    case kTime: formatValue2(timeDialPosition(v), text); break;
-    case kCompression: formatValue2(compressionDialPosition(v), text); break;
-    case kOutput: formatValue2(outputDecibels(v), text); break;
-    default: vstCopyString(text, " ", kMaxParameterText); break;
+        case kProcess: vstCopyString(text, processModeText(engine.getProcessMode()), kMaxParameterText); break;
+        case kRatio: vstCopyString(text, ratioText(engine.getRatioStep()), kMaxParameterText); break;
+        case kTime: formatValue2(timeDialPosition(v), text); break;
+        case kCompression: formatValue2(compressionDialPosition(v), text); break;
+        case kOutput: formatValue2(outputDecibels(v), text); break;
+        default: vstCopyString(text, " ", kMaxParameterText); break;
     }
 }
 
@@ -179,8 +177,7 @@ bool AutoComp::getOutputProperties(VstInt32 index, VstPinProperties* properties)
     return fillPin(index, properties, "KRV Quorval %1d Out");
 }
 
-bool AutoComp::setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
-                                     VstSpeakerArrangement* pluginOutput) {
+bool AutoComp::setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) {
     const VstInt32 inputs = pluginInput->numChannels;
     const VstInt32 outputs = pluginOutput->numChannels;
     bool in = true;
@@ -215,8 +212,8 @@ bool AutoComp::getProductString(char* text) {
 }
 
 VstInt32 AutoComp::canDo(char* text) {
-    static const char* const kCapabilities[] = {"offline", "plugAsChannelInsert", "mixDryWet",
-                                                "1in1out", "1in2out", "2in2out",
+    static const char* const kCapabilities[] = {"offline", "plugAsChannelInsert", "mixDryWet", "1in1out", "1in2out",
+                                                "2in2out",
                                                 // the editor scales itself to the host's or the monitor's DPI
                                                 "supportsViewDpiScaling"};
     for (const char* capability : kCapabilities) {
@@ -229,8 +226,7 @@ VstInt32 AutoComp::canDo(char* text) {
 
 template <typename Sample>
 bool AutoComp::route(Sample** inputs, Sample** outputs, VstInt32 sampleFrames, Routing<Sample>& routing) {
-    if (sampleFrames <= 0 || inputs == nullptr || outputs == nullptr || inputs[0] == nullptr ||
-        outputs[0] == nullptr) {
+    if (sampleFrames <= 0 || inputs == nullptr || outputs == nullptr || inputs[0] == nullptr || outputs[0] == nullptr) {
         return false;
     }
     routing = {inputs[0], inputs[0], outputs[0], outputs[0]};

@@ -44,8 +44,7 @@ public:
     // Pins and arrangements
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
-    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
-                               VstSpeakerArrangement* pluginOutput) override;
+    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
 
     // Identity
     bool getEffectName(char* name) override;

@@ -28,7 +28,5 @@ QUORVAL_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
 // Older hosts look for "main"; C++ cannot name a function that, so the
 // symbol is set by an assembler label. On Windows the .def file adds it.
 QUORVAL_EXPORT AEffect* vstMainAlias(audioMasterCallback audioMaster) __asm__("main");
-AEffect* vstMainAlias(audioMasterCallback audioMaster) {
-    return VSTPluginMain(audioMaster);
-}
+AEffect* vstMainAlias(audioMasterCallback audioMaster) { return VSTPluginMain(audioMaster); }
 #endif

@@ -22,34 +22,18 @@ float readOrCreate(const char* name, float fallback) {
 
 }  // namespace
 
-float AutoComp::getVUreference() {
-    return readOrCreate("VUreference", -14.0f);
-}
+float AutoComp::getVUreference() { return readOrCreate("VUreference", -14.0f); }
 
-float AutoComp::getVUtimeConst() {
-    return readOrCreate("VUtimeConst", 0.6f);
-}
+float AutoComp::getVUtimeConst() { return readOrCreate("VUtimeConst", 0.6f); }
 
-float AutoComp::getPPMrelease() {
-    return readOrCreate("PPMrelease", 0.6f);
-}
+float AutoComp::getPPMrelease() { return readOrCreate("PPMrelease", 0.6f); }
 
-float AutoComp::getPPMhold() {
-    return readOrCreate("PPMhold", 1.0f);
-}
+float AutoComp::getPPMhold() { return readOrCreate("PPMhold", 1.0f); }
 
-void AutoComp::setVUreference(float value) {
-    writePreference("VUreference", value);
-}
+void AutoComp::setVUreference(float value) { writePreference("VUreference", value); }
 
-void AutoComp::setVUtimeConst(float value) {
-    writePreference("VUtimeConst", value);
-}
+void AutoComp::setVUtimeConst(float value) { writePreference("VUtimeConst", value); }
 
-void AutoComp::setPPMrelease(float value) {
-    writePreference("PPMrelease", value);
-}
+void AutoComp::setPPMrelease(float value) { writePreference("PPMrelease", value); }
 
-void AutoComp::setPPMhold(float value) {
-    writePreference("PPMhold", value);
-}
+void AutoComp::setPPMhold(float value) { writePreference("PPMhold", value); }

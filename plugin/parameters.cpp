@@ -8,19 +8,17 @@ namespace quorval {
 namespace {
 constexpr double kMaxOutputGain = 31.622776601683793;  // +30 dB
 
-int roundHalfUp(double scaled) {
-    return static_cast<int>(std::trunc(scaled + 0.5));
-}
+int roundHalfUp(double scaled) { return static_cast<int>(std::trunc(scaled + 0.5)); }
 }  // namespace
 
 const char* parameterName(int index) {
     switch (index) {
-    case kProcess: return "Process";
-    case kRatio: return "Ratio";
-    case kTime: return "Time";
-    case kCompression: return "Compression";
-    case kOutput: return "Output";
-    default: return " ";
+        case kProcess: return "Process";
+        case kRatio: return "Ratio";
+        case kTime: return "Time";
+        case kCompression: return "Compression";
+        case kOutput: return "Output";
+        default: return " ";
     }
 }
 
@@ -42,9 +40,9 @@ double outputGainFor(double v) {
 
 const char* processModeText(int mode) {
     switch (mode) {
-    case 0: return "Off";
-    case 1: return "Clear";
-    default: return "Valve";
+        case 0: return "Off";
+        case 1: return "Clear";
+        default: return "Valve";
     }
 }
 
@@ -82,8 +80,8 @@ void formatValue2(double x, char* text) {
     const double fraction = magnitude - integerPart;
     const int firstDigit = static_cast<int>(fraction * 10.0);
     const int secondDigit = static_cast<int>((fraction * 10.0 - firstDigit) * 10.0);
-    std::snprintf(text, 24, "%s%lld.%d%d", negative ? "-" : "", static_cast<long long>(integerPart),
-                  firstDigit, secondDigit);
+    std::snprintf(text, 24, "%s%lld.%d%d", negative ? "-" : "", static_cast<long long>(integerPart), firstDigit,
+                  secondDigit);
 }
 
 }  // namespace quorval

@@ -11,11 +11,11 @@ namespace quorval {
 const char* parameterName(int index);
 
 // Engine values; v is the clamped value widened to double.
-int processModeFor(double v);       // 0 Off, 1 Clear, 2 Valve
-int ratioStepFor(double v);         // 0..6
-double timeConstantFor(double v);   // 0.005..0.5, continuous
-double driveFor(double v);          // 41 steps of 1024^(1/40) from 0.125 to 128
-double outputGainFor(double v);     // 61 steps of 0.5 dB from 1 to 31.6227...
+int processModeFor(double v);      // 0 Off, 1 Clear, 2 Valve
+int ratioStepFor(double v);        // 0..6
+double timeConstantFor(double v);  // 0.005..0.5, continuous
+double driveFor(double v);         // 41 steps of 1024^(1/40) from 0.125 to 128
+double outputGainFor(double v);    // 61 steps of 0.5 dB from 1 to 31.6227...
 
 const char* processModeText(int mode);  // "Off", "Clear", "Valve"
 const char* ratioText(int step);        // "1.2:1" ... "10:1"

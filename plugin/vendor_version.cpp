@@ -3,6 +3,4 @@
 #include "autocomp.h"
 #include "quorval_version.h"
 
-VstInt32 AutoComp::getVendorVersion() {
-    return QUORVAL_VENDOR_VERSION;
-}
+VstInt32 AutoComp::getVendorVersion() { return QUORVAL_VENDOR_VERSION; }

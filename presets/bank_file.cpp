@@ -4,15 +4,12 @@ namespace quorval {
 
 const char* BankReadResult::errorMessage() const {
     switch (status) {
-    case Status::ok:
-        return nullptr;
-    case Status::invalidMagic:
-        // The same text as the preset reader's: both loaders say it.
-        return "Error #01: Invalid preset file!";
-    case Status::notABank:
-        return "Not a bank file!";
-    case Status::tooShort:
-        return "Error #03: Bank file is too short!";
+        case Status::ok: return nullptr;
+        case Status::invalidMagic:
+            // The same text as the preset reader's: both loaders say it.
+            return "Error #01: Invalid preset file!";
+        case Status::notABank: return "Not a bank file!";
+        case Status::tooShort: return "Error #03: Bank file is too short!";
     }
     return nullptr;
 }

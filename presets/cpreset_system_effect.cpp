@@ -9,8 +9,7 @@
 #include <new>
 
 CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, 1, quorval::kNumParameters),
-      programs(new (std::nothrow) CProgram[kNumPrograms]) {
+    : AudioEffectX(audioMaster, 1, quorval::kNumParameters), programs(new (std::nothrow) CProgram[kNumPrograms]) {
     if (programs) {
         loadFactoryPrograms();
     }
@@ -53,9 +52,7 @@ void CPresetSystemEffect::writeThrough(VstInt32 index, float value) {
     programs[0].setParameter(index, value);
 }
 
-void CPresetSystemEffect::setParameter(VstInt32 index, float value) {
-    writeThrough(index, value);
-}
+void CPresetSystemEffect::setParameter(VstInt32 index, float value) { writeThrough(index, value); }
 
 void CPresetSystemEffect::setProgram(VstInt32 program) {
     CProgram* source = getProgramAt(program);
@@ -67,9 +64,7 @@ void CPresetSystemEffect::setProgram(VstInt32 program) {
     }
 }
 
-void CPresetSystemEffect::setProgramName(char* name) {
-    setCurrentProgramName(name);
-}
+void CPresetSystemEffect::setProgramName(char* name) { setCurrentProgramName(name); }
 
 void CPresetSystemEffect::getProgramName(char* name) {
     if (programs) {
@@ -135,8 +130,7 @@ void CPresetSystemEffect::setParameterNotify(VstInt32 index, float value) {
     }
 }
 
-VstIntPtr CPresetSystemEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                          void* ptr, float opt) {
+VstIntPtr CPresetSystemEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     if (opcode == effVendorSpecific && index == kVendorRequestId) {
         if (!std::isfinite(opt) || opt < 0.0f || opt >= static_cast<float>(kNumPrograms)) {
             return 0;

@@ -11,9 +11,7 @@ CProgram::CProgram() : values{1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.
     setName("init");
 }
 
-CProgram::CProgram(const CProgram& other) : CProgram() {
-    *this = other;
-}
+CProgram::CProgram(const CProgram& other) : CProgram() { *this = other; }
 
 CProgram& CProgram::operator=(const CProgram& other) {
     if (this != &other) {

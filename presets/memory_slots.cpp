@@ -74,18 +74,10 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
 
 }  // namespace
 
-void CPresetSystemEffect::storeMemoA() {
-    storeSlot(*this, kMemoAKey);
-}
+void CPresetSystemEffect::storeMemoA() { storeSlot(*this, kMemoAKey); }
 
-void CPresetSystemEffect::storeMemoB() {
-    storeSlot(*this, kMemoBKey);
-}
+void CPresetSystemEffect::storeMemoB() { storeSlot(*this, kMemoBKey); }
 
-void CPresetSystemEffect::recallMemoA() {
-    recallSlot(*this, kMemoAKey);
-}
+void CPresetSystemEffect::recallMemoA() { recallSlot(*this, kMemoAKey); }
 
-void CPresetSystemEffect::recallMemoB() {
-    recallSlot(*this, kMemoBKey);
-}
+void CPresetSystemEffect::recallMemoB() { recallSlot(*this, kMemoBKey); }

@@ -4,14 +4,10 @@ namespace quorval {
 
 const char* PresetReadResult::errorMessage() const {
     switch (status) {
-    case Status::ok:
-        return nullptr;
-    case Status::invalidMagic:
-        return "Error #01: Invalid preset file!";
-    case Status::notAPreset:
-        return "Error #02: Not a preset file!";
-    case Status::tooShort:
-        return "Error #03: Preset file is too short!";
+        case Status::ok: return nullptr;
+        case Status::invalidMagic: return "Error #01: Invalid preset file!";
+        case Status::notAPreset: return "Error #02: Not a preset file!";
+        case Status::tooShort: return "Error #03: Preset file is too short!";
     }
     return nullptr;
 }

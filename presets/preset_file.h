@@ -20,8 +20,8 @@ struct PresetReadResult {
     enum class Status { ok, invalidMagic, notAPreset, tooShort };
 
     Status status = Status::invalidMagic;
-    ProgramRecord program;   // valid when ok
-    bool nameOnly = false;   // the 149-byte reading: program.values carry nothing
+    ProgramRecord program;  // valid when ok
+    bool nameOnly = false;  // the 149-byte reading: program.values carry nothing
 
     bool ok() const { return status == Status::ok; }
     // The text of the message box for a refused file, nullptr when ok.

@@ -53,8 +53,8 @@ ProgramRecord decodeProgramRecord(std::span<const std::uint8_t, kRecordSize> in)
     record.name = decodeNameField(in.first<kNameFieldSize>());
     for (std::size_t k = 0; k < record.values.size(); ++k) {
         const std::uint8_t* at = in.data() + kNameFieldSize + 4 * k;
-        const std::uint32_t bits = std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) |
-                                   (std::uint32_t{at[2]} << 16) | (std::uint32_t{at[3]} << 24);
+        const std::uint32_t bits = std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
+                                   (std::uint32_t{at[3]} << 24);
         record.values[k] = sanitised(std::bit_cast<float>(bits));
     }
     return record;

@@ -15,8 +15,8 @@ namespace quorval {
 inline constexpr std::size_t kHeaderSize = 5;
 inline constexpr std::size_t kNameFieldSize = 24;
 inline constexpr std::size_t kRecordSize = kNameFieldSize + 4 * kNumParameters;  // 72
-inline constexpr std::uint8_t kPresetKind = 0x21;  // '!'
-inline constexpr std::uint8_t kBankKind = 0x37;    // '7'
+inline constexpr std::uint8_t kPresetKind = 0x21;                                // '!'
+inline constexpr std::uint8_t kBankKind = 0x37;                                  // '7'
 
 // A program as read from a file. The name is always terminated; the values
 // are always numbers in [0, 1], so nothing read can put NaN into the engine.

@@ -2,7 +2,6 @@
 #include "gain_curves.h"
 #include "opto_compressor.h"
 
-double OptoCompressor::gainCurve(int step, double x)
-{
+double OptoCompressor::gainCurve(int step, double x) {
     return quorval_lanes::gainCurveOf(step, quorval_lanes::Scalar{x}).v;
 }

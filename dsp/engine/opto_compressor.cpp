@@ -11,15 +11,13 @@ static_assert(std::atomic<double>::is_always_lock_free, "engine values and the m
 namespace {
 
 // Sections other than the meter smoother only run at sensible rates.
-double sectionRate(double hostRate)
-{
+double sectionRate(double hostRate) {
     if (hostRate >= kLowestSectionRate && hostRate <= kHighestSectionRate)
         return hostRate;
     return kFallbackRate;
 }
 
-void redesignAndClear(CBiquad& section)
-{
+void redesignAndClear(CBiquad& section) {
     section.design();
     section.clear();
 }
@@ -30,9 +28,7 @@ OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
 
 OptoCompressor::OptoCompressor(const KernelSet& kernels_)
     : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
-      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_)
-{
-}
+      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_) {}
 
 void OptoCompressor::setProcessMode(int mode) { processMode.store(mode, std::memory_order_relaxed); }
 int OptoCompressor::getProcessMode() const { return processMode.load(std::memory_order_relaxed); }
@@ -46,8 +42,7 @@ void OptoCompressor::setOutputGain(double g) { outputGain.store(g, std::memory_o
 double OptoCompressor::getOutputGain() const { return outputGain.load(std::memory_order_relaxed); }
 double OptoCompressor::getMeterGain() const { return meterGain.load(std::memory_order_relaxed); }
 
-void OptoCompressor::suspend()
-{
+void OptoCompressor::suspend() {
     EngineState& s = state;
     s.smoothedDrive = drive.load(std::memory_order_relaxed);
     s.smoothedOutputGain = outputGain.load(std::memory_order_relaxed);
@@ -66,8 +61,7 @@ void OptoCompressor::suspend()
     s.envelope = kRestEnvelope;
 }
 
-void OptoCompressor::resume(double hostSampleRate)
-{
+void OptoCompressor::resume(double hostSampleRate) {
     EngineState& s = state;
     // The meter only smooths a display value, so it takes the host's rate as is.
     s.meterSmoother.sampleRate = hostSampleRate;

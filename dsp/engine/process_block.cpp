@@ -5,8 +5,7 @@
 #include "opto_compressor.h"
 
 template <typename Sample>
-void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames)
-{
+void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
     if (frames <= 0)
         return;
     if (processMode.load(std::memory_order_relaxed) == kModeOff) {
@@ -23,8 +22,7 @@ void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* 
 }
 
 template <typename Sample>
-void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames)
-{
+void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
     for (int i = 0; i < frames; ++i) {
         const double left = inL[i];
         const double right = inR[i];
@@ -36,8 +34,7 @@ void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* o
     }
 }
 
-BlockValues OptoCompressor::blockValues()
-{
+BlockValues OptoCompressor::blockValues() {
     const int step = clampRatioStep();
     const ValveShape shape = valveShape(step);
     return BlockValues{step,
@@ -49,8 +46,7 @@ BlockValues OptoCompressor::blockValues()
                        shape.drive};
 }
 
-int OptoCompressor::clampRatioStep()
-{
+int OptoCompressor::clampRatioStep() {
     int step = ratioStep.load(std::memory_order_relaxed);
     int forced = step;
     if (forced < kLowestRatioStep)

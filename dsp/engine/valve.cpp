@@ -3,14 +3,12 @@
 #include "opto_compressor.h"
 #include "valve.h"
 
-double OptoCompressor::valve(double o, double ceiling, double drive)
-{
+double OptoCompressor::valve(double o, double ceiling, double drive) {
     using quorval_lanes::Scalar;
     return quorval_lanes::valveOf(Scalar{o}, Scalar{ceiling}, Scalar{drive}).v;
 }
 
-OptoCompressor::ValveShape OptoCompressor::valveShape(int step)
-{
+OptoCompressor::ValveShape OptoCompressor::valveShape(int step) {
     if (step < kLowestRatioStep)
         step = kLowestRatioStep;
     if (step > kHighestRatioStep)

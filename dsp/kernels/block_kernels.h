@@ -43,8 +43,7 @@ struct InputState {
 // target and also a few hundred units in the last place short of it, where
 // a glide comes to rest. Then every sample of the chunk sees the same gains
 // and only the bias's sign changes.
-inline bool gainsStandStill(const InputState& st)
-{
+inline bool gainsStandStill(const InputState& st) {
     const double b = st.gainBias;
     for (int k = 0; k < 2; ++k) {
         const double g = st.gains[k];
@@ -57,8 +56,7 @@ inline bool gainsStandStill(const InputState& st)
 
 // The pass's record of a chunk whose gains stand still; the bias changes
 // sign once per sample.
-inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames)
-{
+inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames) {
     s.steadyGains = true;
     s.steadyOutputGain = st.gains[0];
     s.steadyDrive = st.gains[1];

@@ -19,18 +19,14 @@ struct SectionPair {
     int first;
 
     SectionPair(const InputState& st, int k)
-        : b0(Sse2::load(st.b0 + k)), b1(Sse2::load(st.b1 + k)), b2(Sse2::load(st.b2 + k)),
-          a1(Sse2::load(st.a1 + k)), a2(Sse2::load(st.a2 + k)),
-          h{Sse2::load(st.x1 + k), Sse2::load(st.x2 + k), Sse2::load(st.y1 + k), Sse2::load(st.y2 + k),
-            Sse2::load(st.bias + k)},
-          first(k)
-    {
-    }
+        : b0(Sse2::load(st.b0 + k)), b1(Sse2::load(st.b1 + k)), b2(Sse2::load(st.b2 + k)), a1(Sse2::load(st.a1 + k)),
+          a2(Sse2::load(st.a2 + k)), h{Sse2::load(st.x1 + k), Sse2::load(st.x2 + k), Sse2::load(st.y1 + k),
+                                       Sse2::load(st.y2 + k), Sse2::load(st.bias + k)},
+          first(k) {}
 
     Sse2 tick(Sse2 x) { return h.tick(b0, b1, b2, a1, a2, x); }
 
-    void storeTo(InputState& st) const
-    {
+    void storeTo(InputState& st) const {
         h.x1.store(st.x1 + first);
         h.x2.store(st.x2 + first);
         h.y1.store(st.y1 + first);
@@ -42,8 +38,7 @@ struct SectionPair {
 // The noise first, in a loop of its own: integer work that would otherwise
 // crowd the floating-point recursions out of the processor's window.
 // nextNoise() twice per sample: the first value goes left.
-void noisePass(BlockScratch& s, int frames, InputState& st)
-{
+void noisePass(BlockScratch& s, int frames, InputState& st) {
     std::uint32_t generators[3] = {st.noise[0], st.noise[1], st.noise[2]};
     for (int i = 0; i < 2 * frames; ++i)
         s.noise[i] = static_cast<double>(quorval_model::nextNoise(generators));
@@ -53,8 +48,7 @@ void noisePass(BlockScratch& s, int frames, InputState& st)
 // Three per-sample steps over a chunk, each kLag samples behind the one it
 // feeds, so that their chains overlap instead of waiting for each other.
 template <typename First, typename Second, typename Third>
-void staggered(int frames, First&& first, Second&& second, Third&& third)
-{
+void staggered(int frames, First&& first, Second&& second, Third&& third) {
     constexpr int kLag = 3;
     for (int i = 0; i < frames && i < kLag; ++i)
         first(i);
@@ -74,8 +68,7 @@ void staggered(int frames, First&& first, Second&& second, Third&& third)
         third(i);
 }
 
-void inputPass(BlockScratch& s, int frames, InputState& st)
-{
+void inputPass(BlockScratch& s, int frames, InputState& st) {
     noisePass(s, frames, st);
 
     // Lane 0 carries the output gain, lane 1 the drive: one glide for both.
@@ -126,30 +119,26 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
     followers.storeTo(st);
 }
 
-void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
-{
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
     quorval_lanes::cellCoefficientsPass<Sse2>(s, frames, timeConstant, sampleRate, q);
 }
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter, bool meterToo)
-{
+                        SmootherState& meter, bool meterToo) {
     quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
 // Two frames at a time; float samples widen exactly.
-Sse2 loadTwo(const float* p)
-{
+Sse2 loadTwo(const float* p) {
     // Two floats at any alignment (a float buffer need not be aligned for doubles).
     return {_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))};
 }
 Sse2 loadTwo(const double* p) { return Sse2::load(p); }
 
 template <typename Sample>
-void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
-{
+void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) {
     using quorval_lanes::inputSampleOf;
     using quorval_lanes::Scalar;
     int i = 0;
@@ -164,8 +153,7 @@ void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int fram
 }
 
 template <typename Sample>
-void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
-{
+void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames) {
     for (int i = 0; i < frames; ++i) {
         outL[i] = static_cast<Sample>(s.outL[i]);
         outR[i] = static_cast<Sample>(s.outR[i]);

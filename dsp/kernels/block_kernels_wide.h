@@ -28,18 +28,16 @@ struct FourSections {
         : b0(_mm256_loadu_pd(st.b0)), b1(_mm256_loadu_pd(st.b1)), b2(_mm256_loadu_pd(st.b2)),
           a1(_mm256_loadu_pd(st.a1)), a2(_mm256_loadu_pd(st.a2)), x1(_mm256_loadu_pd(st.x1)),
           x2(_mm256_loadu_pd(st.x2)), y1(_mm256_loadu_pd(st.y1)), y2(_mm256_loadu_pd(st.y2)),
-          bias(_mm256_loadu_pd(st.bias))
-    {
-    }
+          bias(_mm256_loadu_pd(st.bias)) {}
 
     // Steps the lanes set in `active` only (all of them outside the edges of a chunk).
     template <bool AllLanes>
-    __m256d tick(__m256d x, __m256d active)
-    {
+    __m256d tick(__m256d x, __m256d active) {
         const __m256d flipped = _mm256_xor_pd(bias, _mm256_set1_pd(-0.0));
         const __m256d u = _mm256_add_pd(x, flipped);
         using quorval_lanes::Avx2;
-        const __m256d y = quorval_lanes::sectionOutput<Avx2>({b0}, {b1}, {b2}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
+        const __m256d y =
+            quorval_lanes::sectionOutput<Avx2>({b0}, {b1}, {b2}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
         const __m256d stored = _mm256_add_pd(y, flipped);
         if (AllLanes) {
             x2 = x1, x1 = u, y2 = y1, y1 = stored, bias = flipped;
@@ -53,8 +51,7 @@ struct FourSections {
         return y;
     }
 
-    void storeTo(InputState& st) const
-    {
+    void storeTo(InputState& st) const {
         _mm256_storeu_pd(st.x1, x1);
         _mm256_storeu_pd(st.x2, x2);
         _mm256_storeu_pd(st.y1, y1);
@@ -75,21 +72,17 @@ struct NoiseLanes {
     const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
 
     explicit NoiseLanes(const std::uint32_t (&state)[3])
-        : s(_mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0))
-    {
-    }
+        : s(_mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0)) {}
 
     // One step of the three generators; the value is the xor of their
     // states (lane 3 stays 0), which ditherOfStates folds later, four at a time.
-    [[gnu::always_inline]] inline void stepInto(std::uint32_t* states)
-    {
+    [[gnu::always_inline]] inline void stepInto(std::uint32_t* states) {
         const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srlv_epi32(s, both), _mm_srlv_epi32(s, second)), mask);
         s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
         _mm_store_si128(reinterpret_cast<__m128i*>(states), s);
     }
 
-    void storeTo(std::uint32_t (&state)[3]) const
-    {
+    void storeTo(std::uint32_t (&state)[3]) const {
         state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
         state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
         state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
@@ -104,8 +97,7 @@ constexpr int kNoiseStateWords = 4 * (2 * BlockScratch::kFrames + 4);
 // dither the sample receives (unsigned to double exactly: flip the top bit,
 // convert as signed, add 2^31). Values past `values` in the last group are
 // computed from zeroed states and never used.
-void ditherOfStates(std::uint32_t* states, double* dither, int values)
-{
+void ditherOfStates(std::uint32_t* states, double* dither, int values) {
     for (int v = values; v % 4 != 0; ++v)
         _mm_store_si128(reinterpret_cast<__m128i*>(states + 4 * v), _mm_setzero_si128());
 #if !defined(__AVX512VL__)
@@ -138,8 +130,7 @@ void ditherOfStates(std::uint32_t* states, double* dither, int values)
 }
 
 // Two noise values per sample, then each as its dither.
-void noisePass(double* dither, int values, std::uint32_t (&state)[3])
-{
+void noisePass(double* dither, int values, std::uint32_t (&state)[3]) {
     alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
     for (int v = 0; v < values; ++v)
@@ -156,8 +147,7 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3])
 constexpr int kFollowerLag = 4;
 
 // Frame i pre-gained with the noise, stored back into left and right.
-[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, int i, __m128d drive)
-{
+[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, int i, __m128d drive) {
     const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
     const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(s.noise + 2 * i));
     _mm_storel_pd(s.left + i, preGained);
@@ -166,8 +156,7 @@ constexpr int kFollowerLag = 4;
 }
 
 // The detector power of frame i from the high-passes' outputs (lanes 0, 1 of h).
-[[gnu::always_inline]] inline void storePower(BlockScratch& s, int i, __m256d h)
-{
+[[gnu::always_inline]] inline void storePower(BlockScratch& s, int i, __m256d h) {
     const __m128d hs = _mm256_castpd256_pd128(h);
     const __m128d squares = _mm_mul_pd(hs, hs);
     // Kept in vector registers: taken out as doubles, the sum went through the stack.
@@ -177,8 +166,7 @@ constexpr int kFollowerLag = 4;
 }
 
 // The followers' outputs (lanes 2, 3 of h) of round i, for frame i - kFollowerLag.
-[[gnu::always_inline]] inline void storeFollowers(BlockScratch& s, int i, __m256d h)
-{
+[[gnu::always_inline]] inline void storeFollowers(BlockScratch& s, int i, __m256d h) {
     const __m128d followed = _mm256_extractf128_pd(h, 1);
     _mm_storel_pd(s.fast + i - kFollowerLag, followed);
     _mm_storeh_pd(s.slow + i - kFollowerLag, followed);
@@ -188,8 +176,7 @@ constexpr int kFollowerLag = 4;
 // can share the loop. With Steady the gains stand still (gainsStandStill):
 // no glide, and drive and outputGain stay unfilled.
 template <bool Steady, typename Alongside>
-void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
-{
+void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) {
     const __m128d targets = _mm_loadu_pd(st.targets);
     __m128d gains = _mm_loadu_pd(st.gains);
     double gainBias = st.gainBias;
@@ -241,8 +228,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
 }
 
 template <typename Alongside>
-void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside)
-{
+void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) {
     if (!st.noiseReady)
         noisePass(s.noise, 2 * frames, st.noise);
     s.steadyGains = false;
@@ -255,13 +241,12 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
 }
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter, bool meterToo)
-{
-    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
+                        SmootherState& meter, bool meterToo) {
+    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter,
+                                                               meterToo);
 }
 
-void inputPass(BlockScratch& s, int frames, InputState& st)
-{
+void inputPass(BlockScratch& s, int frames, InputState& st) {
     inputRounds(s, frames, st, [] {});
 }
 
@@ -269,8 +254,7 @@ void inputPass(BlockScratch& s, int frames, InputState& st)
 // with every recursion's state in locals (no closure), so that the compiler
 // keeps both chains in registers and the processor runs them side by side.
 // The same steps in the same order as rounds<true> and envelopePassFromTerms.
-void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell)
-{
+void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell) {
     constexpr int n = BlockScratch::kFrames;
     constexpr int kLag = kFollowerLag;
     if (!st.noiseReady)
@@ -290,7 +274,8 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
 
     for (int i = 0; i < kLag; ++i) {
         envelopeSample(i);
-        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), _mm_setzero_pd(), 1);
+        const __m256d x =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), _mm_setzero_pd(), 1);
         storePower(next, i, sections.tick<false>(x, highPassesOnly));
     }
     for (int i = kLag; i < n; ++i) {
@@ -312,8 +297,7 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
 }
 
 void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, BlockScratch& current, int frames,
-                       EnvelopeState& cell)
-{
+                       EnvelopeState& cell) {
     if (nextFrames == BlockScratch::kFrames && frames == BlockScratch::kFrames && gainsStandStill(st)) {
         steadyInputWithEnvelope(next, st, current, cell);
         return;
@@ -335,8 +319,7 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
     e.storeTo(cell, frames);
 }
 
-void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
-{
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
 }
 
@@ -344,8 +327,7 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 // are wide floating-point work, and leave room for it.
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
-                               const BlockScratch& previous, int meterFrames, SmootherState& meter)
-{
+                               const BlockScratch& previous, int meterFrames, SmootherState& meter) {
     SmootherState m = meter;
     int stepped = 0;
     alignas(32) std::uint32_t states[kNoiseStateWords];
@@ -369,16 +351,14 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
     ditherOfStates(states, next.noise, values);
 }
 
-void envelope(BlockScratch& s, int frames, EnvelopeState& cell)
-{
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
     quorval_lanes::envelopePassFromTerms<quorval_lanes::Avx2>(s, frames, cell);
 }
 
 // The envelope is one serial chain, the noise another: side by side, two
 // values per sample.
 void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
-                       std::uint32_t (&state)[3])
-{
+                       std::uint32_t (&state)[3]) {
     alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
     quorval_lanes::ReleaseTerms terms;
@@ -407,8 +387,7 @@ void storeFour(float* p, __m256d v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
 void storeFour(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
 
 template <typename Sample>
-void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames)
-{
+void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) {
     using quorval_lanes::Avx2;
     using quorval_lanes::inputSampleOf;
     using quorval_lanes::Scalar;
@@ -424,8 +403,7 @@ void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int fram
 }
 
 template <typename Sample>
-void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
-{
+void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames) {
     int i = 0;
     for (; i + 4 <= frames; i += 4) {
         storeFour(outL + i, _mm256_loadu_pd(s.outL + i));
@@ -454,8 +432,7 @@ struct WidePasses : quorval_schedule::SampleMoves<loadSamples<float>, loadSample
     static constexpr auto leaveVectorUnitClean = ::leaveVectorUnitClean;
 };
 
-constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME,
-                                quorval_schedule::processPipelined<WidePasses, float>,
+constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME, quorval_schedule::processPipelined<WidePasses, float>,
                                 quorval_schedule::processPipelined<WidePasses, double>};
 
 constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, envelope, envelopeWithNoise, gainOutputAndMeter};

@@ -27,14 +27,11 @@ struct EnvelopeRecursion {
     double x1, x2, y1, y2, bias, level;
 
     explicit EnvelopeRecursion(const EnvelopeState& e)
-        : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level)
-    {
-    }
+        : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level) {}
 
     void storeTo(EnvelopeState& e) const { e = {x1, x2, y1, y2, bias, level}; }
 
-    [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1)
-    {
+    [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1) {
         // b2 equals b0.
         const double y = sectionOutput<Scalar>({b0}, {b1}, {b0}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
         x2 = x1;
@@ -44,8 +41,7 @@ struct EnvelopeRecursion {
         return y;
     }
 
-    [[gnu::always_inline]] inline void sample(double power, double a1, double a2, double b0, double b1)
-    {
+    [[gnu::always_inline]] inline void sample(double power, double a1, double a2, double b0, double b1) {
         double y;
         bias = -bias;
         if (power > level) {
@@ -75,8 +71,7 @@ struct ReleaseTerms {
 };
 
 template <typename V>
-inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeState& cell, ReleaseTerms& t)
-{
+inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeState& cell, ReleaseTerms& t) {
     static_assert(V::kWidth % 2 == 0, "the groups start on samples with the bias of sample 0");
     // Samples 0 and 1 from the history the chunk starts with.
     const double first = -cell.bias;  // the bias at sample 0
@@ -85,8 +80,10 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
     const double u1 = s.power[1] + -first;
     t.sets[0][1] = t.sets[1][1] = s.b0[1] * u1 + s.b1[1] * u0 + s.b0[1] * cell.x1;
     // The rest from the samples before, the bias alternating.
-    auto termsOf = [](auto power, auto power1, auto power2, auto b0, auto b1, auto bias)
-        __attribute__((always_inline)) { return b0 * (power + bias) + b1 * (power1 - bias) + b0 * (power2 + bias); };
+    auto termsOf =
+        [](auto power, auto power1, auto power2, auto b0, auto b1, auto bias) __attribute__((always_inline)) {
+        return b0 * (power + bias) + b1 * (power1 - bias) + b0 * (power2 + bias);
+    };
     for (int i = 2; i < 4; ++i) {
         const Scalar bias{i % 2 == 0 ? first : -first};
         const Scalar p{s.power[i]}, p1{s.power[i - 1]}, p2{s.power[i - 2]}, b0{s.b0[i]}, b1{s.b1[i]};
@@ -116,12 +113,9 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
 // EnvelopeRecursion.
 struct EnvelopeFromTerms {
     EnvelopeFromTerms(const BlockScratch& s_, ReleaseTerms& t, const EnvelopeState& cell)
-        : s(s_), terms(t), e(cell), now(t.sets[0])
-    {
-    }
+        : s(s_), terms(t), e(cell), now(t.sets[0]) {}
 
-    [[gnu::always_inline]] inline void sample(int i)
-    {
+    [[gnu::always_inline]] inline void sample(int i) {
         const double power = s.power[i];
         if (power > e.level) [[unlikely]] {
             attack(i);
@@ -137,15 +131,13 @@ struct EnvelopeFromTerms {
     double level() const { return e.level; }
 
     // The recursion's state after samples 0 .. frames - 1.
-    void storeTo(EnvelopeState& cell, int frames)
-    {
+    void storeTo(EnvelopeState& cell, int frames) {
         catchUpInputs(frames);
         e.storeTo(cell);
     }
 
 private:
-    [[gnu::always_inline]] inline void attack(int i)
-    {
+    [[gnu::always_inline]] inline void attack(int i) {
         catchUpInputs(i);
         e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
         lastAttack = i;
@@ -164,8 +156,7 @@ private:
 
     // x1 and x2 as they stand before sample i (the bias still sample i - 1's):
     // left by the last attack, or the inputs of the releases since.
-    void catchUpInputs(int i)
-    {
+    void catchUpInputs(int i) {
         if (lastAttack == i - 1)
             return;
         if (lastAttack == i - 2) {
@@ -184,8 +175,7 @@ private:
 };
 
 // tick() of a section held in a SmootherState.
-inline void smootherStep(SmootherState& m, double x)
-{
+inline void smootherStep(SmootherState& m, double x) {
     SectionHistory<Scalar> h{{m.x1}, {m.x2}, {m.y1}, {m.y2}, {m.bias}};
     m.last = h.tick({m.b0}, {m.b1}, {m.b2}, {m.a1}, {m.a2}, {x}).v;
     m.x1 = h.x1.v, m.x2 = h.x2.v, m.y1 = h.y1.v, m.y2 = h.y2.v, m.bias = h.bias.v;
@@ -195,8 +185,7 @@ inline void smootherStep(SmootherState& m, double x)
 // standard functions take over for any lane sinCosSmall flags or whose angle
 // is outside its range.
 template <typename V>
-inline void sinCosGroup(const double* angle, double* sine, double* cosine)
-{
+inline void sinCosGroup(const double* angle, double* sine, double* cosine) {
     const V w0 = V::load(angle);
     V s, c;
     const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
@@ -220,8 +209,7 @@ inline void sinCosGroup(const double* angle, double* sine, double* cosine)
 // in each pass, so that a short serial chain can run in the gaps.
 template <typename V, typename Alongside>
 inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
-                                 Alongside&& alongside)
-{
+                                 Alongside&& alongside) {
     constexpr int W = V::kWidth;
     const V t = V::fill(timeConstant);
     const V inverseT = V::fill(1.0) / t;
@@ -251,13 +239,11 @@ inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstan
 }
 
 template <typename V>
-inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q)
-{
+inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
     cellCoefficientsPass<V>(s, frames, timeConstant, sampleRate, q, [] {});
 }
 
-inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)
-{
+inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell) {
     EnvelopeRecursion e(cell);
     for (int i = 0; i < frames; ++i) {
         e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
@@ -268,8 +254,7 @@ inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell)
 
 // envelopePass with the release steps' terms worked out ahead.
 template <typename V>
-inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& cell)
-{
+inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& cell) {
     ReleaseTerms terms;
     releaseTermsOf<V>(s, frames, cell, terms);
     EnvelopeFromTerms e(s, terms, cell);
@@ -282,17 +267,15 @@ inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& ce
 
 // The gains of one group of lanes from the envelope, by the curve of Ratio step Step.
 template <typename V, int Step>
-[[gnu::always_inline]] inline void gainCurveGroup(BlockScratch& s, int group)
-{
+[[gnu::always_inline]] inline void gainCurveGroup(BlockScratch& s, int group) {
     gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
 }
 
 // The outputs from the gains, while the meter's recursion (with `meterToo`)
 // runs through them.
 template <typename V>
-inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
-                            SmootherState& meter, bool meterToo)
-{
+inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
+                            bool meterToo) {
     SmootherState m = meter;
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
@@ -339,17 +322,16 @@ inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceil
 // f(std::integral_constant<int, step>) for Ratio steps 0..6, so that each
 // step's curve is compiled on its own; -1 (no curve) for any other step.
 template <typename F>
-inline void withRatioStep(int step, F&& f)
-{
+inline void withRatioStep(int step, F&& f) {
     switch (step) {
-    case 0: f(std::integral_constant<int, 0>{}); break;
-    case 1: f(std::integral_constant<int, 1>{}); break;
-    case 2: f(std::integral_constant<int, 2>{}); break;
-    case 3: f(std::integral_constant<int, 3>{}); break;
-    case 4: f(std::integral_constant<int, 4>{}); break;
-    case 5: f(std::integral_constant<int, 5>{}); break;
-    case 6: f(std::integral_constant<int, 6>{}); break;
-    default: f(std::integral_constant<int, -1>{}); break;
+        case 0: f(std::integral_constant<int, 0>{}); break;
+        case 1: f(std::integral_constant<int, 1>{}); break;
+        case 2: f(std::integral_constant<int, 2>{}); break;
+        case 3: f(std::integral_constant<int, 3>{}); break;
+        case 4: f(std::integral_constant<int, 4>{}); break;
+        case 5: f(std::integral_constant<int, 5>{}); break;
+        case 6: f(std::integral_constant<int, 6>{}); break;
+        default: f(std::integral_constant<int, -1>{}); break;
     }
 }
 
@@ -357,8 +339,7 @@ inline void withRatioStep(int step, F&& f)
 // outputs (and the meter).
 template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
-                                   SmootherState& meter, bool meterToo)
-{
+                                   SmootherState& meter, bool meterToo) {
     withRatioStep(step, [&](auto Step) {
         for (int group = 0; group < frames; group += V::kWidth)
             gainCurveGroup<V, Step.value>(s, group);

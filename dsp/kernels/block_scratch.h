@@ -34,8 +34,7 @@ struct BlockScratch {
     double steadyDrive = 1.0;
     double steadyOutputGain = 1.0;
 
-    BlockScratch()
-    {
+    BlockScratch() {
         // Benign values for lanes past the end of a short first chunk.
         for (int i = 0; i < kFrames; ++i) {
             drive[i] = outputGain[i] = fast[i] = slow[i] = envelope[i] = 1.0;

@@ -13,9 +13,8 @@ namespace quorval_schedule {
 namespace {
 
 template <typename Passes, typename Sample>
-void processInChunks(EngineState& st, KernelWorkspace& work, const BlockValues& v, const Sample* inL,
-                     const Sample* inR, Sample* outL, Sample* outR, int frames)
-{
+void processInChunks(EngineState& st, KernelWorkspace& work, const BlockValues& v, const Sample* inL, const Sample* inR,
+                     Sample* outL, Sample* outR, int frames) {
     BlockScratch& s = work.scratch[0];
     SmootherState meter = meterOf(st);
     for (int start = 0; start < frames; start += BlockScratch::kFrames) {

@@ -6,8 +6,7 @@ namespace {
 
 template <typename Sample>
 void process(EngineState& st, KernelWorkspace&, const BlockValues& values, const Sample* inL, const Sample* inR,
-             Sample* outL, Sample* outR, int frames)
-{
+             Sample* outL, Sample* outR, int frames) {
     quorval_model::processChain(st, values, inL, inR, outL, outR, frames);
 }
 

@@ -11,8 +11,7 @@ struct Runnable {
     int count = 1;
 };
 
-const Runnable& runnable()
-{
+const Runnable& runnable() {
     static const Runnable found = [] {
         Runnable r;
         auto add = [&r](const KernelSet* set, const BlockKernels* passes) {
@@ -42,4 +41,6 @@ const KernelSet& runnableKernelSet(int index) { return *runnable().sets[clampedI
 const KernelSet& widestKernelSet() { return runnableKernelSet(runnableKernelSetCount() - 1); }
 
 int runnableKernelCount() { return runnable().count - 1; }
-const BlockKernels& runnableKernels(int index) { return *runnable().passes[clampedIndex(index, runnableKernelCount())]; }
+const BlockKernels& runnableKernels(int index) {
+    return *runnable().passes[clampedIndex(index, runnableKernelCount())];
+}

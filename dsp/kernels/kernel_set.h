@@ -35,10 +35,10 @@ struct KernelSet {
                           const double* inR, double* outL, double* outR, int frames);
 };
 
-const KernelSet& genericKernelSet();     // the model, one sample at a time
-const KernelSet& sse2KernelSet();        // SSE2, every x86-64 processor
-const KernelSet* avx2KernelSet();        // AVX2 and FMA; nullptr when not built in
-const KernelSet* avx512KernelSet();      // the same with AVX-512VL; nullptr when not built in
+const KernelSet& genericKernelSet();  // the model, one sample at a time
+const KernelSet& sse2KernelSet();     // SSE2, every x86-64 processor
+const KernelSet* avx2KernelSet();     // AVX2 and FMA; nullptr when not built in
+const KernelSet* avx512KernelSet();   // the same with AVX-512VL; nullptr when not built in
 
 // The kernel sets this processor runs, the generic one first, the widest last.
 int runnableKernelSetCount();

@@ -49,8 +49,7 @@ inline bool allOf(Sse2::Mask m) { return _mm_movemask_pd(m.m) == 3; }
 inline Sse2 sqrt(Sse2 a) { return {_mm_sqrt_pd(a.v)}; }
 inline Sse2 abs(Sse2 a) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)}; }
 inline Sse2 withSignOf(Sse2 m, Sse2 s) { return {_mm_or_pd(m.v, _mm_and_pd(s.v, _mm_set1_pd(-0.0)))}; }
-inline Sse2 powerOfTwo(Sse2 k)
-{
+inline Sse2 powerOfTwo(Sse2 k) {
     const __m128d biased = _mm_add_pd(k.v, _mm_set1_pd(4503599627370496.0 + 1023.0));
     return {_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(biased), 52))};
 }
@@ -108,13 +107,11 @@ inline Avx2 minOf(Avx2 a, Avx2 b) { return {_mm256_min_pd(a.v, b.v)}; }
 inline Avx2 sqrt(Avx2 a) { return {_mm256_sqrt_pd(a.v)}; }
 inline Avx2 abs(Avx2 a) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), a.v)}; }
 inline Avx2 withSignOf(Avx2 m, Avx2 s) { return {_mm256_or_pd(m.v, _mm256_and_pd(s.v, _mm256_set1_pd(-0.0)))}; }
-inline Avx2 powerOfTwo(Avx2 k)
-{
+inline Avx2 powerOfTwo(Avx2 k) {
     const __m256d biased = _mm256_add_pd(k.v, _mm256_set1_pd(4503599627370496.0 + 1023.0));
     return {_mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(biased), 52))};
 }
-inline Avx2 binade(Avx2 a)
-{
+inline Avx2 binade(Avx2 a) {
     return {_mm256_and_pd(a.v, _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FF0000000000000LL)))};
 }
 #if defined(__FMA__)
@@ -123,8 +120,7 @@ inline Avx2 binade(Avx2 a)
 // multiply-add, and one more step of the remainder gives the correctly
 // rounded quotient (Markstein), so the bits equal the division's for the
 // normal, finite values the passes divide.
-inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2 reciprocal)
-{
+inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2 reciprocal) {
     const __m256d q = _mm256_mul_pd(a.v, reciprocal.v);
     const __m256d remainder = _mm256_fnmadd_pd(q, divisor.v, a.v);
     return {_mm256_fmadd_pd(remainder, reciprocal.v, q)};

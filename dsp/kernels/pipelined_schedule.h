@@ -19,12 +19,9 @@ template <typename Passes, typename Sample>
 class Pipeline {
 public:
     Pipeline(EngineState& st_, KernelWorkspace& work_, const BlockValues& v_, const Sample* inL_, const Sample* inR_)
-        : st(st_), work(work_), v(v_), inL(inL_), inR(inR_), meter(meterOf(st_))
-    {
-    }
+        : st(st_), work(work_), v(v_), inL(inL_), inR(inR_), meter(meterOf(st_)) {}
 
-    void run(Sample* outL, Sample* outR, int frames)
-    {
+    void run(Sample* outL, Sample* outR, int frames) {
         firstChunk(std::min(kChunk, frames));
         for (int start = 0; start < frames; start += kChunk) {
             const int n = std::min(kChunk, frames - start);
@@ -56,14 +53,13 @@ private:
 
     // The first chunk's input pass, with the noise made ahead at the end of
     // the last block where it still fits.
-    void firstChunk(int n)
-    {
+    void firstChunk(int n) {
         Passes::load(*current, inL, inR, n);
         InputState input;
         packInput(st, v, input);
         const std::uint32_t* from = work.aheadNoiseFrom;
-        if (work.aheadNoiseValues == 2 * n && from[0] == st.noise[0] && from[1] == st.noise[1]
-            && from[2] == st.noise[2]) {
+        if (work.aheadNoiseValues == 2 * n && from[0] == st.noise[0] && from[1] == st.noise[1] &&
+            from[2] == st.noise[2]) {
             input.noiseReady = true;
             std::copy(work.aheadNoiseTo, work.aheadNoiseTo + 3, input.noise);
         }
@@ -74,8 +70,7 @@ private:
 
     // The cell coefficients of this chunk, with the next chunk's noise and
     // the meter's steps through the previous chunk's gains (in *next) alongside.
-    void cellPasses(int n, int nextFrames)
-    {
+    void cellPasses(int n, int nextFrames) {
         const double rate = st.optoFilter.sampleRate, q = st.optoFilter.q;
         if (nextFrames <= 0 && meterPending == 0) {
             Passes::cellCoefficients(*current, n, v.timeConstant, rate, q);
@@ -85,8 +80,7 @@ private:
                                           st.noise, *next, meterPending, meter);
     }
 
-    void nextInputWithEnvelope(int nextStart, int nextFrames, int n, EnvelopeState& cell)
-    {
+    void nextInputWithEnvelope(int nextStart, int nextFrames, int n, EnvelopeState& cell) {
         Passes::load(*next, inL + nextStart, inR + nextStart, nextFrames);
         InputState input;
         packInput(st, v, input);
@@ -98,8 +92,7 @@ private:
     // The last chunk: the next block's first noise beside this envelope, for
     // a first chunk as long as this block's. The generators move on only if
     // the next block uses it.
-    void lastEnvelopeWithNoise(int n, int firstChunkFrames, EnvelopeState& cell)
-    {
+    void lastEnvelopeWithNoise(int n, int firstChunkFrames, EnvelopeState& cell) {
         const int values = 2 * firstChunkFrames;
         std::uint32_t noise[3] = {st.noise[0], st.noise[1], st.noise[2]};
         Passes::envelopeWithNoise(*current, n, cell, work.scratch[0].noise, values, noise);
@@ -121,8 +114,7 @@ private:
 
 template <typename Passes, typename Sample>
 void processPipelined(EngineState& st, KernelWorkspace& work, const BlockValues& v, const Sample* inL,
-                      const Sample* inR, Sample* outL, Sample* outR, int frames)
-{
+                      const Sample* inR, Sample* outL, Sample* outR, int frames) {
     Pipeline<Passes, Sample>(st, work, v, inL, inR).run(outL, outR, frames);
 }
 

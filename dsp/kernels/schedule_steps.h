@@ -21,14 +21,12 @@ struct SampleMoves {
     static void store(const BlockScratch& s, double* outL, double* outR, int n) { StoreDouble(s, outL, outR, n); }
 };
 
-inline CBiquad* inputSections(EngineState& st, int k)
-{
+inline CBiquad* inputSections(EngineState& st, int k) {
     CBiquad* sections[4] = {&st.sideChainHighPassL, &st.sideChainHighPassR, &st.fastEnvelope, &st.slowEnvelope};
     return sections[k];
 }
 
-inline void packInput(EngineState& st, const BlockValues& v, InputState& in)
-{
+inline void packInput(EngineState& st, const BlockValues& v, InputState& in) {
     in.gains[0] = st.smoothedOutputGain, in.gains[1] = st.smoothedDrive;
     in.targets[0] = v.outputGain, in.targets[1] = v.drive;
     in.gainBias = st.gainBias;
@@ -41,8 +39,7 @@ inline void packInput(EngineState& st, const BlockValues& v, InputState& in)
     }
 }
 
-inline void unpackInput(const InputState& in, EngineState& st)
-{
+inline void unpackInput(const InputState& in, EngineState& st) {
     st.smoothedOutputGain = in.gains[0], st.smoothedDrive = in.gains[1];
     st.gainBias = in.gainBias;
     st.noise[0] = in.noise[0], st.noise[1] = in.noise[1], st.noise[2] = in.noise[2];
@@ -52,16 +49,14 @@ inline void unpackInput(const InputState& in, EngineState& st)
     }
 }
 
-inline EnvelopeState cellOf(const EngineState& st)
-{
+inline EnvelopeState cellOf(const EngineState& st) {
     const CBiquad& f = st.optoFilter;
     return {f.x1, f.x2, f.y1, f.y2, f.bias, st.envelope};
 }
 
 // The cell's history and envelope after a chunk; the section shows the
 // design of the chunk's last sample, as retuneLowPass leaves it.
-inline void storeCell(const EnvelopeState& cell, const BlockScratch& s, int frames, EngineState& st)
-{
+inline void storeCell(const EnvelopeState& cell, const BlockScratch& s, int frames, EngineState& st) {
     CBiquad& f = st.optoFilter;
     f.x1 = cell.x1, f.x2 = cell.x2, f.y1 = cell.y1, f.y2 = cell.y2, f.bias = cell.bias;
     st.envelope = cell.level;
@@ -70,14 +65,12 @@ inline void storeCell(const EnvelopeState& cell, const BlockScratch& s, int fram
     f.a1 = s.a1[last], f.a2 = s.a2[last], f.b0 = s.b0[last], f.b1 = s.b1[last], f.b2 = s.b0[last];
 }
 
-inline SmootherState meterOf(const EngineState& st)
-{
+inline SmootherState meterOf(const EngineState& st) {
     const CBiquad& m = st.meterSmoother;
     return {m.b0, m.b1, m.b2, m.a1, m.a2, m.x1, m.x2, m.y1, m.y2, m.bias, 0.0};
 }
 
-inline void storeMeter(const SmootherState& meter, EngineState& st)
-{
+inline void storeMeter(const SmootherState& meter, EngineState& st) {
     CBiquad& m = st.meterSmoother;
     m.x1 = meter.x1, m.x2 = meter.x2, m.y1 = meter.y1, m.y2 = meter.y2, m.bias = meter.bias;
     st.meterGain = meter.last;
@@ -86,8 +79,7 @@ inline void storeMeter(const SmootherState& meter, EngineState& st)
 // A chunk's input samples into the scratch, then its input pass.
 template <typename Passes, typename Sample>
 void loadAndInput(EngineState& st, const BlockValues& v, BlockScratch& s, const Sample* inL, const Sample* inR,
-                  int frames)
-{
+                  int frames) {
     Passes::load(s, inL, inR, frames);
     InputState input;
     packInput(st, v, input);

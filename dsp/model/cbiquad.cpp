@@ -9,14 +9,12 @@
 using namespace quorval_model;
 
 CBiquad::CBiquad(double sampleRate_, std::uint32_t type_, double frequency_, double q_)
-    : sampleRate(sampleRate_), type(type_), frequency(frequency_), q(q_), bias(kCreationBias),
-      a1(0.0), a2(0.0), b0(0.0), b1(0.0), b2(0.0), x1(0.0), x2(0.0), y1(0.0), y2(0.0)
-{
+    : sampleRate(sampleRate_), type(type_), frequency(frequency_), q(q_), bias(kCreationBias), a1(0.0), a2(0.0),
+      b0(0.0), b1(0.0), b2(0.0), x1(0.0), x2(0.0), y1(0.0), y2(0.0) {
     design();
 }
 
-void CBiquad::design()
-{
+void CBiquad::design() {
     if (frequency > kHighestFraction * sampleRate)
         frequency = kHighestFraction * sampleRate;
 
@@ -49,8 +47,7 @@ void CBiquad::design()
     // An off section has no coefficients.
 }
 
-void CBiquad::retuneLowPass(double f)
-{
+void CBiquad::retuneLowPass(double f) {
     frequency = f;
     double fe = f;
     if (fe < kLowestRetuneFrequency)
@@ -71,8 +68,7 @@ void CBiquad::retuneLowPass(double f)
     b2 = (1.0 - c) * 0.5 * k;
 }
 
-double CBiquad::tick(double x)
-{
+double CBiquad::tick(double x) {
     if (type == kTypeOff)
         return x;
     using quorval_lanes::Scalar;
@@ -82,8 +78,7 @@ double CBiquad::tick(double x)
     return y;
 }
 
-double CBiquad::tick4(double x)
-{
+double CBiquad::tick4(double x) {
     if (type == kTypeOff)
         return x;
     using quorval_lanes::Scalar;
@@ -100,8 +95,7 @@ double CBiquad::tick4(double x)
     return y;
 }
 
-void CBiquad::clear()
-{
+void CBiquad::clear() {
     x1 = 0.0;
     x2 = 0.0;
     y1 = 0.0;

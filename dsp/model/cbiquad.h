@@ -14,7 +14,7 @@
 // thread.
 class CBiquad {
 public:
-    static constexpr std::uint32_t kTypeOff = 0;       // tick() passes its input through
+    static constexpr std::uint32_t kTypeOff = 0;  // tick() passes its input through
     static constexpr std::uint32_t kTypeHighPass = 1;
     static constexpr std::uint32_t kTypeLowPass = 8;
 
@@ -49,7 +49,7 @@ public:
     double sampleRate;
     std::uint32_t type;
     double frequency;
-    double q;       // quality factor before the reduction near Nyquist
+    double q;  // quality factor before the reduction near Nyquist
     double bias;
     double a1, a2;  // feedback, already divided by a0
     double b0, b1, b2;

@@ -12,8 +12,7 @@ namespace quorval_model {
 
 using quorval_lanes::Scalar;
 
-double detectorStep(EngineState& st, int ratioStep, double timeConstant, double left, double right)
-{
+double detectorStep(EngineState& st, int ratioStep, double timeConstant, double left, double right) {
     const double power = quorval_lanes::powerOf(st.sideChainHighPassL.tick(left), st.sideChainHighPassR.tick(right));
 
     const double fast = st.fastEnvelope.tick(power);
@@ -45,8 +44,7 @@ double detectorStep(EngineState& st, int ratioStep, double timeConstant, double 
 
 namespace {
 
-double glide(double gain, double target, double bias)
-{
+double glide(double gain, double target, double bias) {
     return quorval_lanes::glideOf(Scalar{gain}, Scalar{target}, Scalar{bias}).v;
 }
 
@@ -57,8 +55,7 @@ double dither(std::uint32_t (&noise)[3]) { return ditherOf(Scalar{static_cast<do
 // The chain for one frame, in place: the gains glide, the input is pre-gained
 // with the noise, the detector gives the gain, then the Valve (if on), the
 // division by the pre-gain and the output gain.
-void chainFrame(EngineState& st, const BlockValues& v, double& left, double& right)
-{
+void chainFrame(EngineState& st, const BlockValues& v, double& left, double& right) {
     st.gainBias = -st.gainBias;
     st.smoothedOutputGain = glide(st.smoothedOutputGain, v.outputGain, st.gainBias);
     st.smoothedDrive = glide(st.smoothedDrive, v.drive, st.gainBias);
@@ -81,8 +78,7 @@ void chainFrame(EngineState& st, const BlockValues& v, double& left, double& rig
 
 template <typename Sample>
 void processChain(EngineState& st, const BlockValues& values, const Sample* inL, const Sample* inR, Sample* outL,
-                  Sample* outR, int frames)
-{
+                  Sample* outR, int frames) {
     for (int i = 0; i < frames; ++i) {
         // Both inputs are read before an output is written, so in-place buffers work.
         double left = inL[i], right = inR[i];

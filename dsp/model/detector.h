@@ -17,14 +17,12 @@ using namespace quorval_model;
 // One step of a smoothed gain's glide towards its target; the bias (its
 // sign flipping at every sample) keeps the glide off denormal steps.
 template <typename V>
-[[gnu::always_inline]] inline V glideOf(V gain, V target, V bias)
-{
+[[gnu::always_inline]] inline V glideOf(V gain, V target, V bias) {
     return ((target - gain) * V::fill(kGlideRate) + bias) + gain;
 }
 
 // The detector's power from the two side-chain high-passes' outputs.
-inline double powerOf(double highPassL, double highPassR)
-{
+inline double powerOf(double highPassL, double highPassR) {
     return (highPassR * highPassR + highPassL * highPassL) * kPowerScale;
 }
 
@@ -32,8 +30,7 @@ inline double powerOf(double highPassL, double highPassR)
 // silence (0), a finite sample is held to +-kInputLimit. Every sample within
 // the limit passes with its bits, -0.0 included.
 template <typename V>
-[[gnu::always_inline]] inline V inputSampleOf(V x)
-{
+[[gnu::always_inline]] inline V inputSampleOf(V x) {
     const V limit = V::fill(kInputLimit);
     // NaN passes the clamp (maxOf and minOf give their second operand) and the finiteness test catches it.
     const V held = minOf(limit, maxOf(-limit, x));
@@ -43,29 +40,25 @@ template <typename V>
 // The cell frequency from the two followers (floored at 1e-6) and the time
 // constant, as the detector computes it.
 template <typename V>
-inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant)
-{
+inline V cellFrequencyOf(V fast, V slow, V timeConstant, V inverseTimeConstant) {
     const V floor = V::fill(kFollowerFloor);
     // floor > x ? floor : x, which is x < floor ? floor : x, NaN included.
     fast = maxOf(floor, fast);
     slow = maxOf(floor, slow);
     const V speed = fast * V::fill(kCellSpeedScale) / slow;
     return quotient(((speed * V::fill(kCellSpan)) / (speed + V::fill(1.0)) + V::fill(kCellBase)) * V::fill(kCellScale),
-                    timeConstant,
-                    inverseTimeConstant);
+                    timeConstant, inverseTimeConstant);
 }
 
 template <typename V>
-inline V cellFrequencyOf(V fast, V slow, V timeConstant)
-{
+inline V cellFrequencyOf(V fast, V slow, V timeConstant) {
     return cellFrequencyOf(fast, slow, timeConstant, V::fill(1.0) / timeConstant);
 }
 
 // retuneLowPass without the stores: the normalised angle of f held to
 // 0.001 .. 0.499 * rate.
 template <typename V>
-inline V cellAngleOf(V f, V rate, V inverseRate)
-{
+inline V cellAngleOf(V f, V rate, V inverseRate) {
     const V highest = V::fill(kHighestFraction) * rate;
     V fe = maxOf(V::fill(kLowestRetuneFrequency), f);
     fe = minOf(highest, fe);
@@ -73,8 +66,7 @@ inline V cellAngleOf(V f, V rate, V inverseRate)
 }
 
 template <typename V>
-inline V cellAngleOf(V f, V rate)
-{
+inline V cellAngleOf(V f, V rate) {
     return cellAngleOf(f, rate, V::fill(1.0) / rate);
 }
 
@@ -86,8 +78,7 @@ struct QualityDivisor {
 };
 
 template <typename V>
-inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1, V& a2, V& b0, V& b1)
-{
+inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1, V& a2, V& b0, V& b1) {
     const V one = V::fill(1.0);
     const V alpha = quotient(s, quality.twiceQ, quality.inverse);
     const V k = one / (alpha + one);
@@ -100,8 +91,7 @@ inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1
 // The whole retune for one group of lanes; the standard sin and cos take over
 // for any lane sinCosSmall flags or whose angle is outside its range.
 template <typename V>
-inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1)
-{
+inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1) {
     const V w0 = cellAngleOf(f, rate);
     V s, c;
     const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));

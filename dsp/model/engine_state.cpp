@@ -10,9 +10,7 @@ EngineState::EngineState()
       slowEnvelope(kCreationRate, CBiquad::kTypeLowPass, 20.0, 0.5),
       optoFilter(kCreationRate, CBiquad::kTypeLowPass, 1.0, 0.1),
       sideChainHighPassL(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3),
-      sideChainHighPassR(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3),
-      noise{kNoiseSeeds[0], kNoiseSeeds[1], kNoiseSeeds[2]},
+      sideChainHighPassR(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3), noise{kNoiseSeeds[0], kNoiseSeeds[1],
+                                                                                  kNoiseSeeds[2]},
       smoothedDrive(kCreationDrive), smoothedOutputGain(kCreationOutputGain), gainBias(kGainBias),
-      envelope(kRestEnvelope), meterGain(1.0)
-{
-}
+      envelope(kRestEnvelope), meterGain(1.0) {}

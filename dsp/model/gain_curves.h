@@ -18,32 +18,29 @@ using namespace quorval_model;
 // The seven curves as written (1.0 for any other step), with the standard
 // form of each function; taken for levels beyond kAtanQuotientLimit.
 template <typename V>
-inline V gainCurveAsWritten(int step, V x)
-{
+inline V gainCurveAsWritten(int step, V x) {
     const V one = V::fill(1.0);
     switch (step) {
-    case 0:
-        return V::fill(0.6) / (one + V::fill(0.4) * x) + V::fill(0.4);
-    case 1:
-        return V::fill(0.8) / (one + V::fill(0.4) * x) + V::fill(0.2);
-    case 2:
-        return (V::fill(0.7) * (V::fill(0.9) * x / (one + V::fill(0.35) * x) + V::fill(0.1) * x)
-                + V::fill(0.3) * (V::fill(0.92) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.08) * x))
-            / x;
-    case 3:
-        return (V::fill(0.35) * (V::fill(0.95) * x / (one + V::fill(0.35) * x) + V::fill(0.05) * x)
-                + V::fill(0.65) * (V::fill(0.95) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.05) * x))
-            / x;
-    case 4:
-        return (V::fill(0.97) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.03) * x) / x;
-    case 5:
-        return (V::fill(0.5) * (V::fill(0.982) * tanh(x) + V::fill(0.018) * x)
-                + V::fill(0.5) * (V::fill(0.982) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.018) * x))
-            / x;
-    case 6:
-        return (V::fill(0.99) * tanh(x) + V::fill(0.01) * x) / x;
-    default:
-        return one;
+        case 0: return V::fill(0.6) / (one + V::fill(0.4) * x) + V::fill(0.4);
+        case 1: return V::fill(0.8) / (one + V::fill(0.4) * x) + V::fill(0.2);
+        case 2:
+            return (V::fill(0.7) * (V::fill(0.9) * x / (one + V::fill(0.35) * x) + V::fill(0.1) * x) +
+                    V::fill(0.3) *
+                        (V::fill(0.92) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.08) * x)) /
+                   x;
+        case 3:
+            return (V::fill(0.35) * (V::fill(0.95) * x / (one + V::fill(0.35) * x) + V::fill(0.05) * x) +
+                    V::fill(0.65) *
+                        (V::fill(0.95) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.05) * x)) /
+                   x;
+        case 4: return (V::fill(0.97) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.03) * x) / x;
+        case 5:
+            return (V::fill(0.5) * (V::fill(0.982) * tanh(x) + V::fill(0.018) * x) +
+                    V::fill(0.5) *
+                        (V::fill(0.982) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.018) * x)) /
+                   x;
+        case 6: return (V::fill(0.99) * tanh(x) + V::fill(0.01) * x) / x;
+        default: return one;
     }
 }
 
@@ -51,49 +48,44 @@ inline V gainCurveAsWritten(int step, V x)
 // written over a common denominator with the arctangent's and tanh's own
 // (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like).
 template <typename V>
-inline V gainCurveFolded(int step, V x)
-{
+inline V gainCurveFolded(int step, V x) {
     const V one = V::fill(1.0);
     switch (step) {
-    case 0:
-        return V::fill(0.6) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.4);
-    case 1:
-        return V::fill(0.8) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.2);
-    case 2:
-    case 3: {
-        const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
-        const V knee = mulAdd(V::fill(kKneeSlope), x, one);
-        const V xa = x * a.denominator;
-        const V soft = V::fill(step == 2 ? kStep2Soft : kStep3Soft);
-        const V hard = V::fill(step == 2 ? kStep2Hard : kStep3Hard);
-        return mulAdd(soft, xa, hard * a.numerator * knee) / (knee * xa)
-            + V::fill(step == 2 ? kStep2Linear : kStep3Linear);
-    }
-    case 4: {
-        const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
-        return V::fill(kStep4Hard) * a.numerator / (x * a.denominator) + V::fill(kStep4Linear);
-    }
-    case 5: {
-        const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
-        const Quotient<V> t = tanhQuotient<true>(x);
-        const V xa = x * a.denominator;
-        return mulAdd(V::fill(kStep5Tanh) * t.numerator, xa, V::fill(kStep5Hard) * a.numerator * t.denominator)
-                / (t.denominator * xa)
-            + V::fill(kStep5Linear);
-    }
-    case 6: {
-        const Quotient<V> t = tanhQuotient<true>(x);
-        return V::fill(kStep6Tanh) * t.numerator / t.denominator + V::fill(kStep6Linear);
-    }
-    default:
-        return one;
+        case 0: return V::fill(0.6) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.4);
+        case 1: return V::fill(0.8) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.2);
+        case 2:
+        case 3: {
+            const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
+            const V knee = mulAdd(V::fill(kKneeSlope), x, one);
+            const V xa = x * a.denominator;
+            const V soft = V::fill(step == 2 ? kStep2Soft : kStep3Soft);
+            const V hard = V::fill(step == 2 ? kStep2Hard : kStep3Hard);
+            return mulAdd(soft, xa, hard * a.numerator * knee) / (knee * xa) +
+                   V::fill(step == 2 ? kStep2Linear : kStep3Linear);
+        }
+        case 4: {
+            const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
+            return V::fill(kStep4Hard) * a.numerator / (x * a.denominator) + V::fill(kStep4Linear);
+        }
+        case 5: {
+            const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
+            const Quotient<V> t = tanhQuotient<true>(x);
+            const V xa = x * a.denominator;
+            return mulAdd(V::fill(kStep5Tanh) * t.numerator, xa, V::fill(kStep5Hard) * a.numerator * t.denominator) /
+                       (t.denominator * xa) +
+                   V::fill(kStep5Linear);
+        }
+        case 6: {
+            const Quotient<V> t = tanhQuotient<true>(x);
+            return V::fill(kStep6Tanh) * t.numerator / t.denominator + V::fill(kStep6Linear);
+        }
+        default: return one;
     }
 }
 
 // The seven curves; 1.0 for any other step.
 template <typename V>
-inline V gainCurveOf(int step, V x)
-{
+inline V gainCurveOf(int step, V x) {
     const auto beyond = x > V::fill(kAtanQuotientLimit / kAtanSlope);
     if (!anyOf(beyond))
         return gainCurveFolded(step, x);

@@ -33,23 +33,23 @@ constexpr double kSinCosShortLimit = 0.01;
 // up to kSinCosShortLimit below 1e-26). Returns the lanes whose result may differ
 // from the standard library's: too near a rounding midpoint, or a power of two.
 template <typename V>
-inline auto sinCosSmall(V x, V& s, V& c)
-{
+inline auto sinCosSmall(V x, V& s, V& c) {
     const V z = x * x;
     const V z2 = z * z;
     // Estrin's scheme: pairs of terms, then pairs of pairs.
     V ps, pc;
     if (!anyOf(x > V::fill(kSinCosShortLimit))) {
-        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) + (V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2;
+        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) +
+             (V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2;
         pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z) + (V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2;
     } else {
         const V z4 = z2 * z2;
-        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z)
-            + ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2
-               + (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
-        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z)
-            + ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2
-               + (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
+        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) +
+             ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2 +
+              (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
+        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z) +
+             ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2 +
+              (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
     }
     const V ts = x * (z * ps);
     s = x + ts;
@@ -70,8 +70,7 @@ inline auto sinCosSmall(V x, V& s, V& c)
 }
 
 template <typename V>
-inline V hornerOf(const double* coefficients, int count, V w)
-{
+inline V hornerOf(const double* coefficients, int count, V w) {
     V r = V::fill(coefficients[count - 1]);
     for (int i = count - 2; i >= 0; --i)
         r = r * w + V::fill(coefficients[i]);
@@ -80,14 +79,18 @@ inline V hornerOf(const double* coefficients, int count, V w)
 
 // atan z ~ z P(z^2) / Q(z^2) for |z| <= tan(pi/8): a convergent of the
 // continued fraction of atan, 1e-18 relative at the end of the range.
-constexpr double kAtanP[] = {1.0, 2.7866666666666666, 2.8904347826086956, 1.3693416149068323,
-                             0.28994079401402056, 0.02213105421074192, 0.0002685815488923002};
-constexpr double kAtanQ[] = {1.0, 3.12, 3.7304347826086954, 2.1316770186335403,
-                             0.5890160183066362, 0.0692960021537219, 0.0023098667384573966};
+constexpr double kAtanP[] = {1.0,
+                             2.7866666666666666,
+                             2.8904347826086956,
+                             1.3693416149068323,
+                             0.28994079401402056,
+                             0.02213105421074192,
+                             0.0002685815488923002};
+constexpr double kAtanQ[] = {
+    1.0, 3.12, 3.7304347826086954, 2.1316770186335403, 0.5890160183066362, 0.0692960021537219, 0.0023098667384573966};
 
 template <typename V>
-inline V atan(V x)
-{
+inline V atan(V x) {
     constexpr double kTanEighthPi = 0.41421356237309503;
     constexpr double kTanThreeEighthsPi = 2.414213562373095;
     const V t = abs(x);
@@ -102,8 +105,10 @@ inline V atan(V x)
     const V one = V::fill(1.0);
     const V numerator = select(high, V::fill(-1.0), select(middle, t - one, t));
     const V denominator = select(high, t, select(middle, t + one, one));
-    const V offsetHigh = select(high, V::fill(1.5707963267948966), select(middle, V::fill(0.7853981633974483), V::fill(0.0)));
-    const V offsetLow = select(high, V::fill(6.123233995736766e-17), select(middle, V::fill(3.061616997868383e-17), V::fill(0.0)));
+    const V offsetHigh =
+        select(high, V::fill(1.5707963267948966), select(middle, V::fill(0.7853981633974483), V::fill(0.0)));
+    const V offsetLow =
+        select(high, V::fill(6.123233995736766e-17), select(middle, V::fill(3.061616997868383e-17), V::fill(0.0)));
     const V z = numerator / denominator;
     const V w = z * z;
     const V small = z * hornerOf(kAtanP, 7, w) / hornerOf(kAtanQ, 7, w);
@@ -112,16 +117,24 @@ inline V atan(V x)
 
 // tanh z ~ z P(z^2) / Q(z^2) for |z| <= 2: a convergent of Lambert's
 // continued fraction, 1.2e-18 relative at the end of the range.
-constexpr double kTanhP[] = {1.0, 0.14492753623188406, 0.004968944099378882, 5.8116305255893354e-05,
-                             2.374032077446624e-07, 2.466526833710778e-10};
-constexpr double kTanhQ[] = {1.0, 0.4782608695652174, 0.031055900621118012, 0.0006102212051868803,
-                             4.273257739403923e-06, 9.496128309786497e-09, 3.1622138893727926e-12};
+constexpr double kTanhP[] = {1.0,
+                             0.14492753623188406,
+                             0.004968944099378882,
+                             5.8116305255893354e-05,
+                             2.374032077446624e-07,
+                             2.466526833710778e-10};
+constexpr double kTanhQ[] = {1.0,
+                             0.4782608695652174,
+                             0.031055900621118012,
+                             0.0006102212051868803,
+                             4.273257739403923e-06,
+                             9.496128309786497e-09,
+                             3.1622138893727926e-12};
 
 // e^y for 2 <= y <= 40, to about 2e-16: the caller only needs it inside
 // (e^y - 1) / (e^y + 1), which shrinks its error 25 times or more.
 template <typename V>
-inline V expForTanh(V y)
-{
+inline V expForTanh(V y) {
     const V k = (y * V::fill(1.4426950408889634) + V::fill(6755399441055744.0)) - V::fill(6755399441055744.0);
     const V r = (y - k * V::fill(0.6931471803691238)) - k * V::fill(1.9082149292705877e-10);
     V p = V::fill(1.0 / 39916800.0);
@@ -150,8 +163,7 @@ struct Quotient {
 };
 
 template <typename M, typename V>
-inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b)
-{
+inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b) {
     return {select(mask, a.numerator, b.numerator), select(mask, a.denominator, b.denominator)};
 }
 
@@ -162,8 +174,7 @@ inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b)
 // cancel and the result stays within a unit in the last place or two.
 // `Reversed` reads the coefficients back to front (c[count-1] + ... + c[0] w^(count-1)).
 template <bool Reversed = false, typename V>
-[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w)
-{
+[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w) {
     auto at = [&](int i) { return V::fill(c[Reversed ? count - 1 - i : i]); };
     V terms[4];
     int n = 0;
@@ -189,14 +200,13 @@ constexpr double kAtanQuotientLimit = 1e20;
 
 // The quotient forms take the [5/5] Pade approximant of atan z / z in z^2,
 // 9e-16 relative at tan(pi/8): two terms fewer than atan() above.
-constexpr double kAtanShortP[] = {1.0, 2.2857142857142856, 1.808187134502924, 0.5755565384048357,
-                                  0.0629234149800271, 0.0010724610459241155};
-constexpr double kAtanShortQ[] = {1.0, 2.619047619047619, 2.481203007518797, 1.021671826625387,
-                                  0.17027863777089783, 0.007859014050964515};
+constexpr double kAtanShortP[] = {
+    1.0, 2.2857142857142856, 1.808187134502924, 0.5755565384048357, 0.0629234149800271, 0.0010724610459241155};
+constexpr double kAtanShortQ[] = {
+    1.0, 2.619047619047619, 2.481203007518797, 1.021671826625387, 0.17027863777089783, 0.007859014050964515};
 
 template <typename V>
-[[gnu::always_inline]] inline Quotient<V> atanSmallQuotient(V t)
-{
+[[gnu::always_inline]] inline Quotient<V> atanSmallQuotient(V t) {
     const V w = t * t;
     return {t * estrinOf(kAtanShortP, 6, w), estrinOf(kAtanShortQ, 6, w)};
 }
@@ -204,8 +214,7 @@ template <typename V>
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
 // with the coefficients reversed: no division for 1/t.
 template <typename V>
-[[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t)
-{
+[[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t) {
     const V u = t * t;
     const V d = t * estrinOf<true>(kAtanShortQ, 6, u);
     return {mulSub(V::fill(1.5707963267948966), d, estrinOf<true>(kAtanShortP, 6, u)), d};
@@ -213,8 +222,7 @@ template <typename V>
 
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
 template <typename V>
-[[gnu::always_inline]] inline Quotient<V> atanQuotient(V t)
-{
+[[gnu::always_inline]] inline Quotient<V> atanQuotient(V t) {
     const auto middle = t > V::fill(kTanEighthPi);
     if (!anyOf(middle))
         return atanSmallQuotient(t);
@@ -238,16 +246,25 @@ template <typename V>
 
 // tanh y ~ y P(y^2) / Q(y^2) for 0 <= y <= 4: the [6/7] Pade approximant,
 // 7e-16 relative at the end of the range.
-constexpr double kTanhWideP[] = {1.0, 0.14814814814814814, 0.005432098765432099, 7.361398665746492e-05,
-                                 4.0896659254147175e-07, 8.696790909972818e-10, 4.918999383468789e-13};
-constexpr double kTanhWideQ[] = {1.0, 0.48148148148148145, 0.03259259259259259, 0.0007085346215780998,
-                                 6.134498888122077e-06, 2.1524557502182723e-08, 2.55787967940377e-11,
+constexpr double kTanhWideP[] = {1.0,
+                                 0.14814814814814814,
+                                 0.005432098765432099,
+                                 7.361398665746492e-05,
+                                 4.0896659254147175e-07,
+                                 8.696790909972818e-10,
+                                 4.918999383468789e-13};
+constexpr double kTanhWideQ[] = {1.0,
+                                 0.48148148148148145,
+                                 0.03259259259259259,
+                                 0.0007085346215780998,
+                                 6.134498888122077e-06,
+                                 2.1524557502182723e-08,
+                                 2.55787967940377e-11,
                                  4.684761317589322e-15};
 constexpr double kTanhWideLimit = 4.0;
 
 template <bool OverArgument, typename V>
-[[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y)
-{
+[[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y) {
     const V w = y * y;
     const auto wide = y > V::fill(2.0);
     if (!anyOf(wide)) {
@@ -266,8 +283,7 @@ template <bool OverArgument, typename V>
 // tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above
 // it (e^2y - 1) / (e^2y + 1).
 template <bool OverArgument, typename V>
-[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y)
-{
+[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y) {
     const auto large = y > V::fill(kTanhWideLimit);
     if (!anyOf(large))
         return tanhPadeQuotient<OverArgument>(y);
@@ -283,8 +299,7 @@ template <bool OverArgument, typename V>
 
 // tanh x for any x.
 template <typename V>
-inline V tanh(V x)
-{
+inline V tanh(V x) {
     return withSignOf(tanhQuotient<false>(abs(x)).value(), x);
 }
 

@@ -10,8 +10,7 @@
 
 namespace quorval_model {
 
-inline std::uint32_t nextNoise(std::uint32_t (&s)[3])
-{
+inline std::uint32_t nextNoise(std::uint32_t (&s)[3]) {
     s[0] = ((((s[0] >> 9) ^ s[0]) >> 6) & 0x1FFFu) ^ (s[0] << 13);
     s[1] = ((((s[1] >> 2) ^ s[1]) >> 7) & 0xFFFFFu) ^ (s[1] << 20);
     s[2] = ((((s[2] >> 6) ^ s[2]) >> 8) & 0x1FFFFu) ^ (s[2] << 17);
@@ -20,8 +19,7 @@ inline std::uint32_t nextNoise(std::uint32_t (&s)[3])
 
 // Generator values (as doubles, in lanes) as the dither they add, in [-1e-10, 1e-10).
 template <typename V>
-[[gnu::always_inline]] inline V ditherOf(V value)
-{
+[[gnu::always_inline]] inline V ditherOf(V value) {
     return ((value * V::fill(kNoiseToUnit)) * V::fill(2.0) - V::fill(1.0)) * V::fill(kNoiseAmplitude);
 }
 

@@ -37,8 +37,7 @@ inline Scalar minOf(Scalar a, Scalar b) { return a.v < b.v ? a : b; }
 inline bool anyOf(bool m) { return m; }
 inline bool allOf(bool m) { return m; }
 inline Scalar sqrt(Scalar a) { return {_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(a.v)))}; }
-inline Scalar abs(Scalar a)
-{
+inline Scalar abs(Scalar a) {
     std::uint64_t bits;
     std::memcpy(&bits, &a.v, sizeof bits);
     bits &= ~(std::uint64_t{1} << 63);
@@ -47,8 +46,7 @@ inline Scalar abs(Scalar a)
     return {r};
 }
 // The sign bit of s on the magnitude of m (m has no sign bit of its own).
-inline Scalar withSignOf(Scalar m, Scalar s)
-{
+inline Scalar withSignOf(Scalar m, Scalar s) {
     std::uint64_t bm, bs;
     std::memcpy(&bm, &m.v, sizeof bm);
     std::memcpy(&bs, &s.v, sizeof bs);
@@ -58,8 +56,7 @@ inline Scalar withSignOf(Scalar m, Scalar s)
     return {r};
 }
 // 2^k for an integral k in -1022..1023 held as a double.
-inline Scalar powerOfTwo(Scalar k)
-{
+inline Scalar powerOfTwo(Scalar k) {
     const double biased = k.v + (4503599627370496.0 + 1023.0);  // k + 1023 in the low mantissa bits
     std::uint64_t bits;
     std::memcpy(&bits, &biased, sizeof bits);
@@ -70,8 +67,7 @@ inline Scalar powerOfTwo(Scalar k)
 }
 
 // The power of two at the bottom of a's binade (|a| normal), as a double.
-inline Scalar binade(Scalar a)
-{
+inline Scalar binade(Scalar a) {
     std::uint64_t bits;
     std::memcpy(&bits, &a.v, sizeof bits);
     bits &= std::uint64_t{0x7FF} << 52;

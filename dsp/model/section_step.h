@@ -9,8 +9,7 @@ namespace {
 
 // The output of a step on input u (the bias included) from the history.
 template <typename V>
-[[gnu::always_inline]] inline V sectionOutput(V b0, V b1, V b2, V a1, V a2, V u, V x1, V x2, V y1, V y2)
-{
+[[gnu::always_inline]] inline V sectionOutput(V b0, V b1, V b2, V a1, V a2, V u, V x1, V x2, V y1, V y2) {
     return b0 * u + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
 }
 
@@ -20,8 +19,7 @@ template <typename V>
 struct SectionHistory {
     V x1, x2, y1, y2, bias;
 
-    [[gnu::always_inline]] inline V tick(V b0, V b1, V b2, V a1, V a2, V x)
-    {
+    [[gnu::always_inline]] inline V tick(V b0, V b1, V b2, V a1, V a2, V x) {
         bias = -bias;
         const V u = x + bias;
         const V y = sectionOutput(b0, b1, b2, a1, a2, u, x1, x2, y1, y2);

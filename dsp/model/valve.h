@@ -15,8 +15,7 @@ using namespace quorval_model;
 // atan above zero, a tanh that bends earlier below zero.
 // Where neighbouring samples differ in sign, both sides share one division.
 template <typename V>
-[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling)
-{
+[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling) {
     const auto nonNegative = t >= V::fill(0.0);
     if (allOf(nonNegative))
         return atanQuotient(t).value() * ceiling;
@@ -28,8 +27,7 @@ template <typename V>
 }
 
 template <typename V>
-[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive)
-{
+[[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive) {
     // t keeps the sign of o (drive > 0), so the sides split on t as on o.
     const V t = o * drive;
     const V shaped = valveQuotientsOf(t, ceiling);

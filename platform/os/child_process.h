@@ -10,8 +10,8 @@
 namespace quorval {
 
 struct ChildResult {
-    int exitStatus = -1;   // the program's exit code; -1 if it died of a signal
-    std::string output;    // everything it wrote to standard output
+    int exitStatus = -1;  // the program's exit code; -1 if it died of a signal
+    std::string output;   // everything it wrote to standard output
 };
 
 // arguments[0] is the program name. nullopt when the program could not be

@@ -18,12 +18,12 @@ struct FileFilter {
 struct FileDialogSettings {
     std::string title;
     std::vector<FileFilter> filters;
-    int filterIndex = 1;              // 1-based, the filter preselected
-    std::string defaultExtension;     // without the dot; added to a typed name without one
-    std::string initialDirectory;     // a trailing separator is optional
-    std::string initialFileName;      // bare name, may be empty
-    bool fileMustExist = false;       // open dialogs: file and folder must exist
-    bool overwritePrompt = false;     // save dialogs: ask before replacing a file
+    int filterIndex = 1;           // 1-based, the filter preselected
+    std::string defaultExtension;  // without the dot; added to a typed name without one
+    std::string initialDirectory;  // a trailing separator is optional
+    std::string initialFileName;   // bare name, may be empty
+    bool fileMustExist = false;    // open dialogs: file and folder must exist
+    bool overwritePrompt = false;  // save dialogs: ask before replacing a file
     // HWND on Windows; on Linux the X11 window id, for keeping the dialog
     // above the editor. nullptr for none.
     void* ownerWindow = nullptr;

@@ -31,7 +31,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
@@ -86,7 +86,7 @@ bool makeFolders(const std::string& folder) {
             break;
         }
     }
-    struct stat info{};
+    struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -171,9 +171,7 @@ private:
 
 FileSettingsStore::FileSettingsStore(std::string folder) : fixedFolder(std::move(folder)) {}
 
-std::string FileSettingsStore::folder() const {
-    return fixedFolder.empty() ? defaultSettingsFolder() : fixedFolder;
-}
+std::string FileSettingsStore::folder() const { return fixedFolder.empty() ? defaultSettingsFolder() : fixedFolder; }
 
 std::unique_ptr<SettingsKey> FileSettingsStore::openForReading(const char* key) {
     const std::string where = folder();

@@ -21,8 +21,7 @@ void* quorvalModuleHandle() {
         // Linked into an executable (the tests): no DllMain runs, so ask for
         // the module holding this function.
         HMODULE self = nullptr;
-        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            reinterpret_cast<LPCSTR>(&quorvalModuleHandle), &self);
         return self;
     }

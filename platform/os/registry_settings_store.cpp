@@ -62,8 +62,8 @@ public:
         if (size > MAXDWORD) {
             return false;
         }
-        return RegSetValueExA(user, name, 0, REG_BINARY, static_cast<const BYTE*>(data),
-                              static_cast<DWORD>(size)) == ERROR_SUCCESS;
+        return RegSetValueExA(user, name, 0, REG_BINARY, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
+               ERROR_SUCCESS;
     }
 
     // Each value is lasting as soon as it is set.
@@ -75,9 +75,7 @@ private:
     bool writable;
 };
 
-std::string keyPath(const char* key) {
-    return std::string(kRegistryProductPath) + "\\" + key;
-}
+std::string keyPath(const char* key) { return std::string(kRegistryProductPath) + "\\" + key; }
 
 std::unique_ptr<SettingsKey> wrap(HKEY user, HKEY machine, bool writable) {
     auto* key = new (std::nothrow) RegistryKey(user, machine, writable);
@@ -110,8 +108,8 @@ std::unique_ptr<SettingsKey> RegistrySettingsStore::openForReading(const char* k
 
 std::unique_ptr<SettingsKey> RegistrySettingsStore::openForWriting(const char* key) {
     HKEY opened = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &opened, nullptr) != ERROR_SUCCESS) {
         return nullptr;
     }
     return wrap(opened, nullptr, true);

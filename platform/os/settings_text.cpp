@@ -13,9 +13,12 @@ constexpr std::string_view kSeparator = " = ";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -36,8 +39,7 @@ std::optional<std::string> exactFloatText(const std::string& bytes) {
     }
     float back = 0.0f;
     const auto parsed = std::from_chars(buffer.data(), written.ptr, back);
-    if (parsed.ec != std::errc{} || parsed.ptr != written.ptr ||
-        std::memcmp(&back, &value, sizeof value) != 0) {
+    if (parsed.ec != std::errc{} || parsed.ptr != written.ptr || std::memcmp(&back, &value, sizeof value) != 0) {
         return std::nullopt;
     }
     return std::string(buffer.data(), written.ptr);
@@ -53,18 +55,18 @@ void appendHex(std::string& out, const std::string& bytes) {
 void appendEscaped(std::string& out, const std::string& text) {
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\x";
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    out += "\\x";
+                    out += kHexDigits[c >> 4];
+                    out += kHexDigits[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
         }
     }
 }
@@ -105,24 +107,24 @@ std::optional<std::string> parseEscaped(std::string_view text) {
             return std::nullopt;
         }
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'x': {
-            if (i + 2 >= text.size()) {
-                return std::nullopt;
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'x': {
+                if (i + 2 >= text.size()) {
+                    return std::nullopt;
+                }
+                const int high = hexValue(text[i + 1]);
+                const int low = hexValue(text[i + 2]);
+                if (high < 0 || low < 0) {
+                    return std::nullopt;
+                }
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
             }
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high < 0 || low < 0) {
-                return std::nullopt;
-            }
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-            break;
-        }
-        default: return std::nullopt;
+            default: return std::nullopt;
         }
     }
     // A text value ends at its first zero byte when it is read back.

@@ -18,6 +18,4 @@ bool AEffEditor::open(void* parentWindow) {
     return false;
 }
 
-void AEffEditor::close() {
-    systemWindow = nullptr;
-}
+void AEffEditor::close() { systemWindow = nullptr; }

@@ -21,12 +21,9 @@ void vstCopyString(char* dst, const char* src, int maxChars) {
 
 namespace {
 
-AudioEffect* effectOf(AEffect* e) {
-    return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr;
-}
+AudioEffect* effectOf(AEffect* e) { return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr; }
 
-VstIntPtr dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                         float opt) {
+VstIntPtr dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     AudioEffect* effect = effectOf(e);
     if (effect == nullptr) {
         return 0;
@@ -51,8 +48,7 @@ void processReplacingEntry(AEffect* e, float** inputs, float** outputs, VstInt32
     }
 }
 
-void processDoubleReplacingEntry(AEffect* e, double** inputs, double** outputs,
-                                 VstInt32 sampleFrames) {
+void processDoubleReplacingEntry(AEffect* e, double** inputs, double** outputs, VstInt32 sampleFrames) {
     if (AudioEffect* effect = effectOf(e)) {
         effect->processDoubleReplacing(inputs, outputs, sampleFrames);
     }
@@ -142,8 +138,7 @@ void AudioEffect::setEditor(AEffEditor* newEditor) {
     setFlag(effFlagsHasEditor, newEditor != nullptr);
 }
 
-VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                float opt) {
+VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     return audioMaster != nullptr ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -157,30 +152,18 @@ void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
-bool AudioEffect::beginEdit(VstInt32 index) {
-    return callHost(audioMasterBeginEdit, index) != 0;
-}
+bool AudioEffect::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
 
-bool AudioEffect::endEdit(VstInt32 index) {
-    return callHost(audioMasterEndEdit, index) != 0;
-}
+bool AudioEffect::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
 
-bool AudioEffect::updateDisplay() {
-    return callHost(audioMasterUpdateDisplay) != 0;
-}
+bool AudioEffect::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
 
 // Older hosts answer 0 for a connected pin; no host at all counts as connected.
-bool AudioEffect::isInputConnected(VstInt32 input) {
-    return callHost(audioMasterPinConnected, input, 0) == 0;
-}
+bool AudioEffect::isInputConnected(VstInt32 input) { return callHost(audioMasterPinConnected, input, 0) == 0; }
 
-bool AudioEffect::isOutputConnected(VstInt32 output) {
-    return callHost(audioMasterPinConnected, output, 1) == 0;
-}
+bool AudioEffect::isOutputConnected(VstInt32 output) { return callHost(audioMasterPinConnected, output, 1) == 0; }
 
-void AudioEffect::masterIdle() {
-    callHost(audioMasterIdle);
-}
+void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
 float AudioEffect::updateSampleRate() {
     const VstIntPtr rate = callHost(audioMasterGetSampleRate);
@@ -198,83 +181,69 @@ VstInt32 AudioEffect::updateBlockSize() {
     return blockSize;
 }
 
-VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                  float opt) {
+VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
-    case effOpen:
-        open();
-        return 0;
-    case effClose:
-        close();
-        return 0;
-    case effSetProgram:
-        if (value >= 0 && value < numPrograms) {
-            setProgram(static_cast<VstInt32>(value));
-        }
-        return 0;
-    case effGetProgram:
-        return getProgram();
-    case effSetProgramName:
-        if (text != nullptr) {
-            setProgramName(text);
-        }
-        return 0;
-    case effGetProgramName:
-        if (text != nullptr) {
-            getProgramName(text);
-        }
-        return 0;
-    case effGetParamLabel:
-        if (text != nullptr) {
-            getParameterLabel(index, text);
-        }
-        return 0;
-    case effGetParamDisplay:
-        if (text != nullptr) {
-            getParameterDisplay(index, text);
-        }
-        return 0;
-    case effGetParamName:
-        if (text != nullptr) {
-            getParameterName(index, text);
-        }
-        return 0;
-    case effSetSampleRate:
-        setSampleRate(opt);
-        return 0;
-    case effSetBlockSize:
-        setBlockSize(static_cast<VstInt32>(value));
-        return 0;
-    case effMainsChanged:
-        if (value == 0) {
-            suspend();
-        } else {
-            resume();
-        }
-        return 0;
-    case effGetChunk:
-        return ptr != nullptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
-    case effSetChunk:
-        return ptr != nullptr ? setChunk(ptr, static_cast<VstInt32>(value), index != 0) : 0;
-    case effEditGetRect:
-        if (editor != nullptr && ptr != nullptr) {
-            return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
-        }
-        return 0;
-    case effEditOpen:
-        return editor != nullptr && editor->open(ptr) ? 1 : 0;
-    case effEditClose:
-        if (editor != nullptr) {
-            editor->close();
-        }
-        return 0;
-    case effEditIdle:
-        if (editor != nullptr) {
-            editor->idle();
-        }
-        return 0;
-    default:
-        return 0;
+        case effOpen: open(); return 0;
+        case effClose: close(); return 0;
+        case effSetProgram:
+            if (value >= 0 && value < numPrograms) {
+                setProgram(static_cast<VstInt32>(value));
+            }
+            return 0;
+        case effGetProgram: return getProgram();
+        case effSetProgramName:
+            if (text != nullptr) {
+                setProgramName(text);
+            }
+            return 0;
+        case effGetProgramName:
+            if (text != nullptr) {
+                getProgramName(text);
+            }
+            return 0;
+        case effGetParamLabel:
+            if (text != nullptr) {
+                getParameterLabel(index, text);
+            }
+            return 0;
+        case effGetParamDisplay:
+            if (text != nullptr) {
+                getParameterDisplay(index, text);
+            }
+            return 0;
+        case effGetParamName:
+            if (text != nullptr) {
+                getParameterName(index, text);
+            }
+            return 0;
+        case effSetSampleRate: setSampleRate(opt); return 0;
+        case effSetBlockSize: setBlockSize(static_cast<VstInt32>(value)); return 0;
+        case effMainsChanged:
+            if (value == 0) {
+                suspend();
+            } else {
+                resume();
+            }
+            return 0;
+        case effGetChunk: return ptr != nullptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
+        case effSetChunk: return ptr != nullptr ? setChunk(ptr, static_cast<VstInt32>(value), index != 0) : 0;
+        case effEditGetRect:
+            if (editor != nullptr && ptr != nullptr) {
+                return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+            }
+            return 0;
+        case effEditOpen: return editor != nullptr && editor->open(ptr) ? 1 : 0;
+        case effEditClose:
+            if (editor != nullptr) {
+                editor->close();
+            }
+            return 0;
+        case effEditIdle:
+            if (editor != nullptr) {
+                editor->idle();
+            }
+            return 0;
+        default: return 0;
     }
 }

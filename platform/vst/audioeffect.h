@@ -22,8 +22,7 @@ public:
 
     AEffect* getAeffect() { return &cEffect; }
 
-    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                 float opt);
+    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     // State
     virtual void open() {}
@@ -42,8 +41,7 @@ public:
     // that knows which channels it writes adds exactly those.
     virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames);
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
-    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/,
-                                        VstInt32 /*sampleFrames*/) {}
+    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/, VstInt32 /*sampleFrames*/) {}
 
     // Parameters
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
@@ -82,8 +80,7 @@ public:
     audioMasterCallback getAudioMaster() const { return audioMaster; }
 
 protected:
-    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr, float opt = 0.0f);
+    VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     void setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
     void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }

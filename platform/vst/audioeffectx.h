@@ -9,8 +9,7 @@ class AudioEffectX : public AudioEffect {
 public:
     AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
 
-    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                         float opt) override;
+    VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     // Every parameter the effect declares can be automated unless an effect
     // says otherwise; hosts that ask hide automation for a "no".
@@ -19,7 +18,9 @@ public:
     virtual bool getInputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual bool getOutputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual bool setSpeakerArrangement(VstSpeakerArrangement* /*pluginInput*/,
-                                       VstSpeakerArrangement* /*pluginOutput*/) { return false; }
+                                       VstSpeakerArrangement* /*pluginOutput*/) {
+        return false;
+    }
     virtual bool getEffectName(char* /*name*/) { return false; }
     virtual bool getVendorString(char* /*text*/) { return false; }
     virtual bool getProductString(char* /*text*/) { return false; }

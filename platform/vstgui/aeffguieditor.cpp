@@ -7,10 +7,10 @@
 namespace VSTGUI {
 
 namespace {
-constexpr unsigned long kIdleInterval = 100;    // ms between idle runs from modal loops
-constexpr unsigned long kShortIdleInterval = 46; // accepted after a short sleep
-constexpr int kIdleSleep = 4;                   // ms, so a polling loop does not spin
-} // namespace
+constexpr unsigned long kIdleInterval = 100;      // ms between idle runs from modal loops
+constexpr unsigned long kShortIdleInterval = 46;  // accepted after a short sleep
+constexpr int kIdleSleep = 4;                     // ms, so a polling loop does not spin
+}  // namespace
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* owner) : AEffEditor(owner) {}
 
@@ -90,9 +90,7 @@ void AEffGUIEditor::updateScale() {
     }
 }
 
-void AEffGUIEditor::close() {
-    AEffEditor::close();
-}
+void AEffGUIEditor::close() { AEffEditor::close(); }
 
 void AEffGUIEditor::idle() {
     if (inIdleStuff || frame == nullptr) {
@@ -101,13 +99,9 @@ void AEffGUIEditor::idle() {
     frame->idle();
 }
 
-bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
-    return frame != nullptr && frame->onKeyDown(keyCode) == 1;
-}
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) { return frame != nullptr && frame->onKeyDown(keyCode) == 1; }
 
-bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
-    return frame != nullptr && frame->onKeyUp(keyCode) == 1;
-}
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) { return frame != nullptr && frame->onKeyUp(keyCode) == 1; }
 
 bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
     knobMode = mode;
@@ -128,13 +122,11 @@ void AEffGUIEditor::endEdit(VstInt32 index) {
     }
 }
 
-unsigned long AEffGUIEditor::getTicks() const {
-    return frame != nullptr ? frame->getTicks() : steadyTicks();
-}
+unsigned long AEffGUIEditor::getTicks() const { return frame != nullptr ? frame->getTicks() : steadyTicks(); }
 
 void AEffGUIEditor::doIdleStuff() {
     if (inIdleStuff) {
-        return; // the host called back into us from audioMasterIdle
+        return;  // the host called back into us from audioMasterIdle
     }
     unsigned long now = getTicks();
     bool due = now - lastIdleTicks >= kIdleInterval;
@@ -159,4 +151,4 @@ void AEffGUIEditor::doIdleStuff() {
     inIdleStuff = false;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -17,7 +17,7 @@ class CFrame;
 class AEffGUIEditor : public AEffEditor {
 public:
     explicit AEffGUIEditor(AudioEffect* effect);
-    ~AEffGUIEditor() override; // deletes a frame that close() left behind
+    ~AEffGUIEditor() override;  // deletes a frame that close() left behind
 
     // The editor rectangle `rect` at the current size (the derived editor
     // sets the 100 % size with setPanelSize).
@@ -88,9 +88,9 @@ private:
     CCoord panelWidth = 0;
     CCoord panelHeight = 0;
     double hostScaleFactor = 0.0;
-    double desktopFactor = -1.0; // not read yet
+    double desktopFactor = -1.0;  // not read yet
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI
 
 using VSTGUI::AEffGUIEditor;

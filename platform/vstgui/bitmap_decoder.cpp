@@ -17,12 +17,12 @@ std::uint32_t readLe(const unsigned char* p, int bytes) {
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr CCoord kMaxSide = 32768; // larger pictures are taken as damaged
+constexpr CCoord kMaxSide = 32768;  // larger pictures are taken as damaged
 
 // pixelData/pixelSize: the bytes after the DIB header and palette, or the
 // whole buffer from the file's pixel offset.
-std::optional<PixelSurface> decodeDib(const unsigned char* dib, std::size_t dibSize,
-                                      const unsigned char* pixelData, std::size_t pixelSize) {
+std::optional<PixelSurface> decodeDib(const unsigned char* dib, std::size_t dibSize, const unsigned char* pixelData,
+                                      std::size_t pixelSize) {
     if (dibSize < 40) {
         return std::nullopt;
     }
@@ -62,7 +62,7 @@ std::optional<PixelSurface> decodeDib(const unsigned char* dib, std::size_t dibS
     if (pixelData == nullptr) {
         std::size_t start = headerSize + static_cast<std::size_t>(colorsUsed) * 4;
         if (compression == kBiBitfields && headerSize == 40) {
-            start += 12; // the three masks follow a plain info header
+            start += 12;  // the three masks follow a plain info header
         }
         if (start > dibSize) {
             return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<PixelSurface> decodeDib(const unsigned char* dib, std::size_t dibS
     return surface;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PixelSurface> decodeBmpFile(const unsigned char* data, std::size_t size) {
     if (data == nullptr || size < kFileHeaderSize + 40 || data[0] != 'B' || data[1] != 'M') {
@@ -114,8 +114,7 @@ std::optional<PixelSurface> decodeBmpFile(const unsigned char* data, std::size_t
     if (pixelOffset < kFileHeaderSize + 40 || pixelOffset > size) {
         return std::nullopt;
     }
-    return decodeDib(data + kFileHeaderSize, size - kFileHeaderSize, data + pixelOffset,
-                     size - pixelOffset);
+    return decodeDib(data + kFileHeaderSize, size - kFileHeaderSize, data + pixelOffset, size - pixelOffset);
 }
 
 std::optional<PixelSurface> decodePackedDib(const unsigned char* data, std::size_t size) {
@@ -138,4 +137,4 @@ std::optional<CPoint> packedDibSize(const unsigned char* data, std::size_t size)
     return CPoint(width, static_cast<CCoord>(height));
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -16,4 +16,4 @@ std::optional<PixelSurface> decodePackedDib(const unsigned char* data, std::size
 // Width and height from the header of a packed DIB (bottom-up or top-down).
 std::optional<CPoint> packedDibSize(const unsigned char* data, std::size_t size);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -13,10 +13,10 @@ namespace VSTGUI {
 // any other size.
 constexpr long scaledResourceId(long resourceId, int percent) {
     switch (percent) {
-    case 100: return resourceId;
-    case 150: return resourceId + 20000;
-    case 200: return resourceId + 40000;
-    default: return -1;
+        case 100: return resourceId;
+        case 150: return resourceId + 20000;
+        case 200: return resourceId + 40000;
+        default: return -1;
     }
 }
 
@@ -25,4 +25,4 @@ std::optional<PixelSurface> loadBitmapResource(long resourceId);
 // Width and height of a resource from its header alone, without decoding it.
 std::optional<CPoint> bitmapResourceSize(long resourceId);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -18,7 +18,7 @@ const EmbeddedBitmap* embeddedBitmap(long resourceId) {
     return findEmbeddedBitmap(static_cast<int>(resourceId));
 }
 
-} // namespace
+}  // namespace
 #endif
 
 std::optional<PixelSurface> loadBitmapResource(long resourceId) {
@@ -41,4 +41,4 @@ std::optional<CPoint> bitmapResourceSize(long resourceId) {
     return std::nullopt;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -17,7 +17,7 @@ struct ResourceBytes {
 // The packed DIB of a BITMAP resource, mapped with the module (nothing is copied).
 std::optional<ResourceBytes> resourceBytes(long resourceId) {
     if (resourceId <= 0 || resourceId > 0xFFFF) {
-        return std::nullopt; // resource numbers are 16-bit
+        return std::nullopt;  // resource numbers are 16-bit
     }
     HMODULE module = static_cast<HMODULE>(quorvalModuleHandle());
     HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
@@ -36,7 +36,7 @@ std::optional<ResourceBytes> resourceBytes(long resourceId) {
     return ResourceBytes{static_cast<const unsigned char*>(data), size};
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PixelSurface> loadBitmapResource(long resourceId) {
     const auto bytes = resourceBytes(resourceId);
@@ -48,4 +48,4 @@ std::optional<CPoint> bitmapResourceSize(long resourceId) {
     return bytes ? packedDibSize(bytes->data, bytes->size) : std::nullopt;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

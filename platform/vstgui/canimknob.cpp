@@ -4,10 +4,10 @@
 
 namespace VSTGUI {
 
-CAnimKnob::CAnimKnob(const CRect& rect, CControlListener* reportTo, long controlTag, long frames,
-                     CCoord imageHeight, CBitmap* bitmap, const CPoint& bitmapOffset)
-    : CKnob(rect, reportTo, controlTag, bitmap, nullptr, bitmapOffset),
-      subPixmaps(frames < 1 ? 1 : frames), heightOfOneImage(imageHeight) {}
+CAnimKnob::CAnimKnob(const CRect& rect, CControlListener* reportTo, long controlTag, long frames, CCoord imageHeight,
+                     CBitmap* bitmap, const CPoint& bitmapOffset)
+    : CKnob(rect, reportTo, controlTag, bitmap, nullptr, bitmapOffset), subPixmaps(frames < 1 ? 1 : frames),
+      heightOfOneImage(imageHeight) {}
 
 void CAnimKnob::draw(CDrawContext* context) {
     if (background != nullptr && context != nullptr) {
@@ -30,4 +30,4 @@ void CAnimKnob::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -9,8 +9,8 @@ namespace VSTGUI {
 
 class CAnimKnob : public CKnob {
 public:
-    CAnimKnob(const CRect& size, CControlListener* listener, long tag, long subPixmaps,
-              CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint());
+    CAnimKnob(const CRect& size, CControlListener* listener, long tag, long subPixmaps, CCoord heightOfOneImage,
+              CBitmap* background, const CPoint& offset = CPoint());
     ~CAnimKnob() override = default;
 
     void draw(CDrawContext* context) override;
@@ -26,4 +26,4 @@ protected:
     bool inverseBitmap = false;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

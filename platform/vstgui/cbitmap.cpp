@@ -13,12 +13,11 @@ const PixelSurface& emptySurface() {
     return empty;
 }
 
-} // namespace
+}  // namespace
 
 CBitmap::CBitmap(long id) : resourceId(id), size(bitmapResourceSize(id).value_or(CPoint())) {}
 
-CBitmap::CBitmap(CCoord width, CCoord height)
-    : unscaled(std::make_shared<const PixelSurface>(width, height)) {
+CBitmap::CBitmap(CCoord width, CCoord height) : unscaled(std::make_shared<const PixelSurface>(width, height)) {
     size = CPoint(unscaled->width(), unscaled->height());
 }
 
@@ -47,7 +46,7 @@ const PixelSurface& CBitmap::picture(const ScaleFactor& scale) const {
 
 void CBitmap::keepOnlyPictureOf(const ScaleFactor& scale) {
     if (resourceId == 0) {
-        return; // a made bitmap has its one picture
+        return;  // a made bitmap has its one picture
     }
     if (scale.isIdentity()) {
         scaled.reset();
@@ -88,4 +87,4 @@ void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CP
     });
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -18,7 +18,7 @@ namespace VSTGUI {
 class CDrawContext;
 
 // Pixels of this colour are left out by drawTransparent.
-constexpr CColor kDefaultTransparentColor = kMagentaCColor; // 255, 0, 255
+constexpr CColor kDefaultTransparentColor = kMagentaCColor;  // 255, 0, 255
 
 class CBitmap : public CReferenceCounter {
 public:
@@ -34,8 +34,7 @@ public:
     // context (which adds its drawing offset), opaque.
     virtual void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint());
     // As draw, leaving out pixels of the transparent colour.
-    virtual void drawTransparent(CDrawContext* context, const CRect& rect,
-                                 const CPoint& offset = CPoint());
+    virtual void drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint());
 
     // The size in panel pixels (the 100 % picture's).
     CCoord getWidth() const { return size.x; }
@@ -67,4 +66,4 @@ private:
     CColor transparentColor = kDefaultTransparentColor;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -17,8 +17,7 @@ constexpr long kModifierMask = kShift | kControl | kAlt | kApple;
 
 // Logical button flags from the physical buttons: left and right are
 // exchanged when the system is set up for left-handed use.
-constexpr long mapPhysicalButtons(bool physicalLeft, bool physicalMiddle, bool physicalRight,
-                                  bool buttonsSwapped) {
+constexpr long mapPhysicalButtons(bool physicalLeft, bool physicalMiddle, bool physicalRight, bool buttonsSwapped) {
     const bool primary = buttonsSwapped ? physicalRight : physicalLeft;
     const bool secondary = buttonsSwapped ? physicalLeft : physicalRight;
     return (primary ? kLButton : 0) | (physicalMiddle ? kMButton : 0) | (secondary ? kRButton : 0);
@@ -49,4 +48,4 @@ enum KeyModifier : unsigned char {
     kKeyModifierControl = 8,
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

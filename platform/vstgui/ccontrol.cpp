@@ -20,9 +20,7 @@ void CControl::attached(CFrame* frame) {
     }
 }
 
-void CControl::draw(CDrawContext* context) {
-    CView::draw(context);
-}
+void CControl::draw(CDrawContext* context) { CView::draw(context); }
 
 void CControl::bounceValue() {
     if (value > vmax) {
@@ -39,9 +37,7 @@ void CControl::setDirty(bool dirty) {
     }
 }
 
-bool CControl::isDirty() const {
-    return CView::isDirty() || value != oldValue;
-}
+bool CControl::isDirty() const { return CView::isDirty() || value != oldValue; }
 
 void CControl::notifyValueChanged(CDrawContext* context) {
     if (listener != nullptr) {
@@ -63,8 +59,8 @@ bool CControl::checkDefaultValue(CDrawContext* context, long buttons) {
 }
 
 bool CControl::isDoubleClick() {
-    const long now = parentFrame != nullptr ? static_cast<long>(parentFrame->getTicks())
-                                            : static_cast<long>(steadyTicks());
+    const long now =
+        parentFrame != nullptr ? static_cast<long>(parentFrame->getTicks()) : static_cast<long>(steadyTicks());
     if (lastClickTime <= 0) {
         lastClickTime = now;
         return false;
@@ -90,4 +86,4 @@ void CControl::endEdit() {
     }
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -12,8 +12,7 @@ class CControlListener;
 
 class CControl : public CView {
 public:
-    CControl(const CRect& size, CControlListener* listener = nullptr, long tag = 0,
-             CBitmap* background = nullptr);
+    CControl(const CRect& size, CControlListener* listener = nullptr, long tag = 0, CBitmap* background = nullptr);
     ~CControl() override = default;
 
     // The base draws its background bitmap; controls override this.
@@ -70,13 +69,13 @@ protected:
     CControlListener* listener;
     long tag;
     float value = 0.0f;
-    float oldValue = 1.0f; // differs from value: a new control is dirty
+    float oldValue = 1.0f;  // differs from value: a new control is dirty
     float defaultValue = 0.5f;
     float vmin = 0.0f;
     float vmax = 1.0f;
     float wheelInc = 0.1f;
-    long lastClickTime = -1;   // frame ticks of the previous click, ms
-    long doubleClickTime; // the system's, at least 250 ms
+    long lastClickTime = -1;  // frame ticks of the previous click, ms
+    long doubleClickTime;     // the system's, at least 250 ms
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

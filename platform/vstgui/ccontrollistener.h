@@ -12,10 +12,9 @@ public:
     virtual void valueChanged(CDrawContext* context, CControl* control) = 0;
     // Asked before a click with Shift, Ctrl, Alt or Apple held; non-zero
     // means "handled, the control does nothing more".
-    virtual long controlModifierClicked(CDrawContext* /*context*/, CControl* /*control*/,
-                                        long /*buttons*/) {
+    virtual long controlModifierClicked(CDrawContext* /*context*/, CControl* /*control*/, long /*buttons*/) {
         return 0;
     }
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -10,9 +10,7 @@ CDrawContext::CDrawContext(CFrame* owner, PixelSurface* target)
     resetClipRect();
 }
 
-void CDrawContext::resetClipRect() {
-    deviceClip = surface != nullptr ? surface->bounds() : CRect();
-}
+void CDrawContext::resetClipRect() { deviceClip = surface != nullptr ? surface->bounds() : CRect(); }
 
 void CDrawContext::setClipRect(const CRect& clip) {
     deviceClip = toSurface(clip);
@@ -23,18 +21,13 @@ void CDrawContext::setClipRect(const CRect& clip) {
     }
 }
 
-CRect CDrawContext::getClipRect() const {
-    return scale.toPanelCovering(deviceClip).offset(-offset.x, -offset.y);
-}
+CRect CDrawContext::getClipRect() const { return scale.toPanelCovering(deviceClip).offset(-offset.x, -offset.y); }
 
-void CDrawContext::moveTo(const CPoint& point) {
-    penPosition = point;
-}
+void CDrawContext::moveTo(const CPoint& point) { penPosition = point; }
 
 void CDrawContext::lineTo(const CPoint& point) {
     if (surface != nullptr) {
-        surface->line(toSurface(penPosition), toSurface(point), frameColor, scale.scaleLength(lineWidth),
-                      deviceClip);
+        surface->line(toSurface(penPosition), toSurface(point), frameColor, scale.scaleLength(lineWidth), deviceClip);
     }
     penPosition = point;
 }
@@ -95,8 +88,7 @@ void CDrawContext::setFont(CFont font, long size, long style) {
     fontStyle = style;
 }
 
-void CDrawContext::drawString(const char* string, const CRect& rect, short opaque,
-                              CHoriTxtAlign hAlign) {
+void CDrawContext::drawString(const char* string, const CRect& rect, short opaque, CHoriTxtAlign hAlign) {
     if (surface == nullptr) {
         return;
     }
@@ -125,9 +117,7 @@ CCoord CDrawContext::getStringWidth(const char* string) {
     return static_cast<CCoord>((static_cast<long long>(drawn) * 100 + scale.percent() - 1) / scale.percent());
 }
 
-long CDrawContext::getMouseButtons() {
-    return frame != nullptr ? frame->getMouseButtons() : 0;
-}
+long CDrawContext::getMouseButtons() { return frame != nullptr ? frame->getMouseButtons() : 0; }
 
 void CDrawContext::getMouseLocation(CPoint& where) {
     if (frame != nullptr) {
@@ -137,4 +127,4 @@ void CDrawContext::getMouseLocation(CPoint& where) {
     }
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -70,8 +70,7 @@ public:
     // One line of text in the font colour, vertically centred in rect;
     // kLeftText and kRightText keep one pixel from the edge. opaque != 0
     // fills rect with the fill colour first. Text is clipped to rect.
-    void drawString(const char* string, const CRect& rect, short opaque = 0,
-                    CHoriTxtAlign hAlign = kCenterText);
+    void drawString(const char* string, const CRect& rect, short opaque = 0, CHoriTxtAlign hAlign = kCenterText);
     CCoord getStringWidth(const char* string);
 
     // Logical buttons and modifiers (kLButton, kShift, ...) right now.
@@ -105,7 +104,7 @@ public:
     // Device clip rectangle in surface pixels.
     const CRect& getDeviceClip() const { return deviceClip; }
 
-    CPoint offset; // drawing offset, added to all coordinates
+    CPoint offset;  // drawing offset, added to all coordinates
 
 protected:
     CFrame* frame;
@@ -126,4 +125,4 @@ private:
     long fontStyle = 0;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

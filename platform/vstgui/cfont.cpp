@@ -11,4 +11,4 @@ int standardFontSize(CFont font) {
     return kSizes[font];
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

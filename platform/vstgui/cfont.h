@@ -25,4 +25,4 @@ enum CTxtFace { kNormalFace = 0, kBoldFace = 1, kItalicFace = 2, kUnderlineFace 
 // An id outside the table gives the size of kNormalFont.
 int standardFontSize(CFont font);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -86,9 +86,7 @@ void CFrame::removeAll(bool withForget) {
     wholeFrameDirty = true;
 }
 
-bool CFrame::isChild(const CView* view) const {
-    return std::find(views.begin(), views.end(), view) != views.end();
-}
+bool CFrame::isChild(const CView* view) const { return std::find(views.begin(), views.end(), view) != views.end(); }
 
 CView* CFrame::getView(long index) const {
     if (index < 0 || index >= getNbViews()) {
@@ -274,7 +272,7 @@ void CFrame::onMouseDown(const CPoint& windowPoint, long buttons) {
     mousePosition = where;
     pointerInside = backBuffer.bounds().pointInside(windowPoint);
     if (inMouseEvent) {
-        return; // no second click while a control's mouse loop runs
+        return;  // no second click while a control's mouse loop runs
     }
     inMouseEvent = true;
     CDrawContext context(this, &backBuffer);
@@ -312,9 +310,7 @@ void CFrame::onMouseMoved(const CPoint& windowPoint) {
     pointerInside = backBuffer.bounds().pointInside(windowPoint);
 }
 
-void CFrame::onMouseExited() {
-    pointerInside = false;
-}
+void CFrame::onMouseExited() { pointerInside = false; }
 
 bool CFrame::onWheel(const CPoint& windowPoint, float distance, long modifiers) {
     onMouseMoved(windowPoint);
@@ -369,9 +365,7 @@ void CFrame::getMouseLocation(CPoint& where) {
     where = window != nullptr ? scale.toPanel(window->getMouseLocation(*this)) : mousePosition;
 }
 
-unsigned long CFrame::getTicks() const {
-    return window != nullptr ? window->getTicks() : steadyTicks();
-}
+unsigned long CFrame::getTicks() const { return window != nullptr ? window->getTicks() : steadyTicks(); }
 
 void CFrame::sleep(int milliseconds) {
     if (window != nullptr) {
@@ -384,9 +378,7 @@ long CFrame::getDoubleClickTime() const {
     return std::max(time, 250L);
 }
 
-bool CFrame::inputExhausted() const {
-    return window == nullptr || window->inputExhausted();
-}
+bool CFrame::inputExhausted() const { return window == nullptr || window->inputExhausted(); }
 
 void CFrame::beginEdit(long tag) {
     if (editor != nullptr) {
@@ -400,12 +392,8 @@ void CFrame::endEdit(long tag) {
     }
 }
 
-long CFrame::getKnobMode() const {
-    return editor != nullptr ? editor->getKnobMode() : 0;
-}
+long CFrame::getKnobMode() const { return editor != nullptr ? editor->getKnobMode() : 0; }
 
-bool CFrame::hasScreen() const {
-    return window != nullptr && window->hasScreen();
-}
+bool CFrame::hasScreen() const { return window != nullptr && window->hasScreen(); }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

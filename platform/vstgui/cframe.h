@@ -31,8 +31,7 @@ public:
     // gives a headless frame; otherwise an X11 Window id (Linux) or an HWND
     // (Windows). A null or unusable window gives a frame without a screen,
     // which still draws into its back buffer. The editor may be null.
-    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor,
-           const ScaleFactor& scale = ScaleFactor());
+    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor, const ScaleFactor& scale = ScaleFactor());
     // Lets go of the modal view (which it does not own), releases every
     // view, then the background; closes the window.
     ~CFrame();
@@ -162,4 +161,4 @@ private:
     std::unique_ptr<PlatformWindow> window;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -105,8 +105,7 @@ struct CColor {
     constexpr bool operator==(const CColor&) const = default;
 };
 
-constexpr CColor MakeCColor(unsigned char red, unsigned char green, unsigned char blue,
-                            unsigned char alpha = 255) {
+constexpr CColor MakeCColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha = 255) {
     return CColor{red, green, blue, alpha};
 }
 
@@ -121,4 +120,4 @@ constexpr CColor kYellowCColor{255, 255, 0, 255};
 constexpr CColor kMagentaCColor{255, 0, 255, 255};
 constexpr CColor kCyanCColor{0, 255, 255, 255};
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -9,12 +9,10 @@
 
 namespace VSTGUI {
 
-CHorizontalSwitch::CHorizontalSwitch(const CRect& rect, CControlListener* reportTo, long controlTag,
-                                     long frames, CCoord imageHeight, long positions,
-                                     CBitmap* bitmap, const CPoint& bitmapOffset)
-    : CControl(rect, reportTo, controlTag, bitmap), subPixmaps(frames < 1 ? 1 : frames),
-      heightOfOneImage(imageHeight), maxPositions(positions < 1 ? 1 : positions),
-      offset(bitmapOffset) {
+CHorizontalSwitch::CHorizontalSwitch(const CRect& rect, CControlListener* reportTo, long controlTag, long frames,
+                                     CCoord imageHeight, long positions, CBitmap* bitmap, const CPoint& bitmapOffset)
+    : CControl(rect, reportTo, controlTag, bitmap), subPixmaps(frames < 1 ? 1 : frames), heightOfOneImage(imageHeight),
+      maxPositions(positions < 1 ? 1 : positions), offset(bitmapOffset) {
     defaultValue = 0.0f;
 }
 
@@ -40,8 +38,7 @@ float CHorizontalSwitch::valueAtPosition(CCoord x) const {
     if (maxPositions < 2) {
         return 0.0f;
     }
-    const CCoord width = background != nullptr && background->getWidth() > 0 ? background->getWidth()
-                                                                               : size.width();
+    const CCoord width = background != nullptr && background->getWidth() > 0 ? background->getWidth() : size.width();
     if (width <= 0) {
         return 0.0f;
     }
@@ -79,4 +76,4 @@ void CHorizontalSwitch::mouse(CDrawContext* context, CPoint& where, long buttons
     endEdit();
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -8,9 +8,8 @@ namespace VSTGUI {
 
 class CHorizontalSwitch : public CControl {
 public:
-    CHorizontalSwitch(const CRect& size, CControlListener* listener, long tag, long subPixmaps,
-                      CCoord heightOfOneImage, long maxPositions, CBitmap* background,
-                      const CPoint& offset = CPoint());
+    CHorizontalSwitch(const CRect& size, CControlListener* listener, long tag, long subPixmaps, CCoord heightOfOneImage,
+                      long maxPositions, CBitmap* background, const CPoint& offset = CPoint());
     ~CHorizontalSwitch() override = default;
 
     void draw(CDrawContext* context) override;
@@ -32,4 +31,4 @@ protected:
     CPoint offset;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

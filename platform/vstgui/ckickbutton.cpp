@@ -7,10 +7,9 @@
 
 namespace VSTGUI {
 
-CKickButton::CKickButton(const CRect& rect, CControlListener* reportTo, long controlTag,
-                         CCoord imageHeight, CBitmap* bitmap, const CPoint& bitmapOffset)
-    : CControl(rect, reportTo, controlTag, bitmap), heightOfOneImage(imageHeight),
-      offset(bitmapOffset) {
+CKickButton::CKickButton(const CRect& rect, CControlListener* reportTo, long controlTag, CCoord imageHeight,
+                         CBitmap* bitmap, const CPoint& bitmapOffset)
+    : CControl(rect, reportTo, controlTag, bitmap), heightOfOneImage(imageHeight), offset(bitmapOffset) {
     defaultValue = 0.0f;
 }
 
@@ -61,4 +60,4 @@ void CKickButton::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) 
     endEdit();
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

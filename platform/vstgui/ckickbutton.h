@@ -8,8 +8,8 @@ namespace VSTGUI {
 
 class CKickButton : public CControl {
 public:
-    CKickButton(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage,
-                CBitmap* background, const CPoint& offset = CPoint());
+    CKickButton(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage, CBitmap* background,
+                const CPoint& offset = CPoint());
     ~CKickButton() override = default;
 
     void draw(CDrawContext* context) override;
@@ -23,4 +23,4 @@ protected:
     CPoint offset;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

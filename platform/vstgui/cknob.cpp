@@ -14,10 +14,10 @@ namespace VSTGUI {
 namespace {
 constexpr float kPixelsPerRange = 200.0f;
 constexpr float kShiftFineness = 4.0f;
-} // namespace
+}  // namespace
 
-CKnob::CKnob(const CRect& rect, CControlListener* reportTo, long controlTag, CBitmap* bitmap,
-             CBitmap* handle, const CPoint& bitmapOffset)
+CKnob::CKnob(const CRect& rect, CControlListener* reportTo, long controlTag, CBitmap* bitmap, CBitmap* handle,
+             const CPoint& bitmapOffset)
     : CControl(rect, reportTo, controlTag, bitmap), offset(bitmapOffset),
       startAngle(static_cast<float>(5.0 * std::numbers::pi / 4.0)),
       rangeAngle(static_cast<float>(-3.0 * std::numbers::pi / 2.0)) {
@@ -137,16 +137,11 @@ bool CKnob::onWheel(CDrawContext* context, const CPoint& /*where*/, float distan
 long CKnob::onKeyDown(VstKeyCode& keyCode) {
     float direction = 0.0f;
     switch (keyCode.virt) {
-    case kVKeyUp:
-    case kVKeyRight:
-        direction = 1.0f;
-        break;
-    case kVKeyDown:
-    case kVKeyLeft:
-        direction = -1.0f;
-        break;
-    default:
-        return -1;
+        case kVKeyUp:
+        case kVKeyRight: direction = 1.0f; break;
+        case kVKeyDown:
+        case kVKeyLeft: direction = -1.0f; break;
+        default: return -1;
     }
     if (!mouseEnabled) {
         return -1;
@@ -161,4 +156,4 @@ long CKnob::onKeyDown(VstKeyCode& keyCode) {
     return 1;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

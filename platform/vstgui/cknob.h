@@ -10,9 +10,9 @@ namespace VSTGUI {
 
 class CKnob : public CControl {
 public:
-    CKnob(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-          CBitmap* handle = nullptr, const CPoint& offset = CPoint());
-    ~CKnob() override; // releases the handle bitmap
+    CKnob(const CRect& size, CControlListener* listener, long tag, CBitmap* background, CBitmap* handle = nullptr,
+          const CPoint& offset = CPoint());
+    ~CKnob() override;  // releases the handle bitmap
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
@@ -43,4 +43,4 @@ protected:
     float rangeAngle;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -27,4 +27,4 @@ void COffscreenContext::copyTo(CDrawContext* dest, const CRect& srcRect, const C
                                 dest->getDeviceClip());
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

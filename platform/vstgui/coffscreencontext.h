@@ -10,8 +10,7 @@ class COffscreenContext : public CDrawContext {
 public:
     // width x height panel pixels at the frame's scale, cleared to
     // backgroundColor; sizes below 0 count as 0.
-    COffscreenContext(CFrame* frame, CCoord width, CCoord height,
-                      const CColor& backgroundColor = kBlackCColor);
+    COffscreenContext(CFrame* frame, CCoord width, CCoord height, const CColor& backgroundColor = kBlackCColor);
     ~COffscreenContext() override = default;
 
     // Plain copy (SRCCOPY) of this image, starting at srcOffset in its
@@ -29,4 +28,4 @@ private:
     PixelSurface pixels;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

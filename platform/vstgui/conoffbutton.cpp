@@ -6,8 +6,8 @@
 
 namespace VSTGUI {
 
-COnOffButton::COnOffButton(const CRect& rect, CControlListener* reportTo, long controlTag,
-                           CBitmap* bitmap, long buttonStyle)
+COnOffButton::COnOffButton(const CRect& rect, CControlListener* reportTo, long controlTag, CBitmap* bitmap,
+                           long buttonStyle)
     : CControl(rect, reportTo, controlTag, bitmap), style(buttonStyle) {
     defaultValue = 0.0f;
 }
@@ -42,4 +42,4 @@ void COnOffButton::mouse(CDrawContext* context, CPoint& /*where*/, long buttons)
     endEdit();
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -8,8 +8,7 @@ namespace VSTGUI {
 
 class COnOffButton : public CControl {
 public:
-    COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                 long style = 0);
+    COnOffButton(const CRect& size, CControlListener* listener, long tag, CBitmap* background, long style = 0);
     ~COnOffButton() override = default;
 
     void draw(CDrawContext* context) override;
@@ -21,4 +20,4 @@ protected:
     long style;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

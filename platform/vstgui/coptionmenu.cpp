@@ -12,21 +12,19 @@
 namespace VSTGUI {
 
 namespace {
-constexpr int kPopupPollSleep = 10;    // ms between polls of the open list
+constexpr int kPopupPollSleep = 10;  // ms between polls of the open list
 
-bool separatorText(const std::string& text) {
-    return text == "-";
-}
+bool separatorText(const std::string& text) { return text == "-"; }
 
 void copyOut(char* text, const std::string& source) {
     if (text != nullptr) {
         std::memcpy(text, source.c_str(), source.size() + 1);
     }
 }
-} // namespace
+}  // namespace
 
-COptionMenu::COptionMenu(const CRect& rect, CControlListener* reportTo, long controlTag,
-                         CBitmap* bitmap, CBitmap* clickBitmap, long displayStyle)
+COptionMenu::COptionMenu(const CRect& rect, CControlListener* reportTo, long controlTag, CBitmap* bitmap,
+                         CBitmap* clickBitmap, long displayStyle)
     : CParamDisplay(rect, bitmap, displayStyle), bgWhenClick(clickBitmap) {
     listener = reportTo;
     tag = controlTag;
@@ -163,9 +161,7 @@ void COptionMenu::displayText(char* text, std::size_t capacity) const {
     std::snprintf(text, capacity, "%s", current != nullptr ? current : "");
 }
 
-void COptionMenu::draw(CDrawContext* context) {
-    CParamDisplay::draw(context);
-}
+void COptionMenu::draw(CDrawContext* context) { CParamDisplay::draw(context); }
 
 // --- the pop-up list ---
 
@@ -180,7 +176,8 @@ CRect COptionMenu::popupBounds() const {
     if (extent.y == 0) {
         return CRect();
     }
-    const CRect frameArea = parentFrame != nullptr ? parentFrame->getViewSize() : CRect(-100000, -100000, 100000, 100000);
+    const CRect frameArea =
+        parentFrame != nullptr ? parentFrame->getViewSize() : CRect(-100000, -100000, 100000, 100000);
     return PopupList::place(extent, size, CRect(0, 0, frameArea.width(), frameArea.height()));
 }
 
@@ -207,9 +204,7 @@ long COptionMenu::runPopup(CDrawContext* context) {
     return runPopupInFrame(context);
 }
 
-bool COptionMenu::isSelectable(long index) const {
-    return index >= 0 && index < getNbEntries() && !isSeparator(index);
-}
+bool COptionMenu::isSelectable(long index) const { return index >= 0 && index < getNbEntries() && !isSeparator(index); }
 
 long COptionMenu::runPopupInFrame(CDrawContext* context) {
     const PopupList list = popupList();
@@ -258,7 +253,7 @@ long COptionMenu::runPopupInFrame(CDrawContext* context) {
             done = true;
         }
         if (!done && !down && parentFrame->inputExhausted()) {
-            done = true; // nothing more will come: cancel
+            done = true;  // nothing more will come: cancel
         }
         if (!done) {
             parentFrame->pumpEvents();
@@ -287,4 +282,4 @@ void COptionMenu::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) 
     setDirty();
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -19,9 +19,9 @@ class COptionMenu : public CParamDisplay {
 public:
     static constexpr std::size_t kMaxEntryLength = 255;
 
-    COptionMenu(const CRect& size, CControlListener* listener, long tag,
-                CBitmap* background = nullptr, CBitmap* bgWhenClick = nullptr, long style = 0);
-    ~COptionMenu() override; // releases bgWhenClick
+    COptionMenu(const CRect& size, CControlListener* listener, long tag, CBitmap* background = nullptr,
+                CBitmap* bgWhenClick = nullptr, long style = 0);
+    ~COptionMenu() override;  // releases bgWhenClick
 
     // Appends (index -1 or past the end) or inserts at index; false for null.
     virtual bool addEntry(const char* text, long index = -1);
@@ -67,9 +67,9 @@ protected:
     bool isSelectable(long indexWithSeparators) const;
 
     std::vector<std::string> entries;
-    long currentIndex = -1; // with separators
+    long currentIndex = -1;  // with separators
     long itemsPerColumn = -1;
     CBitmap* bgWhenClick;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -55,4 +55,4 @@ void CParamDisplay::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -13,10 +13,10 @@ constexpr long kShadowText = 1 << 0;
 constexpr long k3DIn = 1 << 1;
 constexpr long k3DOut = 1 << 2;
 constexpr long kPopupStyle = 1 << 3;
-constexpr long kCheckStyle = 1 << 4;   // option menu: the list marks the current entry
-constexpr long kNoTextStyle = 1 << 11; // background and frame, no text
-constexpr long kNoDrawStyle = 1 << 12; // draw nothing at all
-constexpr long kNoFrame = 1 << 13;     // no one-pixel frame
+constexpr long kCheckStyle = 1 << 4;    // option menu: the list marks the current entry
+constexpr long kNoTextStyle = 1 << 11;  // background and frame, no text
+constexpr long kNoDrawStyle = 1 << 12;  // draw nothing at all
+constexpr long kNoFrame = 1 << 13;      // no one-pixel frame
 
 class CParamDisplay : public CControl {
 public:
@@ -27,24 +27,51 @@ public:
     // kNoTextStyle); nothing with kNoDrawStyle. Clears the dirty mark.
     void draw(CDrawContext* context) override;
 
-    virtual void setFont(CFont font) { fontId = font; setDirty(); }
+    virtual void setFont(CFont font) {
+        fontId = font;
+        setDirty();
+    }
     CFont getFont() const { return fontId; }
-    virtual void setFontColor(const CColor& color) { fontColor = color; setDirty(); }
+    virtual void setFontColor(const CColor& color) {
+        fontColor = color;
+        setDirty();
+    }
     CColor getFontColor() const { return fontColor; }
-    virtual void setBackColor(const CColor& color) { backColor = color; setDirty(); }
+    virtual void setBackColor(const CColor& color) {
+        backColor = color;
+        setDirty();
+    }
     CColor getBackColor() const { return backColor; }
-    virtual void setFrameColor(const CColor& color) { frameColor = color; setDirty(); }
+    virtual void setFrameColor(const CColor& color) {
+        frameColor = color;
+        setDirty();
+    }
     CColor getFrameColor() const { return frameColor; }
-    virtual void setShadowColor(const CColor& color) { shadowColor = color; setDirty(); }
+    virtual void setShadowColor(const CColor& color) {
+        shadowColor = color;
+        setDirty();
+    }
     CColor getShadowColor() const { return shadowColor; }
-    virtual void setHoriAlign(CHoriTxtAlign align) { horiAlign = align; setDirty(); }
+    virtual void setHoriAlign(CHoriTxtAlign align) {
+        horiAlign = align;
+        setDirty();
+    }
     CHoriTxtAlign getHoriAlign() const { return horiAlign; }
-    virtual void setTxtFace(CTxtFace face) { txtFace = face; setDirty(); }
+    virtual void setTxtFace(CTxtFace face) {
+        txtFace = face;
+        setDirty();
+    }
     CTxtFace getTxtFace() const { return txtFace; }
     // Where in the background bitmap drawing starts.
-    virtual void setBackOffset(const CPoint& point) { backOffset = point; setDirty(); }
+    virtual void setBackOffset(const CPoint& point) {
+        backOffset = point;
+        setDirty();
+    }
     const CPoint& getBackOffset() const { return backOffset; }
-    virtual void setStyle(long newStyle) { style = newStyle; setDirty(); }
+    virtual void setStyle(long newStyle) {
+        style = newStyle;
+        setDirty();
+    }
     long getStyle() const { return style; }
 
 protected:
@@ -65,4 +92,4 @@ protected:
     long style;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -21,7 +21,7 @@ public:
     long getNbReference() const { return references; }
 
 private:
-    long references = 1; // the creator's reference
+    long references = 1;  // the creator's reference
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

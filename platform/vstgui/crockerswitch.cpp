@@ -7,11 +7,10 @@
 
 namespace VSTGUI {
 
-CRockerSwitch::CRockerSwitch(const CRect& rect, CControlListener* reportTo, long controlTag,
-                             CCoord imageHeight, CBitmap* bitmap, const CPoint& bitmapOffset,
-                             long rockerStyle)
-    : CControl(rect, reportTo, controlTag, bitmap), heightOfOneImage(imageHeight),
-      offset(bitmapOffset), style(rockerStyle) {
+CRockerSwitch::CRockerSwitch(const CRect& rect, CControlListener* reportTo, long controlTag, CCoord imageHeight,
+                             CBitmap* bitmap, const CPoint& bitmapOffset, long rockerStyle)
+    : CControl(rect, reportTo, controlTag, bitmap), heightOfOneImage(imageHeight), offset(bitmapOffset),
+      style(rockerStyle) {
     vmin = -1.0f;
     vmax = 1.0f;
     defaultValue = 0.0f;
@@ -40,8 +39,8 @@ void CRockerSwitch::mouse(CDrawContext* context, CPoint& where, long buttons) {
     if ((buttons & kLButton) == 0) {
         return;
     }
-    const bool firstHalf = style == kVertical ? where.y < size.top + size.height() / 2
-                                              : where.x < size.left + size.width() / 2;
+    const bool firstHalf =
+        style == kVertical ? where.y < size.top + size.height() / 2 : where.x < size.left + size.width() / 2;
     beginEdit();
     value = firstHalf ? -1.0f : 1.0f;
     if (isDirty()) {
@@ -73,4 +72,4 @@ bool CRockerSwitch::onWheel(CDrawContext* context, const CPoint& /*where*/, floa
     return true;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

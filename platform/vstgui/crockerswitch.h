@@ -11,9 +11,8 @@ constexpr long kVertical = 2;
 
 class CRockerSwitch : public CControl {
 public:
-    CRockerSwitch(const CRect& size, CControlListener* listener, long tag,
-                  CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint(),
-                  long style = kHorizontal);
+    CRockerSwitch(const CRect& size, CControlListener* listener, long tag, CCoord heightOfOneImage, CBitmap* background,
+                  const CPoint& offset = CPoint(), long style = kHorizontal);
     ~CRockerSwitch() override = default;
 
     void draw(CDrawContext* context) override;
@@ -32,4 +31,4 @@ protected:
     long style;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

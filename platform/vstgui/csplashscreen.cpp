@@ -43,10 +43,10 @@ private:
     CSplashScreen* owner;
 };
 
-} // namespace
+}  // namespace
 
-CSplashScreen::CSplashScreen(const CRect& rect, CControlListener* reportTo, long controlTag,
-                             CBitmap* bitmap, const CRect& displayRect, const CPoint& bitmapOffset)
+CSplashScreen::CSplashScreen(const CRect& rect, CControlListener* reportTo, long controlTag, CBitmap* bitmap,
+                             const CRect& displayRect, const CPoint& bitmapOffset)
     : CControl(rect, reportTo, controlTag, bitmap), toDisplay(displayRect), offset(bitmapOffset) {}
 
 CSplashScreen::~CSplashScreen() {
@@ -73,9 +73,7 @@ void CSplashScreen::removed(CFrame* frame) {
     CControl::removed(frame);
 }
 
-void CSplashScreen::draw(CDrawContext* /*context*/) {
-    setDirty(false);
-}
+void CSplashScreen::draw(CDrawContext* /*context*/) { setDirty(false); }
 
 bool CSplashScreen::hitTest(const CPoint& where, long buttons) {
     if (!size.pointInsideWithEdges(where)) {
@@ -105,7 +103,7 @@ void CSplashScreen::mouse(CDrawContext* context, CPoint& /*where*/, long buttons
             splashView = view;
             notifyValueChanged(context);
         } else {
-            view->forget(); // refused: it must not outlive the refusal
+            view->forget();  // refused: it must not outlive the refusal
             value = 0.0f;
         }
     }
@@ -125,10 +123,10 @@ void CSplashScreen::unSplash(CDrawContext* context) {
             if (parentFrame->getModalView() == view) {
                 parentFrame->setModalView(nullptr);
             }
-            parentFrame->setDirty(true); // what lay under the picture comes back
+            parentFrame->setDirty(true);  // what lay under the picture comes back
         }
         view->forget();
     }
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -11,9 +11,9 @@ class CSplashScreen : public CControl {
 public:
     // background: the picture; toDisplay: where it is shown; offset: where
     // in the picture drawing starts.
-    CSplashScreen(const CRect& size, CControlListener* listener, long tag, CBitmap* background,
-                  const CRect& toDisplay, const CPoint& offset = CPoint());
-    ~CSplashScreen() override; // takes its own picture view down
+    CSplashScreen(const CRect& size, CControlListener* listener, long tag, CBitmap* background, const CRect& toDisplay,
+                  const CPoint& offset = CPoint());
+    ~CSplashScreen() override;  // takes its own picture view down
 
     // The hotspot itself draws nothing (its picture is the modal view's).
     void draw(CDrawContext* context) override;
@@ -34,7 +34,7 @@ public:
 protected:
     CRect toDisplay;
     CPoint offset;
-    CView* splashView = nullptr; // the picture view opened by this class
+    CView* splashView = nullptr;  // the picture view opened by this class
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

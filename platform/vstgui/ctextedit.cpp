@@ -9,8 +9,8 @@
 
 namespace VSTGUI {
 
-CTextEdit::CTextEdit(const CRect& rect, CControlListener* reportTo, long controlTag, const char* text,
-                     CBitmap* bitmap, long displayStyle)
+CTextEdit::CTextEdit(const CRect& rect, CControlListener* reportTo, long controlTag, const char* text, CBitmap* bitmap,
+                     long displayStyle)
     : CParamDisplay(rect, bitmap, displayStyle) {
     listener = reportTo;
     tag = controlTag;
@@ -42,7 +42,7 @@ void CTextEdit::draw(CDrawContext* context) {
         CParamDisplay::draw(context);
         return;
     }
-    drawField(context, nullptr); // background and frame
+    drawField(context, nullptr);  // background and frame
     context->setFont(fontId, 0, txtFace);
     const CCoord full = context->getStringWidth(editText.c_str());
     const CCoord before = context->getStringWidth(editText.substr(0, caret).c_str());
@@ -121,55 +121,46 @@ long CTextEdit::onKeyDown(VstKeyCode& keyCode) {
         return -1;
     }
     switch (keyCode.virt) {
-    case kVKeyReturn:
-    case kVKeyEnter:
-        if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
-            parentFrame->setFocusView(nullptr); // commits through looseFocus
-        } else {
-            commit();
+        case kVKeyReturn:
+        case kVKeyEnter:
+            if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
+                parentFrame->setFocusView(nullptr);  // commits through looseFocus
+            } else {
+                commit();
+            }
+            return 1;
+        case kVKeyEscape:
+            editing = false;
+            editText = committedText;
+            setDirty();
+            if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
+                parentFrame->setFocusView(nullptr);
+            }
+            return 1;
+        case kVKeyBack:
+            if (caret > 0) {
+                editText.erase(--caret, 1);
+            }
+            break;
+        case kVKeyDelete:
+            if (caret < editText.size()) {
+                editText.erase(caret, 1);
+            }
+            break;
+        case kVKeyLeft: caret = caret > 0 ? caret - 1 : 0; break;
+        case kVKeyRight: caret = caret < editText.size() ? caret + 1 : caret; break;
+        case kVKeyHome: caret = 0; break;
+        case kVKeyEnd: caret = editText.size(); break;
+        default: {
+            const long character = keyCode.virt == kVKeySpace ? ' ' : keyCode.character;
+            if (character >= 32 && character != 127 && character <= 255 && editText.size() < kMaxTextLength) {
+                editText.insert(caret++, 1, static_cast<char>(character));
+            }
+            break;
         }
-        return 1;
-    case kVKeyEscape:
-        editing = false;
-        editText = committedText;
-        setDirty();
-        if (parentFrame != nullptr && parentFrame->getFocusView() == this) {
-            parentFrame->setFocusView(nullptr);
-        }
-        return 1;
-    case kVKeyBack:
-        if (caret > 0) {
-            editText.erase(--caret, 1);
-        }
-        break;
-    case kVKeyDelete:
-        if (caret < editText.size()) {
-            editText.erase(caret, 1);
-        }
-        break;
-    case kVKeyLeft:
-        caret = caret > 0 ? caret - 1 : 0;
-        break;
-    case kVKeyRight:
-        caret = caret < editText.size() ? caret + 1 : caret;
-        break;
-    case kVKeyHome:
-        caret = 0;
-        break;
-    case kVKeyEnd:
-        caret = editText.size();
-        break;
-    default: {
-        const long character = keyCode.virt == kVKeySpace ? ' ' : keyCode.character;
-        if (character >= 32 && character != 127 && character <= 255 &&
-            editText.size() < kMaxTextLength) {
-            editText.insert(caret++, 1, static_cast<char>(character));
-        }
-        break;
-    }
     }
     setDirty();
     return 1;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

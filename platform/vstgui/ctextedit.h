@@ -46,4 +46,4 @@ protected:
     bool editing = false;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

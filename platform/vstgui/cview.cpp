@@ -27,21 +27,13 @@ void CView::draw(CDrawContext* context) {
 
 void CView::mouse(CDrawContext* /*context*/, CPoint& /*where*/, long /*buttons*/) {}
 
-bool CView::onWheel(CDrawContext* /*context*/, const CPoint& /*where*/, float /*distance*/) {
-    return false;
-}
+bool CView::onWheel(CDrawContext* /*context*/, const CPoint& /*where*/, float /*distance*/) { return false; }
 
-long CView::onKeyDown(VstKeyCode& /*keyCode*/) {
-    return -1;
-}
+long CView::onKeyDown(VstKeyCode& /*keyCode*/) { return -1; }
 
-long CView::onKeyUp(VstKeyCode& /*keyCode*/) {
-    return -1;
-}
+long CView::onKeyUp(VstKeyCode& /*keyCode*/) { return -1; }
 
-bool CView::hitTest(const CPoint& where, long /*buttons*/) {
-    return mouseableArea.pointInside(where);
-}
+bool CView::hitTest(const CPoint& where, long /*buttons*/) { return mouseableArea.pointInside(where); }
 
 void CView::setBackground(CBitmap* bitmap) {
     if (bitmap == background) {
@@ -62,8 +54,6 @@ void CView::setViewSize(const CRect& rect) {
     setDirty();
 }
 
-void CView::removed(CFrame* /*frame*/) {
-    parentFrame = nullptr;
-}
+void CView::removed(CFrame* /*frame*/) { parentFrame = nullptr; }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -16,7 +16,7 @@ class CFrame;
 class CView : public CReferenceCounter {
 public:
     explicit CView(const CRect& size);
-    ~CView() override; // releases the background bitmap
+    ~CView() override;  // releases the background bitmap
 
     // Draws the background bitmap (if any) into the view rectangle, then
     // clears the dirty mark.
@@ -72,10 +72,10 @@ protected:
     CRect mouseableArea;
     CFrame* parentFrame = nullptr;
     CBitmap* background = nullptr;
-    bool dirtyMark = true; // a new view is drawn at the first idle
+    bool dirtyMark = true;  // a new view is drawn at the first idle
     bool mouseEnabled = true;
     bool transparencyEnabled = false;
     bool visible = true;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

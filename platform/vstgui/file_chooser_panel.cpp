@@ -52,9 +52,7 @@ FileChooserPanel::FileChooserPanel(const FileChooserRequest& asked)
     load(startFolder(request.folder));
 }
 
-CCoord FileChooserPanel::scaled(CCoord pixels) const {
-    return scaledPixels(pixels, request.scale);
-}
+CCoord FileChooserPanel::scaled(CCoord pixels) const { return scaledPixels(pixels, request.scale); }
 
 void FileChooserPanel::load(const std::string& folder) {
     currentFolder = folder;
@@ -230,9 +228,7 @@ void FileChooserPanel::takeAnswer() {
     }
 }
 
-void FileChooserPanel::closeRequested() {
-    finish(std::nullopt);
-}
+void FileChooserPanel::closeRequested() { finish(std::nullopt); }
 
 void FileChooserPanel::mouseDown(const CPoint& where, long buttons, int clickCount) {
     if ((buttons & kLButton) == 0) {
@@ -277,25 +273,13 @@ void FileChooserPanel::keyDown(const VstKeyCode& key) {
     }
     const long count = static_cast<long>(listing.size());
     switch (key.virt) {
-        case kVKeyEscape:
-            finish(std::nullopt);
-            return;
+        case kVKeyEscape: finish(std::nullopt); return;
         case kVKeyReturn:
-        case kVKeyEnter:
-            activate();
-            return;
-        case kVKeyDown:
-            select(selected < 0 ? 0 : selected + 1);
-            return;
-        case kVKeyUp:
-            select(selected < 0 ? count - 1 : selected - 1);
-            return;
-        case kVKeyHome:
-            select(0);
-            return;
-        case kVKeyEnd:
-            select(count - 1);
-            return;
+        case kVKeyEnter: activate(); return;
+        case kVKeyDown: select(selected < 0 ? 0 : selected + 1); return;
+        case kVKeyUp: select(selected < 0 ? count - 1 : selected - 1); return;
+        case kVKeyHome: select(0); return;
+        case kVKeyEnd: select(count - 1); return;
         case kVKeyBack:
             if (!request.save) {
                 load(parentFolder(currentFolder));
@@ -305,8 +289,7 @@ void FileChooserPanel::keyDown(const VstKeyCode& key) {
                 changed();
             }
             return;
-        default:
-            break;
+        default: break;
     }
     const long character = key.virt == kVKeySpace ? ' ' : key.character;
     if (request.save && key.virt == 0 && character >= 32 && character < 256 && character != 127) {

@@ -20,7 +20,7 @@ std::set<HeadlessHost*>& registry() {
     return hosts;
 }
 
-} // namespace
+}  // namespace
 
 MouseScript& MouseScript::step(const MouseStep& next) {
     MouseStep added = next;
@@ -31,9 +31,7 @@ MouseScript& MouseScript::step(const MouseStep& next) {
     return *this;
 }
 
-MouseScript& MouseScript::press(CPoint where, long buttons) {
-    return step({where, buttons, 0});
-}
+MouseScript& MouseScript::press(CPoint where, long buttons) { return step({where, buttons, 0}); }
 
 MouseScript& MouseScript::moveTo(CPoint where, int polls) {
     if (polls < 1) {
@@ -65,9 +63,7 @@ MouseScript& MouseScript::modifiers(long modifierFlags) {
     return step({lastAdded.where, buttons, 0});
 }
 
-MouseScript& MouseScript::release() {
-    return step({lastAdded.where, lastAdded.buttons & kModifierMask, 0});
-}
+MouseScript& MouseScript::release() { return step({lastAdded.where, lastAdded.buttons & kModifierMask, 0}); }
 
 MouseScript& MouseScript::click(CPoint where, long buttons) {
     press(where, buttons);
@@ -95,9 +91,7 @@ HeadlessHost::~HeadlessHost() {
     registry().erase(this);
 }
 
-void* HeadlessHost::window() {
-    return this;
-}
+void* HeadlessHost::window() { return this; }
 
 HeadlessHost* HeadlessHost::fromWindow(void* handle) {
     const SpinLockGuard guard(registryLock());
@@ -113,8 +107,8 @@ void HeadlessHost::detach(CFrame* frame) {
 
 long HeadlessHost::currentButtons() const {
     const long physical = current.buttons;
-    return mapPhysicalButtons((physical & kLButton) != 0, (physical & kMButton) != 0,
-                              (physical & kRButton) != 0, buttonsSwapped) |
+    return mapPhysicalButtons((physical & kLButton) != 0, (physical & kMButton) != 0, (physical & kRButton) != 0,
+                              buttonsSwapped) |
            (physical & kModifierMask);
 }
 
@@ -127,7 +121,7 @@ long HeadlessHost::pollButtons() {
     if (!mouse.empty()) {
         takeStep(mouse.take());
     } else {
-        current.buttons &= kModifierMask; // out of script: buttons up
+        current.buttons &= kModifierMask;  // out of script: buttons up
     }
     return currentButtons();
 }
@@ -213,4 +207,4 @@ bool HeadlessHost::writePng(const std::string& path) {
     return writePngFile(snapshot(), path);
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -52,8 +52,8 @@ class CFrame;
 
 struct MouseStep {
     CPoint where;
-    long buttons = 0;          // physical buttons and modifiers
-    unsigned long delayMs = 0; // clock advance when the step is taken
+    long buttons = 0;           // physical buttons and modifiers
+    unsigned long delayMs = 0;  // clock advance when the step is taken
 };
 
 class MouseScript {
@@ -121,7 +121,7 @@ public:
     void chooseMenuEntry(long indexWithSeparators);
 
     // The current state as the frame reads it.
-    long currentButtons() const;     // logical (after swapping)
+    long currentButtons() const;  // logical (after swapping)
     CPoint currentLocation() const { return current.where; }
 
     // The clock, in ms; starts at 1000.
@@ -146,7 +146,7 @@ public:
     // --- for the headless window shell ---
     void attach(CFrame* frame) { attachedFrame = frame; }
     void detach(CFrame* frame);
-    long pollButtons(); // takes a step (see above)
+    long pollButtons();  // takes a step (see above)
     bool scriptExhausted() const { return mouse.empty(); }
     bool takeMenuChoice(long& index);
     void sleep(int ms) { clock += ms > 0 ? static_cast<unsigned long>(ms) : 0; }
@@ -165,4 +165,4 @@ private:
     long menuChoice = -1;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -20,9 +20,7 @@ HeadlessWindow::~HeadlessWindow() {
     }
 }
 
-HeadlessHost* HeadlessWindow::host() const {
-    return HeadlessHost::fromWindow(handle);
-}
+HeadlessHost* HeadlessWindow::host() const { return HeadlessHost::fromWindow(handle); }
 
 long HeadlessWindow::getMouseButtons(CFrame&) {
     HeadlessHost* h = host();
@@ -77,4 +75,4 @@ void DetachedWindow::sleep(int milliseconds) {
     }
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

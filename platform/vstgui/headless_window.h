@@ -46,4 +46,4 @@ public:
     bool inputExhausted() const override { return true; }
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -64,9 +64,7 @@ MessagePanel::MessagePanel(std::string text, std::vector<std::string> labels, do
     extent = CPoint(scaled(kWidth), scaled(kMargin) * 3 + textHeight + scaled(kButtonHeight));
 }
 
-CCoord MessagePanel::scaled(CCoord pixels) const {
-    return scaledPixels(pixels, scale);
-}
+CCoord MessagePanel::scaled(CCoord pixels) const { return scaledPixels(pixels, scale); }
 
 CRect MessagePanel::buttonRect(int index) const {
     // Right-aligned, the first button rightmost.

@@ -21,9 +21,7 @@ constexpr long kFontSize = 13;  // at 100 %
 }  // namespace panel
 
 // A length at 100 % in pixels at `scale`.
-inline CCoord scaledPixels(CCoord pixels, double scale) {
-    return static_cast<CCoord>(std::lround(pixels * scale));
-}
+inline CCoord scaledPixels(CCoord pixels, double scale) { return static_cast<CCoord>(std::lround(pixels * scale)); }
 
 // A push button with its label centred; the default button (the one Enter
 // presses) has a frame in the highlight colour.

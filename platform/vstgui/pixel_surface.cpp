@@ -6,8 +6,7 @@ namespace VSTGUI {
 
 PixelSurface::PixelSurface(CCoord width, CCoord height, CColor fillColor)
     : surfaceWidth(width > 0 ? width : 0), surfaceHeight(height > 0 ? height : 0),
-      pixels(static_cast<std::size_t>(surfaceWidth) * static_cast<std::size_t>(surfaceHeight),
-             packPixel(fillColor)) {}
+      pixels(static_cast<std::size_t>(surfaceWidth) * static_cast<std::size_t>(surfaceHeight), packPixel(fillColor)) {}
 
 Pixel PixelSurface::pixel(CCoord x, CCoord y) const {
     if (x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight) {
@@ -82,8 +81,8 @@ namespace {
 
 // The part of dest that can be copied: inside clip, the surface, and the
 // source (seen from dest through srcOrigin).
-CRect copyableArea(const CRect& dest, CPoint srcOrigin, const PixelSurface& source,
-                   const CRect& clip, const CRect& targetBounds) {
+CRect copyableArea(const CRect& dest, CPoint srcOrigin, const PixelSurface& source, const CRect& clip,
+                   const CRect& targetBounds) {
     CRect area = dest;
     area.bound(clip).bound(targetBounds);
     CRect sourceInDest = source.bounds();
@@ -92,10 +91,9 @@ CRect copyableArea(const CRect& dest, CPoint srcOrigin, const PixelSurface& sour
     return area;
 }
 
-} // namespace
+}  // namespace
 
-void PixelSurface::copyFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
-                            const CRect& clip) {
+void PixelSurface::copyFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin, const CRect& clip) {
     const CRect area = copyableArea(dest, srcOrigin, source, clip, bounds());
     const CCoord shiftX = srcOrigin.x - dest.left;
     const CCoord shiftY = srcOrigin.y - dest.top;
@@ -108,8 +106,8 @@ void PixelSurface::copyFrom(const PixelSurface& source, const CRect& dest, CPoin
     }
 }
 
-void PixelSurface::copyKeyedFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
-                                 CColor key, const CRect& clip) {
+void PixelSurface::copyKeyedFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin, CColor key,
+                                 const CRect& clip) {
     const CRect area = copyableArea(dest, srcOrigin, source, clip, bounds());
     const CCoord shiftX = srcOrigin.x - dest.left;
     const CCoord shiftY = srcOrigin.y - dest.top;
@@ -156,8 +154,8 @@ void PixelSurface::blend(CCoord x, CCoord y, CColor color, unsigned coverage) {
     auto mix = [a](unsigned over, unsigned back) {
         return static_cast<unsigned char>((over * a + back * (255 - a) + 127) / 255);
     };
-    row(y)[x] = packPixel(CColor{mix(color.red, under.red), mix(color.green, under.green),
-                                 mix(color.blue, under.blue), 255});
+    row(y)[x] =
+        packPixel(CColor{mix(color.red, under.red), mix(color.green, under.green), mix(color.blue, under.blue), 255});
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

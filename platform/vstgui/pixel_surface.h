@@ -40,9 +40,7 @@ public:
     void setPixel(CCoord x, CCoord y, Pixel value);
 
     Pixel* row(CCoord y) { return pixels.data() + static_cast<std::size_t>(y) * surfaceWidth; }
-    const Pixel* row(CCoord y) const {
-        return pixels.data() + static_cast<std::size_t>(y) * surfaceWidth;
-    }
+    const Pixel* row(CCoord y) const { return pixels.data() + static_cast<std::size_t>(y) * surfaceWidth; }
     const std::vector<Pixel>& data() const { return pixels; }
 
     void fill(const CRect& area, CColor color, const CRect& clip);
@@ -53,16 +51,14 @@ public:
     void line(CPoint from, CPoint to, CColor color, CCoord width, const CRect& clip);
 
     // Copies source pixels from srcOrigin into dest (dest's size), clipped.
-    void copyFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
-                  const CRect& clip);
+    void copyFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin, const CRect& clip);
     // As copyFrom, but source pixels equal to the key colour are skipped.
-    void copyKeyedFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
-                       CColor key, const CRect& clip);
+    void copyKeyedFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin, CColor key, const CRect& clip);
     // As copyFrom, but each source pixel covers the window pixels that the
     // scale maps it onto (nearest neighbour): for pictures that exist at one
     // size only. srcOrigin is in source pixels.
-    void copyScaledFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin,
-                        const ScaleFactor& scale, const CRect& clip);
+    void copyScaledFrom(const PixelSurface& source, const CRect& dest, CPoint srcOrigin, const ScaleFactor& scale,
+                        const CRect& clip);
     // Blends color over the pixel with coverage 0..255 (text rendering).
     void blend(CCoord x, CCoord y, CColor color, unsigned coverage);
 
@@ -74,4 +70,4 @@ private:
     std::vector<Pixel> pixels;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -43,8 +43,7 @@ public:
     // keeps running meanwhile. Answers the entry chosen (with separators) or
     // -1 when cancelled; nullopt when this shell has no pop-up of its own,
     // and the list then opens inside the frame.
-    virtual std::optional<long> runPopupMenu(CFrame& /*frame*/, const PopupList& /*list*/,
-                                             const CRect& /*anchor*/) {
+    virtual std::optional<long> runPopupMenu(CFrame& /*frame*/, const PopupList& /*list*/, const CRect& /*anchor*/) {
         return std::nullopt;
     }
 };
@@ -66,4 +65,4 @@ long systemDoubleClickTime();
 // Milliseconds of a steady clock.
 unsigned long steadyTicks();
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

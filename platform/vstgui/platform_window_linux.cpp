@@ -31,7 +31,7 @@ double desktopScaleFactor(void* systemWindow) {
 }
 
 long systemDoubleClickTime() {
-    return 400; // X11 has no system setting; an open window reads the X resources
+    return 400;  // X11 has no system setting; an open window reads the X resources
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -29,8 +29,8 @@ double desktopScaleFactor(void* systemWindow) {
     using DpiForWindow = UINT(WINAPI*)(HWND);
     UINT dpi = 0;
     if (HMODULE user = GetModuleHandleA("user32.dll")) {
-        if (auto query = reinterpret_cast<DpiForWindow>(
-                reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))) {
+        if (auto query =
+                reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))) {
             dpi = query(static_cast<HWND>(systemWindow));
         }
     }
@@ -48,4 +48,4 @@ long systemDoubleClickTime() {
     return time < 250 ? 250 : time;
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -50,7 +50,7 @@ void putChunk(std::vector<unsigned char>& out, const char* type, const std::vect
     putBe32(out, crc32(out.data() + typeStart, body.size() + 4));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<unsigned char> encodePng(const PixelSurface& surface) {
     const auto width = static_cast<std::uint32_t>(surface.width());
@@ -58,7 +58,7 @@ std::vector<unsigned char> encodePng(const PixelSurface& surface) {
     std::vector<unsigned char> raw;
     raw.reserve((static_cast<std::size_t>(width) * 3 + 1) * height);
     for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0); // filter: none
+        raw.push_back(0);  // filter: none
         const Pixel* line = surface.row(static_cast<CCoord>(y));
         for (std::uint32_t x = 0; x < width; ++x) {
             raw.push_back(static_cast<unsigned char>(line[x] >> 16));
@@ -93,7 +93,7 @@ std::vector<unsigned char> encodePng(const PixelSurface& surface) {
     std::vector<unsigned char> header;
     putBe32(header, width);
     putBe32(header, height);
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
     putChunk(png, "IHDR", header);
     putChunk(png, "IDAT", zlib);
     putChunk(png, "IEND", {});
@@ -115,4 +115,4 @@ bool writeFrameSnapshot(CFrame& frame, const std::string& path) {
     return writePngFile(frame.getSurface(), path);
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

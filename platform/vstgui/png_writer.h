@@ -16,4 +16,4 @@ bool writePngFile(const PixelSurface& surface, const std::string& path);
 // Brings any frame up to date (its idle redraw) and writes its back buffer.
 bool writeFrameSnapshot(CFrame& frame, const std::string& path);
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

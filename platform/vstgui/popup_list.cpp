@@ -32,13 +32,9 @@ PopupList::PopupList(std::vector<std::string> list, long checkedEntry, long rows
     columnWidth = std::max(scaled(kMinColumnWidth), widest + scaled(kCheckColumn) + scaled(kRightPadding));
 }
 
-CCoord PopupList::scaled(CCoord pixels) const {
-    return scaledPixels(pixels, scale);
-}
+CCoord PopupList::scaled(CCoord pixels) const { return scaledPixels(pixels, scale); }
 
-bool PopupList::selectable(long index) const {
-    return index >= 0 && index < count() && text(index) != "-";
-}
+bool PopupList::selectable(long index) const { return index >= 0 && index < count() && text(index) != "-"; }
 
 CPoint PopupList::size() const {
     if (rows == 0) {
@@ -81,14 +77,10 @@ long PopupList::afterKey(long highlighted, unsigned char virtualKey) const {
     }
     const bool none = !selectable(highlighted);
     switch (virtualKey) {
-        case kVKeyDown:
-            return step(none ? -1 : highlighted, 1);
-        case kVKeyUp:
-            return step(none ? count() : highlighted, -1);
-        case kVKeyHome:
-            return step(-1, 1);
-        case kVKeyEnd:
-            return step(count(), -1);
+        case kVKeyDown: return step(none ? -1 : highlighted, 1);
+        case kVKeyUp: return step(none ? count() : highlighted, -1);
+        case kVKeyHome: return step(-1, 1);
+        case kVKeyEnd: return step(count(), -1);
         case kVKeyLeft:
         case kVKeyRight: {
             if (none) {
@@ -100,8 +92,7 @@ long PopupList::afterKey(long highlighted, unsigned char virtualKey) const {
             }
             return selectable(target) ? target : step(target, 1);
         }
-        default:
-            return highlighted;
+        default: return highlighted;
     }
 }
 

@@ -7,9 +7,7 @@ namespace VSTGUI {
 PopupMenuPanel::PopupMenuPanel(const PopupList& shown)
     : list(shown), highlighted(shown.selectable(shown.checkedEntry()) ? shown.checkedEntry() : -1) {}
 
-void PopupMenuPanel::draw(PixelSurface& surface) {
-    list.draw(surface, CPoint(0, 0), highlighted);
-}
+void PopupMenuPanel::draw(PixelSurface& surface) { list.draw(surface, CPoint(0, 0), highlighted); }
 
 bool PopupMenuPanel::inside(const CPoint& where) const {
     const CPoint extent = list.size();
@@ -59,18 +57,14 @@ void PopupMenuPanel::mouseMoved(const CPoint& where) {
 
 void PopupMenuPanel::keyDown(const VstKeyCode& key) {
     switch (key.virt) {
-        case kVKeyEscape:
-            finish(-1);
-            return;
+        case kVKeyEscape: finish(-1); return;
         case kVKeyReturn:
         case kVKeyEnter:
             if (list.selectable(highlighted)) {
                 finish(highlighted);
             }
             return;
-        default:
-            highlight(list.afterKey(highlighted, key.virt));
-            return;
+        default: highlight(list.afterKey(highlighted, key.virt)); return;
     }
 }
 

@@ -22,9 +22,7 @@ constexpr int editorSizeForFactor(double factor) {
     return factor < 1.75 ? 150 : 200;
 }
 
-constexpr bool isEditorSize(int percent) {
-    return percent == 100 || percent == 150 || percent == 200;
-}
+constexpr bool isEditorSize(int percent) { return percent == 100 || percent == 150 || percent == 200; }
 
 class ScaleFactor {
 public:

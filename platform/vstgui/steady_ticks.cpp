@@ -6,8 +6,7 @@ namespace VSTGUI {
 
 unsigned long steadyTicks() {
     using namespace std::chrono;
-    return static_cast<unsigned long>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<unsigned long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

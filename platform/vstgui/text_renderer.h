@@ -16,11 +16,11 @@ struct TextMetrics {
 
 // Draws one line into `rect` (surface pixels), clipped to rect and clip.
 // Vertically centred; kLeftText / kRightText keep one pixel from the edge.
-void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text,
-                long fontSize, long fontStyle, CColor color, CHoriTxtAlign align);
+void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text, long fontSize,
+                long fontStyle, CColor color, CHoriTxtAlign align);
 CCoord measureText(const char* text, long fontSize, long fontStyle);
 TextMetrics fontMetrics(long fontSize, long fontStyle);
 // False when no face could be loaded (text then draws nothing).
 bool textAvailable();
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

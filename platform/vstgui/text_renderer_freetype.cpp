@@ -134,7 +134,7 @@ SizedFace sizedFace(long fontSize, long fontStyle) {
 }
 
 CCoord advanceOf(FT_Face face, const char* text) {
-    long width = 0; // 26.6
+    long width = 0;  // 26.6
     FT_UInt previous = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
         // Text is 8-bit ANSI: take the byte as a Latin-1 code point.
@@ -152,7 +152,7 @@ CCoord advanceOf(FT_Face face, const char* text) {
     return static_cast<CCoord>((width + 32) >> 6);
 }
 
-} // namespace
+}  // namespace
 
 bool textAvailable() {
     std::lock_guard<std::mutex> guard(FreeTypeFonts::instance().lock());
@@ -174,8 +174,8 @@ CCoord measureText(const char* text, long fontSize, long fontStyle) {
     return sized.face == nullptr ? 0 : advanceOf(sized.face, text);
 }
 
-void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text,
-                long fontSize, long fontStyle, CColor color, CHoriTxtAlign align) {
+void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text, long fontSize,
+                long fontStyle, CColor color, CHoriTxtAlign align) {
     if (text == nullptr || *text == 0 || rect.isEmpty()) {
         return;
     }
@@ -200,7 +200,7 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
     const CCoord cell = sized.ascent + sized.descent;
     const CCoord baseline = rect.top + (rect.height() - cell) / 2 + sized.ascent;
 
-    long pen = static_cast<long>(penX) * 64; // 26.6
+    long pen = static_cast<long>(penX) * 64;  // 26.6
     FT_UInt previous = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
         const FT_UInt glyph = FT_Get_Char_Index(face, *p);
@@ -231,4 +231,4 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
     }
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

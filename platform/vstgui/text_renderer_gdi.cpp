@@ -16,11 +16,9 @@ HFONT makeFont(long fontSize, long fontStyle) {
         fontSize = 1;
     }
     // A positive height asks for the cell height (ascent + descent).
-    return CreateFontA(static_cast<int>(fontSize), 0, 0, 0,
-                       (fontStyle & kBoldFace) ? FW_BOLD : FW_NORMAL,
-                       (fontStyle & kItalicFace) ? TRUE : FALSE,
-                       (fontStyle & kUnderlineFace) ? TRUE : FALSE, FALSE, ANSI_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+    return CreateFontA(static_cast<int>(fontSize), 0, 0, 0, (fontStyle & kBoldFace) ? FW_BOLD : FW_NORMAL,
+                       (fontStyle & kItalicFace) ? TRUE : FALSE, (fontStyle & kUnderlineFace) ? TRUE : FALSE, FALSE,
+                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                        VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 
@@ -33,11 +31,9 @@ struct ScreenDc {
     }
 };
 
-} // namespace
+}  // namespace
 
-bool textAvailable() {
-    return true;
-}
+bool textAvailable() { return true; }
 
 TextMetrics fontMetrics(long fontSize, long fontStyle) {
     ScreenDc memory;
@@ -79,8 +75,8 @@ CCoord measureText(const char* text, long fontSize, long fontStyle) {
     return width;
 }
 
-void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text,
-                long fontSize, long fontStyle, CColor color, CHoriTxtAlign align) {
+void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, const char* text, long fontSize,
+                long fontStyle, CColor color, CHoriTxtAlign align) {
     if (text == nullptr || *text == 0 || rect.isEmpty()) {
         return;
     }
@@ -98,7 +94,7 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biHeight = -height;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -145,4 +141,4 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
     DeleteObject(dib);
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

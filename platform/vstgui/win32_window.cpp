@@ -39,30 +39,30 @@ unsigned char keyModifiers() {
 // The logical button of a press or release message, 0 for any other.
 long buttonOf(UINT message) {
     switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: return kLButton;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return kMButton;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return kRButton;
-    default: return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: return kLButton;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return kMButton;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: return kRButton;
+        default: return 0;
     }
 }
 
 unsigned char virtualKeyOf(WPARAM key) {
     switch (key) {
-    case VK_BACK: return kVKeyBack;
-    case VK_TAB: return kVKeyTab;
-    case VK_RETURN: return kVKeyReturn;
-    case VK_ESCAPE: return kVKeyEscape;
-    case VK_END: return kVKeyEnd;
-    case VK_HOME: return kVKeyHome;
-    case VK_LEFT: return kVKeyLeft;
-    case VK_UP: return kVKeyUp;
-    case VK_RIGHT: return kVKeyRight;
-    case VK_DOWN: return kVKeyDown;
-    case VK_DELETE: return kVKeyDelete;
-    default: return 0;
+        case VK_BACK: return kVKeyBack;
+        case VK_TAB: return kVKeyTab;
+        case VK_RETURN: return kVKeyReturn;
+        case VK_ESCAPE: return kVKeyEscape;
+        case VK_END: return kVKeyEnd;
+        case VK_HOME: return kVKeyHome;
+        case VK_LEFT: return kVKeyLeft;
+        case VK_UP: return kVKeyUp;
+        case VK_RIGHT: return kVKeyRight;
+        case VK_DOWN: return kVKeyDown;
+        case VK_DELETE: return kVKeyDelete;
+        default: return 0;
     }
 }
 
@@ -78,9 +78,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HINSTANCE moduleInstance() {
-    return static_cast<HINSTANCE>(quorvalModuleHandle());
-}
+HINSTANCE moduleInstance() { return static_cast<HINSTANCE>(quorvalModuleHandle()); }
 
 bool registerClassOnce() {
     WNDCLASSA existing{};
@@ -95,7 +93,7 @@ bool registerClassOnce() {
     return RegisterClassA(&windowClass) != 0;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
     HWND parentWindow = static_cast<HWND>(parent);
@@ -105,8 +103,8 @@ std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
     std::unique_ptr<Win32Window> shell(new Win32Window(frame));
     const CRect size = frame.getWindowSize();
     // The handle is stored before CreateWindow returns: messages come early.
-    HWND window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, size.width(),
-                                  size.height(), parentWindow, nullptr, moduleInstance(), shell.get());
+    HWND window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, size.width(), size.height(),
+                                  parentWindow, nullptr, moduleInstance(), shell.get());
     if (window == nullptr) {
         return nullptr;
     }
@@ -155,8 +153,8 @@ void Win32Window::present(const PixelSurface& backBuffer, const CRect& requested
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0,
-                      0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(static_cast<HWND>(window), dc);
 }
 
@@ -164,102 +162,99 @@ long long Win32Window::handleMessage(unsigned message, unsigned long long wParam
     HWND own = static_cast<HWND>(window);
     const CPoint where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(own, &paint);
-        EndPaint(own, &paint);
-        present(frame.getSurface(), frame.getSurface().bounds());
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        SetFocus(own);
-        // The message names the logical button already: no swapping here.
-        const long button = buttonOf(message);
-        trackPointer(where);
-        // Before the click is handled: its mouse loop polls this state.
-        pressed(button);
-        ++clickDepth;
-        frame.onMouseDown(where, button | modifierFlags());
-        --clickDepth;
-        return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_MBUTTONUP:
-    case WM_RBUTTONUP:
-        trackPointer(where);
-        released(buttonOf(message));
-        return 0;
-    case WM_CAPTURECHANGED:
-        // Another window took the pointer: its release will not come here,
-        // so whatever was held counts as released and a drag ends.
-        if (reinterpret_cast<HWND>(lParam) != own) {
-            releaseAll();
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(own, &paint);
+            EndPaint(own, &paint);
+            present(frame.getSurface(), frame.getSurface().bounds());
+            return 0;
         }
-        return 0;
-    case WM_CANCELMODE:
-        releaseAll();
-        if (GetCapture() == own) {
-            ReleaseCapture();
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_RBUTTONDOWN: {
+            SetFocus(own);
+            // The message names the logical button already: no swapping here.
+            const long button = buttonOf(message);
+            trackPointer(where);
+            // Before the click is handled: its mouse loop polls this state.
+            pressed(button);
+            ++clickDepth;
+            frame.onMouseDown(where, button | modifierFlags());
+            --clickDepth;
+            return 0;
         }
-        return 0;
-    case WM_MOUSEMOVE:
-        if (!trackingLeave) {
-            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, own, 0};
-            trackingLeave = TrackMouseEvent(&track) != 0;
-        }
-        trackPointer(where);
-        return 0;
-    case WM_MOUSELEAVE:
-        trackingLeave = false;
-        frame.onMouseExited();
-        return 0;
-    case WM_MOUSEWHEEL: {
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ScreenToClient(own, &screen);
-        const float notches = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-        frame.onWheel(CPoint(screen.x, screen.y), notches, modifierFlags());
-        return 0;
-    }
-    case WM_KEYDOWN:
-    case WM_KEYUP: {
-        VstKeyCode key{0, virtualKeyOf(static_cast<WPARAM>(wParam)), keyModifiers()};
-        if (key.virt != 0) {
-            if (message == WM_KEYDOWN) {
-                frame.onKeyDown(key);
-            } else {
-                frame.onKeyUp(key);
+        case WM_LBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_RBUTTONUP:
+            trackPointer(where);
+            released(buttonOf(message));
+            return 0;
+        case WM_CAPTURECHANGED:
+            // Another window took the pointer: its release will not come here,
+            // so whatever was held counts as released and a drag ends.
+            if (reinterpret_cast<HWND>(lParam) != own) {
+                releaseAll();
             }
             return 0;
-        }
-        break;
-    }
-    case WM_TIMER:
-        if (wParam == kPopupIdleTimer) {
-            frame.doIdleStuff();
+        case WM_CANCELMODE:
+            releaseAll();
+            if (GetCapture() == own) {
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!trackingLeave) {
+                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, own, 0};
+                trackingLeave = TrackMouseEvent(&track) != 0;
+            }
+            trackPointer(where);
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave = false;
+            frame.onMouseExited();
+            return 0;
+        case WM_MOUSEWHEEL: {
+            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(own, &screen);
+            const float notches = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+            frame.onWheel(CPoint(screen.x, screen.y), notches, modifierFlags());
             return 0;
         }
-        break;
-    case WM_CHAR:
-        if (wParam >= 32 && wParam < 256) {
-            VstKeyCode key{static_cast<VstInt32>(wParam), 0, keyModifiers()};
-            frame.onKeyDown(key);
-            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            VstKeyCode key{0, virtualKeyOf(static_cast<WPARAM>(wParam)), keyModifiers()};
+            if (key.virt != 0) {
+                if (message == WM_KEYDOWN) {
+                    frame.onKeyDown(key);
+                } else {
+                    frame.onKeyUp(key);
+                }
+                return 0;
+            }
+            break;
         }
-        break;
-    default:
-        break;
+        case WM_TIMER:
+            if (wParam == kPopupIdleTimer) {
+                frame.doIdleStuff();
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam >= 32 && wParam < 256) {
+                VstKeyCode key{static_cast<VstInt32>(wParam), 0, keyModifiers()};
+                frame.onKeyDown(key);
+                return 0;
+            }
+            break;
+        default: break;
     }
     return DefWindowProcA(own, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
 void Win32Window::pumpEvents(CFrame&) {
     MSG message;
-    while (window != nullptr &&
-           PeekMessageA(&message, static_cast<HWND>(window), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    while (window != nullptr && PeekMessageA(&message, static_cast<HWND>(window), WM_PAINT, WM_PAINT, PM_REMOVE)) {
         DispatchMessageA(&message);
     }
 }
@@ -285,9 +280,7 @@ void Win32Window::released(long button) {
     }
 }
 
-void Win32Window::releaseAll() {
-    trackedButtons = 0;
-}
+void Win32Window::releaseAll() { trackedButtons = 0; }
 
 void Win32Window::drainMouseMessages(bool buttonsToo) {
     // Outside a click the host's loop dispatches the messages, and the state
@@ -337,9 +330,7 @@ CPoint Win32Window::getMouseLocation(CFrame&) {
     return trackedPointer;
 }
 
-unsigned long Win32Window::getTicks() const {
-    return GetTickCount();
-}
+unsigned long Win32Window::getTicks() const { return GetTickCount(); }
 
 void Win32Window::sleep(int milliseconds) {
     if (milliseconds > 0) {
@@ -373,16 +364,14 @@ std::optional<long> Win32Window::runPopupMenu(CFrame&, const PopupList& list, co
         ReleaseCapture();
     }
     SetTimer(own, kPopupIdleTimer, kPopupIdleInterval, nullptr);
-    const BOOL command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN |
-                                                  TPM_LEFTBUTTON,
-                                        at.x, at.y, 0, own, nullptr);
+    const BOOL command =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y,
+                       0, own, nullptr);
     KillTimer(own, kPopupIdleTimer);
     DestroyMenu(menu);
     return command > 0 ? static_cast<long>(command) - 1 : -1L;
 }
 
-long Win32Window::getDoubleClickTime() const {
-    return systemDoubleClickTime();
-}
+long Win32Window::getDoubleClickTime() const { return systemDoubleClickTime(); }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -56,4 +56,4 @@ private:
     int clickDepth = 0;       // > 0 while a click is being handled (its modal loop)
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

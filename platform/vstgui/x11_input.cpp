@@ -23,32 +23,19 @@ unsigned char keyModifiers(unsigned int state) {
 
 unsigned char virtualKeyOf(KeySym sym) {
     switch (sym) {
-        case XK_BackSpace:
-            return kVKeyBack;
-        case XK_Tab:
-            return kVKeyTab;
-        case XK_Return:
-            return kVKeyReturn;
-        case XK_Escape:
-            return kVKeyEscape;
-        case XK_End:
-            return kVKeyEnd;
-        case XK_Home:
-            return kVKeyHome;
-        case XK_Left:
-            return kVKeyLeft;
-        case XK_Up:
-            return kVKeyUp;
-        case XK_Right:
-            return kVKeyRight;
-        case XK_Down:
-            return kVKeyDown;
-        case XK_KP_Enter:
-            return kVKeyEnter;
-        case XK_Delete:
-            return kVKeyDelete;
-        default:
-            return 0;
+        case XK_BackSpace: return kVKeyBack;
+        case XK_Tab: return kVKeyTab;
+        case XK_Return: return kVKeyReturn;
+        case XK_Escape: return kVKeyEscape;
+        case XK_End: return kVKeyEnd;
+        case XK_Home: return kVKeyHome;
+        case XK_Left: return kVKeyLeft;
+        case XK_Up: return kVKeyUp;
+        case XK_Right: return kVKeyRight;
+        case XK_Down: return kVKeyDown;
+        case XK_KP_Enter: return kVKeyEnter;
+        case XK_Delete: return kVKeyDelete;
+        default: return 0;
     }
 }
 

@@ -25,9 +25,7 @@ constexpr int kDoubleClickDistance = 4;
 
 // A request about a window that went away (the owner, say) must not end
 // the process through Xlib's default handler.
-int ignoreError(Display*, XErrorEvent*) {
-    return 0;
-}
+int ignoreError(Display*, XErrorEvent*) { return 0; }
 
 class QuietErrors {
 public:
@@ -168,9 +166,7 @@ private:
 // One event to the panel.
 void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom deleteWindow, bool& exposed) {
     switch (event.type) {
-        case Expose:
-            exposed = true;
-            break;
+        case Expose: exposed = true; break;
         case ButtonPress: {
             const CPoint where{event.xbutton.x, event.xbutton.y};
             const unsigned button = event.xbutton.button;
@@ -188,9 +184,7 @@ void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom delet
                 panel.mouseUp(CPoint(event.xbutton.x, event.xbutton.y));
             }
             break;
-        case MotionNotify:
-            panel.mouseMoved(CPoint(event.xmotion.x, event.xmotion.y));
-            break;
+        case MotionNotify: panel.mouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
         case KeyPress: {
             const VstKeyCode key = keyCodeOf(event.xkey);
             if (key.virt != 0 || key.character != 0) {
@@ -203,8 +197,7 @@ void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom delet
                 panel.closeRequested();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

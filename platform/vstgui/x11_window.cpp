@@ -43,7 +43,7 @@ int recordError(Display*, XErrorEvent*) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<X11Window> X11Window::create(unsigned long parent, const CRect& size) {
     auto connection = std::make_unique<Connection>();
@@ -61,14 +61,13 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, const CRect& 
     Window window = 0;
     if (known != 0 && !lastRequestFailed) {
         XSetWindowAttributes attributes{};
-        attributes.background_pixmap = None; // we paint every pixel ourselves
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                                PointerMotionMask | EnterWindowMask | LeaveWindowMask |
-                                KeyPressMask | KeyReleaseMask;
+        attributes.background_pixmap = None;  // we paint every pixel ourselves
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask;
         const unsigned width = size.width() > 0 ? static_cast<unsigned>(size.width()) : 1;
         const unsigned height = size.height() > 0 ? static_cast<unsigned>(size.height()) : 1;
-        window = XCreateWindow(display, parent, 0, 0, width, height, 0, CopyFromParent, InputOutput,
-                               CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+        window = XCreateWindow(display, parent, 0, 0, width, height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixmap | CWEventMask, &attributes);
         XSync(display, False);
     }
     XSetErrorHandler(previousHandler);
@@ -142,52 +141,45 @@ void X11Window::pumpEvents(CFrame& frame) {
             continue;
         }
         switch (event.type) {
-        case Expose:
-            if (event.xexpose.count == 0) {
-                present(frame.getSurface(), frame.getSurface().bounds());
-            }
-            break;
-        case ButtonPress: {
-            const CPoint where{event.xbutton.x, event.xbutton.y};
-            const unsigned button = event.xbutton.button;
-            if (button == Button4 || button == Button5) {
-                frame.onWheel(where, button == Button4 ? 1.0f : -1.0f, buttonsFromState(event.xbutton.state));
-            } else if (button <= Button3 && !frame.isInMouseEvent()) {
-                // Keys typed into a text field come to us; only a viewable
-                // window may take the focus (else the server answers BadMatch).
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
-                    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            case Expose:
+                if (event.xexpose.count == 0) {
+                    present(frame.getSurface(), frame.getSurface().bounds());
                 }
-                // The state is from before the press: add the pressed button.
-                const long pressed = button == Button1 ? kLButton : button == Button2 ? kMButton : kRButton;
-                frame.onMouseDown(where, buttonsFromState(event.xbutton.state) | pressed);
-            }
-            break;
-        }
-        case MotionNotify:
-            frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y));
-            break;
-        case EnterNotify:
-            frame.onMouseMoved(CPoint(event.xcrossing.x, event.xcrossing.y));
-            break;
-        case LeaveNotify:
-            frame.onMouseExited();
-            break;
-        case KeyPress:
-        case KeyRelease: {
-            VstKeyCode key = keyCodeOf(event.xkey);
-            if (key.virt != 0 || key.character != 0) {
-                if (event.type == KeyPress) {
-                    frame.onKeyDown(key);
-                } else {
-                    frame.onKeyUp(key);
+                break;
+            case ButtonPress: {
+                const CPoint where{event.xbutton.x, event.xbutton.y};
+                const unsigned button = event.xbutton.button;
+                if (button == Button4 || button == Button5) {
+                    frame.onWheel(where, button == Button4 ? 1.0f : -1.0f, buttonsFromState(event.xbutton.state));
+                } else if (button <= Button3 && !frame.isInMouseEvent()) {
+                    // Keys typed into a text field come to us; only a viewable
+                    // window may take the focus (else the server answers BadMatch).
+                    XWindowAttributes attributes{};
+                    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+                        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                    }
+                    // The state is from before the press: add the pressed button.
+                    const long pressed = button == Button1 ? kLButton : button == Button2 ? kMButton : kRButton;
+                    frame.onMouseDown(where, buttonsFromState(event.xbutton.state) | pressed);
                 }
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            case MotionNotify: frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
+            case EnterNotify: frame.onMouseMoved(CPoint(event.xcrossing.x, event.xcrossing.y)); break;
+            case LeaveNotify: frame.onMouseExited(); break;
+            case KeyPress:
+            case KeyRelease: {
+                VstKeyCode key = keyCodeOf(event.xkey);
+                if (key.virt != 0 || key.character != 0) {
+                    if (event.type == KeyPress) {
+                        frame.onKeyDown(key);
+                    } else {
+                        frame.onKeyUp(key);
+                    }
+                }
+                break;
+            }
+            default: break;
         }
     }
 }
@@ -219,9 +211,7 @@ CPoint X11Window::getMouseLocation(CFrame&) {
     return {x, y};
 }
 
-unsigned long X11Window::getTicks() const {
-    return steadyTicks();
-}
+unsigned long X11Window::getTicks() const { return steadyTicks(); }
 
 void X11Window::sleep(int milliseconds) {
     if (milliseconds > 0) {
@@ -238,10 +228,9 @@ std::optional<long> X11Window::runPopupMenu(CFrame& frame, const PopupList& list
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), anchor.left, anchor.top, &rootX, &rootY,
-                          &child);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), anchor.left, anchor.top, &rootX, &rootY, &child);
     const CRect onScreen = CRect(anchor).moveTo(rootX, rootY);
     return runX11PopupMenu(DisplayString(display), list, onScreen, [&frame] { frame.doIdleStuff(); });
 }
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

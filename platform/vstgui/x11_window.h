@@ -46,4 +46,4 @@ private:
     const PixelSurface* lastPresented = nullptr;
 };
 
-} // namespace VSTGUI
+}  // namespace VSTGUI

@@ -18,8 +18,7 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void* allocate(std::size_t size)
-{
+void* allocate(std::size_t size) {
     if (counting.load())
         ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -27,8 +26,7 @@ void* allocate(std::size_t size)
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment)
-{
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
     if (counting.load())
         ++allocations;
     const std::size_t a = static_cast<std::size_t>(alignment);
@@ -42,8 +40,7 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 
-void freeAligned(void* p)
-{
+void freeAligned(void* p) {
 #if defined(_WIN32)
     _aligned_free(p);
 #else
@@ -53,8 +50,7 @@ void freeAligned(void* p)
 
 // Counts the allocations made by `work`.
 template <typename Work>
-long allocationsDuring(Work&& work)
-{
+long allocationsDuring(Work&& work) {
     allocations = 0;
     counting = true;
     work();
@@ -68,16 +64,14 @@ void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
 void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return allocate(size);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return allocate(size);
     } catch (...) {
@@ -93,15 +87,13 @@ void operator delete[](void* p, std::align_val_t) noexcept { freeAligned(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
 
-TEST(Allocation, TheCounterSeesAnAllocation)
-{
+TEST(Allocation, TheCounterSeesAnAllocation) {
     void* volatile block = nullptr;
     EXPECT_EQ(allocationsDuring([&] { block = ::operator new(32); }), 1);
     ::operator delete(block);
 }
 
-TEST(Allocation, AudioSideCallsAllocateNothing)
-{
+TEST(Allocation, AudioSideCallsAllocateNothing) {
     OptoCompressor engine;
     const std::vector<float> inFloat = sine<float>(0.7, 1000.0, 4096);
     const std::vector<double> inDouble = sine(0.7, 1000.0, 4096);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kBlock = 512;          // four chunks of the block passes
+constexpr int kBlock = 512;           // four chunks of the block passes
 constexpr int kBadBlockStart = 1024;  // the bad sample lies in the third block
 constexpr double kLimit = 1000.0;     // what the chain holds a huge sample to
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -35,9 +35,8 @@ struct BadValue {
 };
 
 constexpr BadValue kBadValues[] = {
-    {kNaN, 0.0, false},      {kInf, 0.0, false},           {-kInf, 0.0, false},
-    {1e300, kLimit, true},   {-1e300, -kLimit, true},      {kFloatMax, kLimit, false},
-    {-kFloatMax, -kLimit, false},
+    {kNaN, 0.0, false},      {kInf, 0.0, false},         {-kInf, 0.0, false},          {1e300, kLimit, true},
+    {-1e300, -kLimit, true}, {kFloatMax, kLimit, false}, {-kFloatMax, -kLimit, false},
 };
 
 template <typename Sample>
@@ -47,16 +46,14 @@ struct Stereo {
 
 // A loud mix (it drives the cell hard) in the sample format under test.
 template <typename Sample>
-Stereo<Sample> cleanSignal(int frames)
-{
+Stereo<Sample> cleanSignal(int frames) {
     const MusicSignal music = musicSignal(44100.0, frames);
     return {std::vector<Sample>(music.left.begin(), music.left.end()),
             std::vector<Sample>(music.right.begin(), music.right.end())};
 }
 
 template <typename Sample>
-Stereo<Sample> withSample(Stereo<Sample> in, int at, int channels, double value)
-{
+Stereo<Sample> withSample(Stereo<Sample> in, int at, int channels, double value) {
     if (channels & kLeft)
         in.left[static_cast<std::size_t>(at)] = static_cast<Sample>(value);
     if (channels & kRight)
@@ -69,8 +66,7 @@ Stereo<Sample> withSample(Stereo<Sample> in, int at, int channels, double value)
 // `suspendAfter` - 1.
 template <typename Sample>
 Stereo<Sample> run(const Stereo<Sample>& in, int mode, int suspendAfter = 0, double timeConstant = 0.05,
-                   const KernelSet& kernels = widestKernelSet())
-{
+                   const KernelSet& kernels = widestKernelSet()) {
     EngineSettings settings;
     settings.processMode = mode;
     settings.timeConstant = timeConstant;
@@ -91,24 +87,21 @@ Stereo<Sample> run(const Stereo<Sample>& in, int mode, int suspendAfter = 0, dou
 }
 
 template <typename Sample>
-bool sameBits(const std::vector<Sample>& a, const std::vector<Sample>& b)
-{
+bool sameBits(const std::vector<Sample>& a, const std::vector<Sample>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Sample)) == 0;
 }
 
 template <typename Sample>
-int firstNonFinite(const Stereo<Sample>& out)
-{
+int firstNonFinite(const Stereo<Sample>& out) {
     for (std::size_t n = 0; n < out.left.size(); ++n)
         if (!std::isfinite(out.left[n]) || !std::isfinite(out.right[n]))
             return static_cast<int>(n);
     return -1;
 }
 
-std::string describe(const BadValue& bad, int channels, int at, int mode)
-{
-    return "value " + std::to_string(bad.value) + " channels " + std::to_string(channels) + " at "
-        + std::to_string(at) + " mode " + std::to_string(mode);
+std::string describe(const BadValue& bad, int channels, int at, int mode) {
+    return "value " + std::to_string(bad.value) + " channels " + std::to_string(channels) + " at " +
+           std::to_string(at) + " mode " + std::to_string(mode);
 }
 
 // Every bad value in every position gives exactly the output of the clean
@@ -116,8 +109,7 @@ std::string describe(const BadValue& bad, int channels, int at, int mode)
 // limit for huge samples. So the output is finite throughout, the bad
 // sample's own output is that of silence, and nothing else differs.
 template <typename Sample>
-void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean, const KernelSet& kernels)
-{
+void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean, const KernelSet& kernels) {
     for (const BadValue& bad : kBadValues) {
         if (bad.doubleEntryOnly && sizeof(Sample) == sizeof(float))
             continue;
@@ -140,8 +132,7 @@ void expectEveryBadSampleTakenAsItsStandIn(const Stereo<Sample>& clean, const Ke
 
 // The same with every kernel set this processor runs.
 template <typename Sample>
-void expectEveryBadSampleTakenAsItsStandIn()
-{
+void expectEveryBadSampleTakenAsItsStandIn() {
     const Stereo<Sample> clean = cleanSignal<Sample>(kBadBlockStart + 2 * kBlock);
     for (int set = 0; set < runnableKernelSetCount(); ++set) {
         SCOPED_TRACE(runnableKernelSet(set).name);
@@ -151,18 +142,11 @@ void expectEveryBadSampleTakenAsItsStandIn()
 
 }  // namespace
 
-TEST(BadInput, FloatEntryTakesEveryBadSampleAsSilenceOrTheLimit)
-{
-    expectEveryBadSampleTakenAsItsStandIn<float>();
-}
+TEST(BadInput, FloatEntryTakesEveryBadSampleAsSilenceOrTheLimit) { expectEveryBadSampleTakenAsItsStandIn<float>(); }
 
-TEST(BadInput, DoubleEntryTakesEveryBadSampleAsSilenceOrTheLimit)
-{
-    expectEveryBadSampleTakenAsItsStandIn<double>();
-}
+TEST(BadInput, DoubleEntryTakesEveryBadSampleAsSilenceOrTheLimit) { expectEveryBadSampleTakenAsItsStandIn<double>(); }
 
-TEST(BadInput, ANonFiniteSampleComesOutAsSilence)
-{
+TEST(BadInput, ANonFiniteSampleComesOutAsSilence) {
     const Stereo<double> clean = cleanSignal<double>(kBadBlockStart + kBlock);
     for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
         const int at = kBadBlockStart + 300;
@@ -175,8 +159,7 @@ TEST(BadInput, ANonFiniteSampleComesOutAsSilence)
 
 // After a suspend and resume the engine holds nothing of the bad sample:
 // from there on its output has the bits of a clean run suspended alike.
-TEST(BadInput, SuspendAfterwardsGivesTheCleanOutputExactly)
-{
+TEST(BadInput, SuspendAfterwardsGivesTheCleanOutputExactly) {
     const Stereo<double> clean = cleanSignal<double>(kBadBlockStart + 4 * kBlock);
     const int suspendAfter = kBadBlockStart / kBlock + 1;  // right after the bad sample's block
     const int resumedAt = suspendAfter * kBlock;
@@ -198,8 +181,7 @@ TEST(BadInput, SuspendAfterwardsGivesTheCleanOutputExactly)
 
 // Without a suspend the detector carries the bad sample's trace until its
 // envelope has settled; then the output is the clean one again.
-TEST(BadInput, WithoutSuspendTheOutputSettlesBackToTheCleanOne)
-{
+TEST(BadInput, WithoutSuspendTheOutputSettlesBackToTheCleanOne) {
     constexpr int kSettled = 3 * 44100;
     const Stereo<double> clean = cleanSignal<double>(kSettled + kBlock);
     for (const double value : {kNaN, -kInf, 1e300}) {
@@ -216,8 +198,7 @@ TEST(BadInput, WithoutSuspendTheOutputSettlesBackToTheCleanOne)
     }
 }
 
-TEST(BadInput, OffStillCopiesEverySampleExactly)
-{
+TEST(BadInput, OffStillCopiesEverySampleExactly) {
     const std::vector<double> left = {kNaN, kInf, -kInf, 1e300, -kFloatMax, 0.5};
     const std::vector<double> right = {-1e300, kNaN, 0.25, -kInf, kInf, kFloatMax};
     std::vector<double> outL(left.size()), outR(right.size());

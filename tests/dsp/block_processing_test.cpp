@@ -21,15 +21,11 @@ struct StereoSignal {
 };
 
 // The noise value added to a channel, from a raw generator value.
-double noiseOf(std::uint32_t n)
-{
-    return (static_cast<double>(n) * 2.3283064365e-10 * 2.0 - 1.0) * 1e-10;
-}
+double noiseOf(std::uint32_t n) { return (static_cast<double>(n) * 2.3283064365e-10 * 2.0 - 1.0) * 1e-10; }
 
 }  // namespace
 
-TEST(BlockProcessing, FloatAndDoubleAgreeBeforeTheFinalRounding)
-{
+TEST(BlockProcessing, FloatAndDoubleAgreeBeforeTheFinalRounding) {
     for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
         for (const int step : {0, 3, 6}) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << " step " << step);
@@ -59,8 +55,7 @@ TEST(BlockProcessing, FloatAndDoubleAgreeBeforeTheFinalRounding)
     }
 }
 
-TEST(BlockProcessing, OutputLevelIsGainTimesInputWhateverTheDrive)
-{
+TEST(BlockProcessing, OutputLevelIsGainTimesInputWhateverTheDrive) {
     EngineSettings settings;
     settings.outputGain = 2.0;
     OptoCompressor engine, detectorOnly;
@@ -82,8 +77,7 @@ TEST(BlockProcessing, OutputLevelIsGainTimesInputWhateverTheDrive)
     }
 }
 
-TEST(BlockProcessing, FirstNoiseValueGoesLeftAndSecondRight)
-{
+TEST(BlockProcessing, FirstNoiseValueGoesLeftAndSecondRight) {
     OptoCompressor engine, generator;
     start(engine);
     const double zero = 0.0;
@@ -96,8 +90,7 @@ TEST(BlockProcessing, FirstNoiseValueGoesLeftAndSecondRight)
     EXPECT_NEAR(left / right, noiseL / noiseR, 1e-12);
 }
 
-TEST(BlockProcessing, MonoInputFeedsBothChannelsWhichStillGetTheirOwnNoise)
-{
+TEST(BlockProcessing, MonoInputFeedsBothChannelsWhichStillGetTheirOwnNoise) {
     OptoCompressor mono, stereo;
     start(mono);
     start(stereo);
@@ -115,8 +108,7 @@ TEST(BlockProcessing, MonoInputFeedsBothChannelsWhichStillGetTheirOwnNoise)
         EXPECT_NE(outL[n], outR[n]) << n;
 }
 
-TEST(BlockProcessing, MonoOutputKeepsTheRightResult)
-{
+TEST(BlockProcessing, MonoOutputKeepsTheRightResult) {
     OptoCompressor mono, stereo;
     start(mono);
     start(stereo);
@@ -127,8 +119,7 @@ TEST(BlockProcessing, MonoOutputKeepsTheRightResult)
     EXPECT_EQ(shared, stereoR);
 }
 
-TEST(BlockProcessing, InPlaceBuffersGiveTheSameResult)
-{
+TEST(BlockProcessing, InPlaceBuffersGiveTheSameResult) {
     for (const int mode : {OptoCompressor::kModeOff, OptoCompressor::kModeValve}) {
         SCOPED_TRACE(mode);
         EngineSettings settings;
@@ -146,8 +137,7 @@ TEST(BlockProcessing, InPlaceBuffersGiveTheSameResult)
     }
 }
 
-TEST(BlockProcessing, NoFramesProcessesNothing)
-{
+TEST(BlockProcessing, NoFramesProcessesNothing) {
     OptoCompressor engine;
     start(engine);
     float sample = 0.5f;
@@ -159,8 +149,7 @@ TEST(BlockProcessing, NoFramesProcessesNothing)
     EXPECT_EQ(engine.getMeterGain(), 1.0);
 }
 
-TEST(BlockProcessing, OutputGainChangeGlidesToAbout63PercentIn1000Samples)
-{
+TEST(BlockProcessing, OutputGainChangeGlidesToAbout63PercentIn1000Samples) {
     OptoCompressor engine;
     start(engine);
     engine.setOutputGain(2.0);
@@ -172,8 +161,7 @@ TEST(BlockProcessing, OutputGainChangeGlidesToAbout63PercentIn1000Samples)
     EXPECT_NEAR((stateOf(engine).smoothedDrive - driveBefore) / driveBefore, 0.632, 0.001);
 }
 
-TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
-{
+TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart) {
     struct Case {
         int requested, forced;
     };
@@ -192,8 +180,7 @@ TEST(BlockProcessing, RatioStepIsForcedIntoRangeAtTheBlockStart)
 // gives exactly valve()'s bits; the wider sets evaluate it with fused multiply-adds, within
 // a few units in the last place of it (both forms round on their own; up to
 // about 6.4e-16 relative over such signals).
-TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep)
-{
+TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRatioStep) {
     struct Case {
         int step;
         double positiveLimit, negativeLimit;
@@ -243,8 +230,7 @@ TEST(BlockProcessing, ValveSaturatesTheCompressedSignalWithTheConstantsOfTheRati
 // Off copies the buffers exactly and leaves the compressor where it was.
 class BypassTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineSettings settings;
         start(engine, settings);
         start(twin, settings);
@@ -261,8 +247,7 @@ protected:
 
 namespace {
 
-void expectSameState(const CBiquad& a, const CBiquad& b)
-{
+void expectSameState(const CBiquad& a, const CBiquad& b) {
     EXPECT_EQ(a.frequency, b.frequency);
     EXPECT_EQ(a.bias, b.bias);
     EXPECT_EQ(a.b0, b.b0);
@@ -275,8 +260,7 @@ void expectSameState(const CBiquad& a, const CBiquad& b)
 
 }  // namespace
 
-TEST_F(BypassTest, CopiesEverySampleBitForBit)
-{
+TEST_F(BypassTest, CopiesEverySampleBitForBit) {
     const float denormal = std::numeric_limits<float>::denorm_min();
     const std::vector<float> left = {0.0f, -0.0f, denormal, -1.0f, 123456.78f, 1e-30f, 0.3f, -7.5e8f};
     const std::vector<float> right = {1.0f, 0.5f, -denormal, 3.4e38f, -0.0f, 2.0f, -0.3f, 0.1f};
@@ -291,8 +275,7 @@ TEST_F(BypassTest, CopiesEverySampleBitForBit)
     EXPECT_EQ(std::memcmp(outWide.data(), wide.data(), wide.size() * sizeof(double)), 0);
 }
 
-TEST_F(BypassTest, LeavesDetectorGainsAndNoiseAloneWhileTheMeterReturnsToOne)
-{
+TEST_F(BypassTest, LeavesDetectorGainsAndNoiseAloneWhileTheMeterReturnsToOne) {
     const double meterBefore = engine.getMeterGain();
     ASSERT_LT(meterBefore, 0.9);
     const StereoSignal in;
@@ -313,8 +296,7 @@ TEST_F(BypassTest, LeavesDetectorGainsAndNoiseAloneWhileTheMeterReturnsToOne)
     EXPECT_EQ(nextNoise(engine), nextNoise(twin));
 }
 
-TEST_F(BypassTest, CompressionResumesFromTheStateItHad)
-{
+TEST_F(BypassTest, CompressionResumesFromTheStateItHad) {
     std::vector<double> in = sine(0.5, 500.0, 256), bypassed(256), outEngine(256), outTwin(256);
     engine.processBlock(in.data(), in.data(), bypassed.data(), bypassed.data(), 256);
     engine.setProcessMode(OptoCompressor::kModeClear);

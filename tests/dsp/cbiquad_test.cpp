@@ -11,24 +11,21 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRate = 44100.0;
 
 // |H(e^jw)| of the section's coefficients.
-double magnitudeAt(const CBiquad& s, double frequency)
-{
+double magnitudeAt(const CBiquad& s, double frequency) {
     const std::complex<double> z1 = std::polar(1.0, -kTwoPi * frequency / s.sampleRate);
     const std::complex<double> z2 = z1 * z1;
     return std::abs((s.b0 + s.b1 * z1 + s.b2 * z2) / (1.0 + s.a1 * z1 + s.a2 * z2));
 }
 
 // The quality factor the coefficients were designed with, recovered from a2.
-double effectiveQ(const CBiquad& s, double designFrequency)
-{
+double effectiveQ(const CBiquad& s, double designFrequency) {
     const double alpha = (1.0 - s.a2) / (1.0 + s.a2);
     return std::sin(kTwoPi * designFrequency / s.sampleRate) / (2.0 * alpha);
 }
 
 }  // namespace
 
-TEST(CBiquadDesign, ResponsesHaveTheCookbookShape)
-{
+TEST(CBiquadDesign, ResponsesHaveTheCookbookShape) {
     // At its design frequency a cookbook section has a gain of Q.
     struct Case {
         std::uint32_t type;
@@ -43,8 +40,7 @@ TEST(CBiquadDesign, ResponsesHaveTheCookbookShape)
     }
 }
 
-TEST(CBiquadDesign, FrequencyAboveLimitIsLoweredAndStaysLowered)
-{
+TEST(CBiquadDesign, FrequencyAboveLimitIsLoweredAndStaysLowered) {
     for (const std::uint32_t type : {CBiquad::kTypeLowPass, CBiquad::kTypeHighPass}) {
         CBiquad section(kRate, type, 30000.0, 0.5);
         EXPECT_EQ(section.frequency, 0.499 * kRate);
@@ -54,8 +50,7 @@ TEST(CBiquadDesign, FrequencyAboveLimitIsLoweredAndStaysLowered)
     }
 }
 
-TEST(CBiquadDesign, QShrinksNearNyquistButNeverToZero)
-{
+TEST(CBiquadDesign, QShrinksNearNyquistButNeverToZero) {
     const double limit = 0.499 * kRate;
     const CBiquad highPass(kRate, CBiquad::kTypeHighPass, limit, 0.3);
     const CBiquad lowPass(kRate, CBiquad::kTypeLowPass, limit, 0.5);
@@ -63,8 +58,7 @@ TEST(CBiquadDesign, QShrinksNearNyquistButNeverToZero)
     EXPECT_NEAR(effectiveQ(lowPass, limit) / 0.5, 0.016046, 5e-7);
 }
 
-TEST(CBiquadDesign, SideChainHighPassIsThePlainCookbookDesign)
-{
+TEST(CBiquadDesign, SideChainHighPassIsThePlainCookbookDesign) {
     const CBiquad section(kRate, CBiquad::kTypeHighPass, 40.0, 0.3);
     const double w0 = kTwoPi * 40.0 / kRate;
     const double alpha = std::sin(w0) / (2.0 * 0.3);
@@ -77,8 +71,7 @@ TEST(CBiquadDesign, SideChainHighPassIsThePlainCookbookDesign)
     EXPECT_NEAR(section.a2, (1.0 - alpha) / a0, 1e-15);
 }
 
-TEST(CBiquadDesign, LowPassDesignResetsBiasAndRedesignKeepsHistory)
-{
+TEST(CBiquadDesign, LowPassDesignResetsBiasAndRedesignKeepsHistory) {
     CBiquad highPass(kRate, CBiquad::kTypeHighPass, 40.0, 0.3);
     EXPECT_EQ(highPass.bias, 1e-14);
 
@@ -98,8 +91,7 @@ TEST(CBiquadDesign, LowPassDesignResetsBiasAndRedesignKeepsHistory)
     EXPECT_EQ(lowPass.y2, before.y2);
 }
 
-TEST(CBiquadRetune, HoldsTheDesignFrequencyButStoresTheArgument)
-{
+TEST(CBiquadRetune, HoldsTheDesignFrequencyButStoresTheArgument) {
     struct Case {
         double argument, designedFor;
     };
@@ -124,8 +116,7 @@ TEST(CBiquadRetune, HoldsTheDesignFrequencyButStoresTheArgument)
     }
 }
 
-TEST(CBiquadRetune, IsALowPassWithoutQReduction)
-{
+TEST(CBiquadRetune, IsALowPassWithoutQReduction) {
     CBiquad section(kRate, CBiquad::kTypeLowPass, 1.0, 0.1);
     for (const double f : {10.0, 1000.0, 0.45 * kRate}) {
         SCOPED_TRACE(f);
@@ -135,8 +126,7 @@ TEST(CBiquadRetune, IsALowPassWithoutQReduction)
     }
 }
 
-TEST(CBiquadTick, BiasFlipsAtEveryStepAndEntersInputAndStoredOutput)
-{
+TEST(CBiquadTick, BiasFlipsAtEveryStepAndEntersInputAndStoredOutput) {
     CBiquad section(kRate, CBiquad::kTypeHighPass, 40.0, 0.3);
     const double first = section.tick(0.5);
     EXPECT_EQ(section.bias, -1e-14);
@@ -151,8 +141,7 @@ TEST(CBiquadTick, BiasFlipsAtEveryStepAndEntersInputAndStoredOutput)
     EXPECT_EQ(section.y2, first - 1e-14);
 }
 
-TEST(CBiquadTick, Tick4IsFourStepsOnOneHeldInputWithOneBiasSign)
-{
+TEST(CBiquadTick, Tick4IsFourStepsOnOneHeldInputWithOneBiasSign) {
     CBiquad section(kRate, CBiquad::kTypeLowPass, 100.0, 0.5);
     const double y = section.tick4(0.8);
     EXPECT_EQ(section.bias, -1e-12);
@@ -172,8 +161,7 @@ TEST(CBiquadTick, Tick4IsFourStepsOnOneHeldInputWithOneBiasSign)
     EXPECT_EQ(fourfold.y2, single.y2);
 }
 
-TEST(CBiquadTick, OffSectionPassesInputAndKeepsItsState)
-{
+TEST(CBiquadTick, OffSectionPassesInputAndKeepsItsState) {
     CBiquad section(kRate, CBiquad::kTypeOff, 100.0, 0.5);
     EXPECT_EQ(section.tick(0.3), 0.3);
     EXPECT_EQ(section.tick4(-0.7), -0.7);
@@ -182,8 +170,7 @@ TEST(CBiquadTick, OffSectionPassesInputAndKeepsItsState)
     EXPECT_EQ(section.y1, 0.0);
 }
 
-TEST(CBiquadTick, ClearEmptiesHistoryButKeepsBias)
-{
+TEST(CBiquadTick, ClearEmptiesHistoryButKeepsBias) {
     CBiquad section(kRate, CBiquad::kTypeLowPass, 100.0, 0.5);
     section.tick(0.3);
     section.tick(0.4);

@@ -22,15 +22,13 @@ struct DoubleDouble {
     double hi, lo;
 };
 
-DoubleDouble twoSum(double a, double b)
-{
+DoubleDouble twoSum(double a, double b) {
     const double s = a + b;
     const double bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
-DoubleDouble twoProduct(double a, double b)
-{
+DoubleDouble twoProduct(double a, double b) {
     // Dekker's split: exact without a fused multiply-add.
     auto split = [](double v) {
         const double c = 134217729.0 * v;
@@ -42,22 +40,19 @@ DoubleDouble twoProduct(double a, double b)
     return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
-DoubleDouble add(DoubleDouble a, DoubleDouble b)
-{
+DoubleDouble add(DoubleDouble a, DoubleDouble b) {
     DoubleDouble s = twoSum(a.hi, b.hi);
     s.lo += a.lo + b.lo;
     return twoSum(s.hi, s.lo);
 }
 
-DoubleDouble multiply(DoubleDouble a, DoubleDouble b)
-{
+DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
     DoubleDouble p = twoProduct(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return twoSum(p.hi, p.lo);
 }
 
-DoubleDouble divide(DoubleDouble a, double b)
-{
+DoubleDouble divide(DoubleDouble a, double b) {
     const double q1 = a.hi / b;
     const DoubleDouble p = twoProduct(q1, b);
     const DoubleDouble r = add(a, DoubleDouble{-p.hi, -p.lo});
@@ -66,8 +61,7 @@ DoubleDouble divide(DoubleDouble a, double b)
 
 // The nearest doubles to sin x and cos x for 0 < x <= 0.25: Taylor series in
 // double-double, every term below 1e-40 relative left out.
-void nearestSinCos(double x, double& s, double& c)
-{
+void nearestSinCos(double x, double& s, double& c) {
     const DoubleDouble z = twoProduct(x, x);
     DoubleDouble sinTerm{x, 0.0}, cosTerm{1.0, 0.0};
     DoubleDouble sinSum = sinTerm, cosSum = cosTerm;
@@ -81,8 +75,7 @@ void nearestSinCos(double x, double& s, double& c)
     c = twoSum(cosSum.hi, cosSum.lo).hi;
 }
 
-TEST(CellSineCosine, UnflaggedAnglesGiveTheNearestDoubles)
-{
+TEST(CellSineCosine, UnflaggedAnglesGiveTheNearestDoubles) {
     std::mt19937_64 random(20261218);
     // Uniform over the whole range, and log-uniform down to the lowest angle
     // a cell can have (0.001 Hz at 192 kHz).

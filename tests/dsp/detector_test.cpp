@@ -16,8 +16,7 @@ constexpr int kRate = 44100;
 // meterGain after every sample.
 class DetectorRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         start(engine, settings);
         const std::vector<double> loud = sine(0.5, 1000.0, kRate);
         const std::vector<double> quiet = sine(0.05, 1000.0, kRate, kRate);
@@ -31,8 +30,7 @@ protected:
     }
 
     // Value after the sample that ends at `seconds`.
-    static double at(const std::vector<double>& values, double seconds)
-    {
+    static double at(const std::vector<double>& values, double seconds) {
         return values[static_cast<std::size_t>(std::lround(seconds * kRate)) - 1];
     }
 
@@ -44,8 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DetectorRun, AttacksWithinTenMillisecondsAndHoldsAboutMinusTenDecibels)
-{
+TEST_F(DetectorRun, AttacksWithinTenMillisecondsAndHoldsAboutMinusTenDecibels) {
     EXPECT_NEAR(at(gains, 0.010), 0.361, 0.001);
     const auto first = gains.begin() + kRate / 10 - 1;
     const auto last = gains.begin() + kRate;
@@ -54,22 +51,19 @@ TEST_F(DetectorRun, AttacksWithinTenMillisecondsAndHoldsAboutMinusTenDecibels)
     EXPECT_NEAR(*high, 0.313, 0.001);
 }
 
-TEST_F(DetectorRun, ReleasesSlowlyAfterTheDrop)
-{
+TEST_F(DetectorRun, ReleasesSlowlyAfterTheDrop) {
     EXPECT_NEAR(at(gains, 1.5), 0.466, 0.001);
     EXPECT_NEAR(at(gains, 2.0), 0.83, 0.005);
 }
 
-TEST_F(DetectorRun, MeterStartsFromZeroAndFollowsTheGainFromHalfASecond)
-{
+TEST_F(DetectorRun, MeterStartsFromZeroAndFollowsTheGainFromHalfASecond) {
     EXPECT_NEAR(at(meter, 0.010), 0.005, 0.0005);
     EXPECT_NEAR(at(meter, 0.100), 0.158, 0.001);
     for (std::size_t n = kRate / 2; n < static_cast<std::size_t>(kRate); ++n)
         ASSERT_NEAR(meter[n], gains[n], 0.002) << n;
 }
 
-TEST_F(DetectorRun, EnvelopeNeverFallsBelowItsFloor)
-{
+TEST_F(DetectorRun, EnvelopeNeverFallsBelowItsFloor) {
     // After the run the sine has gone; silence lets the envelope sink to 0.001.
     for (int n = 0; n < 20 * kRate; ++n)
         detectorStep(engine, 0.0, 0.0);
@@ -77,8 +71,7 @@ TEST_F(DetectorRun, EnvelopeNeverFallsBelowItsFloor)
     EXPECT_NEAR(engine.getMeterGain(), OptoCompressor::gainCurve(3, std::sqrt(0.001)), 1e-9);
 }
 
-TEST(Detector, SilenceIsAttenuatedSlightlyByTheCurveAtTheFloor)
-{
+TEST(Detector, SilenceIsAttenuatedSlightlyByTheCurveAtTheFloor) {
     OptoCompressor engine;
     EngineSettings settings;
     settings.ratioStep = 0;
@@ -91,8 +84,7 @@ TEST(Detector, SilenceIsAttenuatedSlightlyByTheCurveAtTheFloor)
     EXPECT_NEAR(engine.getMeterGain(), 0.992505, 5e-7);  // about -0.065 dB
 }
 
-TEST(Detector, RatioStepChangeActsAtTheNextSample)
-{
+TEST(Detector, RatioStepChangeActsAtTheNextSample) {
     OptoCompressor engine;
     start(engine);
     for (int n = 0; n < 1000; ++n)

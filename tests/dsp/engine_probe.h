@@ -13,8 +13,7 @@ struct OptoCompressorProbe {
 
     // One detector step on pre-gained samples with the engine's Ratio step
     // and time constant; the meter follows. Returns the gain.
-    static double detectorStep(OptoCompressor& e, double left, double right)
-    {
+    static double detectorStep(OptoCompressor& e, double left, double right) {
         const double g = quorval_model::detectorStep(e.state, e.getRatioStep(), e.getTimeConstant(), left, right);
         e.meterGain.store(e.state.meterGain, std::memory_order_relaxed);
         return g;
@@ -24,8 +23,7 @@ struct OptoCompressorProbe {
 };
 
 inline const EngineState& stateOf(const OptoCompressor& e) { return OptoCompressorProbe::state(e); }
-inline double detectorStep(OptoCompressor& e, double left, double right)
-{
+inline double detectorStep(OptoCompressor& e, double left, double right) {
     return OptoCompressorProbe::detectorStep(e, left, right);
 }
 inline std::uint32_t nextNoise(OptoCompressor& e) { return OptoCompressorProbe::nextNoise(e); }

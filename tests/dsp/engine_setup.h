@@ -16,8 +16,7 @@ struct EngineSettings {
     double sampleRate = 44100.0;
 };
 
-inline void start(OptoCompressor& engine, const EngineSettings& settings = {})
-{
+inline void start(OptoCompressor& engine, const EngineSettings& settings = {}) {
     engine.setProcessMode(settings.processMode);
     engine.setRatioStep(settings.ratioStep);
     engine.setTimeConstant(settings.timeConstant);
@@ -29,8 +28,7 @@ inline void start(OptoCompressor& engine, const EngineSettings& settings = {})
 
 // amplitude * sin(2 pi f n / rate) for n = first .. first + frames - 1.
 template <typename Sample = double>
-std::vector<Sample> sine(double amplitude, double frequency, int frames, int first = 0, double rate = 44100.0)
-{
+std::vector<Sample> sine(double amplitude, double frequency, int frames, int first = 0, double rate = 44100.0) {
     const double pi = 3.141592653589793;
     std::vector<Sample> samples(static_cast<std::size_t>(frames));
     for (int n = 0; n < frames; ++n)
@@ -39,7 +37,6 @@ std::vector<Sample> sine(double amplitude, double frequency, int frames, int fir
     return samples;
 }
 
-inline bool historyIsEmpty(const CBiquad& section)
-{
+inline bool historyIsEmpty(const CBiquad& section) {
     return section.x1 == 0.0 && section.x2 == 0.0 && section.y1 == 0.0 && section.y2 == 0.0;
 }

@@ -17,8 +17,8 @@ namespace {
 struct EnvelopeCase {
     const char* name;
     int frames;
-    double bias;           // the cell filter's bias when the chunk starts
-    double restingLevel;   // the envelope when the chunk starts (the filter at rest)
+    double bias;          // the cell filter's bias when the chunk starts
+    double restingLevel;  // the envelope when the chunk starts (the filter at rest)
     // The power of sample i; it attacks where it exceeds the envelope.
     double (*power)(int i);
     // Coefficients without feedback, so that the three terms are the output
@@ -45,8 +45,7 @@ const EnvelopeCase kCases[] = {
 
 // One chunk's power and cell coefficients (those of a low-pass near 40 Hz at
 // 48 kHz, moving a little from sample to sample as the cell does).
-BlockScratch chunkOf(const EnvelopeCase& c)
-{
+BlockScratch chunkOf(const EnvelopeCase& c) {
     BlockScratch s;
     for (int i = 0; i < BlockScratch::kFrames; ++i) {
         const CBiquad cell(48000.0, CBiquad::kTypeLowPass, 40.0 + 0.05 * i, 0.5);
@@ -60,8 +59,7 @@ BlockScratch chunkOf(const EnvelopeCase& c)
 }
 
 void expectSameSteps(const BlockScratch& expected, const EnvelopeState& expectedState, const BlockScratch& actual,
-                     const EnvelopeState& actualState, int frames)
-{
+                     const EnvelopeState& actualState, int frames) {
     for (int i = 0; i < frames; ++i)
         ASSERT_EQ(actual.envelope[i], expected.envelope[i]) << "sample " << i;
     EXPECT_EQ(actualState.x1, expectedState.x1);
@@ -72,8 +70,7 @@ void expectSameSteps(const BlockScratch& expected, const EnvelopeState& expected
     EXPECT_EQ(actualState.level, expectedState.level);
 }
 
-TEST(EnvelopePass, EveryKernelSetStepsTheCellFilterAsTheBaselineDoes)
-{
+TEST(EnvelopePass, EveryKernelSetStepsTheCellFilterAsTheBaselineDoes) {
     const BlockKernels& baseline = baselineKernels();
     for (int set = 0; set < runnableKernelCount(); ++set) {
         const BlockKernels& kernels = runnableKernels(set);

@@ -30,16 +30,14 @@ struct Setting {
     double outputGain = 1.0;
 };
 
-std::string describe(const Setting& s)
-{
+std::string describe(const Setting& s) {
     char text[160];
-    std::snprintf(text, sizeof text, "mode %d step %d time %.6g drive %.6g output %.6g", s.mode, s.step,
-                  s.timeConstant, s.drive, s.outputGain);
+    std::snprintf(text, sizeof text, "mode %d step %d time %.6g drive %.6g output %.6g", s.mode, s.step, s.timeConstant,
+                  s.drive, s.outputGain);
     return text;
 }
 
-void apply(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s)
-{
+void apply(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s) {
     engine.setProcessMode(s.mode);
     engine.setRatioStep(s.step);
     engine.setTimeConstant(s.timeConstant);
@@ -60,12 +58,10 @@ struct Agreement {
     double worstDouble = 0.0;  // |ours - reference| / max(1, |reference|)
     double worstMeter = 0.0;
 
-    void add(double ours, double ref)
-    {
+    void add(double ours, double ref) {
         worstDouble = std::max(worstDouble, std::fabs(ours - ref) / std::max(1.0, std::fabs(ref)));
     }
-    void add(float ours, float ref)
-    {
+    void add(float ours, float ref) {
         ++floatSamples;
         if (ours == ref)
             return;
@@ -75,8 +71,7 @@ struct Agreement {
     }
     void addMeter(double ours, double ref) { worstMeter = std::max(worstMeter, std::fabs(ours - ref)); }
 
-    void expectWithinBounds() const
-    {
+    void expectWithinBounds() const {
         EXPECT_LE(worstDouble, kTolerance);
         EXPECT_LE(worstMeter, kTolerance);
         EXPECT_EQ(floatBeyondOneStep, 0);
@@ -90,8 +85,7 @@ struct Agreement {
 // every block.
 template <typename Sample>
 void runBoth(OptoCompressor& engine, reference::OptoCompressor& twin, const MusicSignal& in, int first, int frames,
-             const std::vector<int>& blocks, Agreement& agreement)
-{
+             const std::vector<int>& blocks, Agreement& agreement) {
     const std::vector<Sample> left(in.left.begin() + first, in.left.begin() + first + frames);
     const std::vector<Sample> right(in.right.begin() + first, in.right.begin() + first + frames);
     std::vector<Sample> oursL(left.size()), oursR(left.size()), refL(left.size()), refR(left.size());
@@ -110,8 +104,7 @@ void runBoth(OptoCompressor& engine, reference::OptoCompressor& twin, const Musi
 }
 
 // Both engines set to `s`, suspended and resumed at `rate`.
-void startFromRest(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s, double rate)
-{
+void startFromRest(OptoCompressor& engine, reference::OptoCompressor& twin, const Setting& s, double rate) {
     apply(engine, twin, s);
     engine.suspend();
     twin.suspend();
@@ -121,8 +114,7 @@ void startFromRest(OptoCompressor& engine, reference::OptoCompressor& twin, cons
 
 template <typename Sample>
 Agreement compareFromRest(const Setting& s, double rate, const MusicSignal& in, int first, int frames,
-                          const std::vector<int>& blocks)
-{
+                          const std::vector<int>& blocks) {
     OptoCompressor engine;
     reference::OptoCompressor twin;
     startFromRest(engine, twin, s, rate);
@@ -137,8 +129,7 @@ class EquivalenceAtRate : public ::testing::TestWithParam<double> {};
 
 // Every Ratio step in both compressing modes, the rest as in the worked example.
 template <typename Check>
-void forEveryCompressingStep(Check&& check)
-{
+void forEveryCompressingStep(Check&& check) {
     for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
         for (int step = 0; step <= 6; ++step) {
             Setting s;
@@ -153,8 +144,7 @@ void forEveryCompressingStep(Check&& check)
 }  // namespace
 
 // Seconds of the music-like signal, every Ratio step in both compressing modes.
-TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep)
-{
+TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep) {
     const double rate = GetParam();
     const int frames = static_cast<int>(rate * 2.0);
     const MusicSignal in = musicSignal(rate, frames);
@@ -165,8 +155,7 @@ TEST_P(EquivalenceAtRate, MusicSignalInEveryRatioStep)
 }
 
 // The benchmark's own signal, every Ratio step in both compressing modes.
-TEST_P(EquivalenceAtRate, BenchmarkSignalInEveryRatioStep)
-{
+TEST_P(EquivalenceAtRate, BenchmarkSignalInEveryRatioStep) {
     const double rate = GetParam();
     const StereoSignal bench = makeMusicLikeSignal(rate, 1.0);
     MusicSignal in;
@@ -181,8 +170,7 @@ TEST_P(EquivalenceAtRate, BenchmarkSignalInEveryRatioStep)
 
 // Every Process mode and Ratio step over the range of Time and Compression,
 // in host blocks of uneven sizes.
-TEST_P(EquivalenceAtRate, SweepOfEverySetting)
-{
+TEST_P(EquivalenceAtRate, SweepOfEverySetting) {
     const double rate = GetParam();
     const int frames = 1536;
     const MusicSignal in = musicSignal(rate, static_cast<int>(rate * 4.0));
@@ -214,8 +202,7 @@ TEST_P(EquivalenceAtRate, SweepOfEverySetting)
 // Values set between blocks act from the first sample of the next block, the
 // Ratio step forced into range, modes switched back and forth, the state
 // changes of the host in between.
-TEST_P(EquivalenceAtRate, ChangesBetweenBlocks)
-{
+TEST_P(EquivalenceAtRate, ChangesBetweenBlocks) {
     const double rate = GetParam();
     const MusicSignal in = musicSignal(rate, static_cast<int>(rate * 3.0));
     OptoCompressor engine;
@@ -257,8 +244,7 @@ TEST_P(EquivalenceAtRate, ChangesBetweenBlocks)
 // A gain glide that runs until it comes to rest, where the engine stops
 // gliding: the outputs and the smoothed gains stay the reference's. A drive of
 // 0.125 sits on the edge of a binade, where the bias taken away still moves it.
-TEST_P(EquivalenceAtRate, GlidesComingToRest)
-{
+TEST_P(EquivalenceAtRate, GlidesComingToRest) {
     const double rate = GetParam();
     const MusicSignal in = musicSignal(rate, 90000);
     const struct {
@@ -296,8 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, EquivalenceAtRate, ::testing::Values(44100.0, 48
 
 // The worked example of the detector, sample by sample: g, meterGain and the
 // envelope through detectorStep, then the same signal through the blocks.
-TEST(Equivalence, WorkedExampleOfTheDetector)
-{
+TEST(Equivalence, WorkedExampleOfTheDetector) {
     constexpr int kRate = 44100;
     const EngineSettings settings;
     OptoCompressor engine;
@@ -336,8 +321,9 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
         OptoCompressor blockEngine;
         start(blockEngine, settings);
         reference::OptoCompressor blockTwin;
-        apply(blockEngine, blockTwin, Setting{settings.processMode, settings.ratioStep, settings.timeConstant,
-                                              settings.drive, settings.outputGain});
+        apply(blockEngine, blockTwin,
+              Setting{settings.processMode, settings.ratioStep, settings.timeConstant, settings.drive,
+                      settings.outputGain});
         blockEngine.suspend();
         blockTwin.suspend();
         blockEngine.resume(settings.sampleRate);
@@ -354,8 +340,7 @@ TEST(Equivalence, WorkedExampleOfTheDetector)
 // Every recursion's state a block leaves behind, which the kernel sets must
 // agree on bit for bit (the noise generators are compared by the callers: a
 // comparison moves them).
-void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b)
-{
+void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b) {
     EXPECT_EQ(stateOf(a).envelope, stateOf(b).envelope);
     EXPECT_EQ(stateOf(a).smoothedDrive, stateOf(b).smoothedDrive);
     EXPECT_EQ(stateOf(a).smoothedOutputGain, stateOf(b).smoothedOutputGain);
@@ -379,8 +364,7 @@ void expectSameRecursions(const OptoCompressor& a, const OptoCompressor& b)
 // block starts with a chunk of another length: the side-chain sections, which
 // take the noise with the input, and the generators stay bit for bit the
 // baseline's.
-TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
-{
+TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators) {
     if (&widestKernelSet() == &sse2KernelSet())
         GTEST_SKIP() << "this processor runs the baseline kernels only";
     const MusicSignal in = musicSignal(48000.0, 4096);
@@ -422,8 +406,7 @@ TEST(Equivalence, NoiseMadeAheadFollowsTheGenerators)
 // on every recursion bit for bit. The wider sets evaluate the gain curves and
 // the Valve with fused multiply-adds, so their outputs may differ from the
 // baseline's in the last bits: held to the same bounds as against the reference.
-TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
-{
+TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion) {
     const MusicSignal in = musicSignal(48000.0, 24000);
     if (&widestKernelSet() == &sse2KernelSet())
         GTEST_SKIP() << "this processor runs the baseline kernels only";
@@ -451,8 +434,8 @@ TEST(Equivalence, BaselineAndWideKernelsAgreeOnEveryRecursion)
                                            static_cast<int>(left.size()) - done);
                     baseline.processBlock(left.data() + done, right.data() + done, baseL.data() + done,
                                           baseR.data() + done, n);
-                    wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done,
-                                      wideR.data() + done, n);
+                    wide.processBlock(left.data() + done, right.data() + done, wideL.data() + done, wideR.data() + done,
+                                      n);
                     agreement.addMeter(wide.getMeterGain(), baseline.getMeterGain());
                     done += n;
                 }

@@ -4,8 +4,7 @@
 
 #include "opto_compressor.h"
 
-TEST(GainCurve, TellingValuesOfTheSevenSteps)
-{
+TEST(GainCurve, TellingValuesOfTheSevenSteps) {
     struct Row {
         int step;
         double atSilenceFloor, atOne, atTen;
@@ -24,14 +23,12 @@ TEST(GainCurve, TellingValuesOfTheSevenSteps)
     }
 }
 
-TEST(GainCurve, StepsOutsideTheTableLeaveTheGainAlone)
-{
+TEST(GainCurve, StepsOutsideTheTableLeaveTheGainAlone) {
     for (const int step : {-1, 7, 1000})
         EXPECT_EQ(OptoCompressor::gainCurve(step, 3.0), 1.0);
 }
 
-TEST(GainCurve, HigherStepsCompressHarderAboveTheKnee)
-{
+TEST(GainCurve, HigherStepsCompressHarderAboveTheKnee) {
     for (int step = 1; step <= 6; ++step)
         EXPECT_LT(OptoCompressor::gainCurve(step, 10.0), OptoCompressor::gainCurve(step - 1, 10.0)) << step;
 }

@@ -24,8 +24,7 @@ constexpr double kOutputTolerance = 4e-15;  // relative: a few units in the last
 // sit close to 1, turns the gains' last bits into larger differences.
 constexpr double kMeterTolerance = 1e-10;
 
-void expectSameSection(const CBiquad& a, const CBiquad& b, const char* name)
-{
+void expectSameSection(const CBiquad& a, const CBiquad& b, const char* name) {
     SCOPED_TRACE(name);
     EXPECT_EQ(a.x1, b.x1);
     EXPECT_EQ(a.x2, b.x2);
@@ -41,8 +40,7 @@ void expectSameSection(const CBiquad& a, const CBiquad& b, const char* name)
 }
 
 // The meter smooths the gains, which may differ in the last bits.
-void expectCloseMeter(const EngineState& a, const EngineState& b)
-{
+void expectCloseMeter(const EngineState& a, const EngineState& b) {
     const CBiquad& m = a.meterSmoother;
     const CBiquad& n = b.meterSmoother;
     EXPECT_EQ(m.bias, n.bias);
@@ -51,8 +49,7 @@ void expectCloseMeter(const EngineState& a, const EngineState& b)
         EXPECT_NEAR(ours, generic, kMeterTolerance);
 }
 
-void expectSameState(const EngineState& a, const EngineState& b)
-{
+void expectSameState(const EngineState& a, const EngineState& b) {
     expectCloseMeter(a, b);
     expectSameSection(a.fastEnvelope, b.fastEnvelope, "fast follower");
     expectSameSection(a.slowEnvelope, b.slowEnvelope, "slow follower");
@@ -67,8 +64,7 @@ void expectSameState(const EngineState& a, const EngineState& b)
     EXPECT_EQ(a.envelope, b.envelope);
 }
 
-bool closeEnough(double ours, double generic)
-{
+bool closeEnough(double ours, double generic) {
     return std::fabs(ours - generic) <= kOutputTolerance * std::fabs(generic);
 }
 
@@ -93,8 +89,7 @@ const Case kCases[] = {
 // Runs both engines through `frames` of the music signal from `offset`
 // samples into the buffers (every alignment of a vector register).
 template <typename Sample>
-void compare(const KernelSet& kernels, const Case& c, int offset)
-{
+void compare(const KernelSet& kernels, const Case& c, int offset) {
     constexpr int kFrames = 6000;
     const MusicSignal music = musicSignal(48000.0, kFrames + offset);
     const std::vector<Sample> left(music.left.begin(), music.left.end());
@@ -127,22 +122,20 @@ void compare(const KernelSet& kernels, const Case& c, int offset)
 
 }  // namespace
 
-TEST(KernelSets, TheGenericSetComesFirstAndTheWidestLast)
-{
+TEST(KernelSets, TheGenericSetComesFirstAndTheWidestLast) {
     ASSERT_GE(runnableKernelSetCount(), 2);
     EXPECT_EQ(&runnableKernelSet(0), &genericKernelSet());
     EXPECT_EQ(&runnableKernelSet(1), &sse2KernelSet());
     EXPECT_EQ(&runnableKernelSet(runnableKernelSetCount() - 1), &widestKernelSet());
 }
 
-TEST(KernelSets, EverySetAgreesWithTheGenericOne)
-{
+TEST(KernelSets, EverySetAgreesWithTheGenericOne) {
     for (int set = 1; set < runnableKernelSetCount(); ++set) {
         const KernelSet& kernels = runnableKernelSet(set);
         for (const Case& c : kCases) {
             for (int offset = 0; offset < 4; ++offset) {
-                SCOPED_TRACE(std::string(kernels.name) + " mode " + std::to_string(c.mode) + " step "
-                             + std::to_string(c.step) + " offset " + std::to_string(offset));
+                SCOPED_TRACE(std::string(kernels.name) + " mode " + std::to_string(c.mode) + " step " +
+                             std::to_string(c.step) + " offset " + std::to_string(offset));
                 compare<double>(kernels, c, offset);
                 compare<float>(kernels, c, offset);
             }

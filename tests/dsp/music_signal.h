@@ -13,8 +13,7 @@ struct MusicSignal {
     std::vector<float> right;
 };
 
-inline MusicSignal musicSignal(double rate, int frames)
-{
+inline MusicSignal musicSignal(double rate, int frames) {
     const double pi = 3.141592653589793;
     MusicSignal out;
     out.left.resize(static_cast<std::size_t>(frames));
@@ -26,7 +25,7 @@ inline MusicSignal musicSignal(double rate, int frames)
         return static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
     };
 
-    const double beat = 0.5;                                         // seconds
+    const double beat = 0.5;  // seconds
     const double notes[] = {110.0, 164.81, 220.0, 261.63, 329.63, 392.0, 146.83, 196.0};
     double snareTone = 0.0;
     for (int n = 0; n < frames; ++n) {

@@ -3,15 +3,13 @@
 #include "engine_probe.h"
 #include "opto_compressor.h"
 
-TEST(Noise, FirstValuesFromTheSeeds)
-{
+TEST(Noise, FirstValuesFromTheSeeds) {
     OptoCompressor engine;
     EXPECT_EQ(nextNoise(engine), 2166752657u);
     EXPECT_EQ(nextNoise(engine), 433761069u);
 }
 
-TEST(Noise, SuspendAndResumeNeverReseed)
-{
+TEST(Noise, SuspendAndResumeNeverReseed) {
     OptoCompressor engine;
     nextNoise(engine);
     engine.suspend();

@@ -12,14 +12,12 @@ constexpr double kTwoPi = 6.283185307179586;
 }  // namespace
 
 Biquad::Biquad(double sampleRate_, std::uint32_t type_, double frequency_, double q_)
-    : sampleRate(sampleRate_), type(type_), frequency(frequency_), q(q_), bias(1e-14),
-      a1(0.0), a2(0.0), b0(0.0), b1(0.0), b2(0.0), x1(0.0), x2(0.0), y1(0.0), y2(0.0)
-{
+    : sampleRate(sampleRate_), type(type_), frequency(frequency_), q(q_), bias(1e-14), a1(0.0), a2(0.0), b0(0.0),
+      b1(0.0), b2(0.0), x1(0.0), x2(0.0), y1(0.0), y2(0.0) {
     design();
 }
 
-void Biquad::design()
-{
+void Biquad::design() {
     if (frequency > 0.499 * sampleRate)
         frequency = 0.499 * sampleRate;
     const double w0 = frequency * kTwoPi / sampleRate;
@@ -49,8 +47,7 @@ void Biquad::design()
     }
 }
 
-void Biquad::retuneLowPass(double f)
-{
+void Biquad::retuneLowPass(double f) {
     frequency = f;
     double fe = f;
     if (fe < 0.001)
@@ -69,8 +66,7 @@ void Biquad::retuneLowPass(double f)
     b2 = (1.0 - c) * 0.5 * k;
 }
 
-double Biquad::tick(double x)
-{
+double Biquad::tick(double x) {
     if (type == kTypeOff)
         return x;
     bias = -bias;
@@ -83,8 +79,7 @@ double Biquad::tick(double x)
     return y;
 }
 
-double Biquad::tick4(double x)
-{
+double Biquad::tick4(double x) {
     if (type == kTypeOff)
         return x;
     bias = -bias;
@@ -100,23 +95,15 @@ double Biquad::tick4(double x)
     return y;
 }
 
-void Biquad::clear()
-{
-    x1 = x2 = y1 = y2 = 0.0;
-}
+void Biquad::clear() { x1 = x2 = y1 = y2 = 0.0; }
 
 OptoCompressor::OptoCompressor()
-    : meterSmoother(44100.0, Biquad::kTypeLowPass, 2.0, 0.583),
-      fastEnvelope(44100.0, Biquad::kTypeLowPass, 5.0, 0.5),
-      slowEnvelope(44100.0, Biquad::kTypeLowPass, 20.0, 0.5),
-      optoFilter(44100.0, Biquad::kTypeLowPass, 1.0, 0.1),
+    : meterSmoother(44100.0, Biquad::kTypeLowPass, 2.0, 0.583), fastEnvelope(44100.0, Biquad::kTypeLowPass, 5.0, 0.5),
+      slowEnvelope(44100.0, Biquad::kTypeLowPass, 20.0, 0.5), optoFilter(44100.0, Biquad::kTypeLowPass, 1.0, 0.1),
       sideChainHighPassL(44100.0, Biquad::kTypeHighPass, 40.0, 0.3),
-      sideChainHighPassR(44100.0, Biquad::kTypeHighPass, 40.0, 0.3)
-{
-}
+      sideChainHighPassR(44100.0, Biquad::kTypeHighPass, 40.0, 0.3) {}
 
-void OptoCompressor::suspend()
-{
+void OptoCompressor::suspend() {
     smoothedDrive = drive;
     smoothedOutputGain = outputGain;
     meterSmoother.clear();
@@ -129,8 +116,7 @@ void OptoCompressor::suspend()
     envelope = 0.0001;
 }
 
-void OptoCompressor::resume(double hostSampleRate)
-{
+void OptoCompressor::resume(double hostSampleRate) {
     meterSmoother.sampleRate = hostSampleRate;
     meterSmoother.frequency = 1000.0 * 0.7 / 300.0;
     meterSmoother.design();
@@ -157,46 +143,40 @@ void OptoCompressor::resume(double hostSampleRate)
     }
 }
 
-std::uint32_t OptoCompressor::nextNoise()
-{
+std::uint32_t OptoCompressor::nextNoise() {
     noiseState1 = ((((noiseState1 >> 9) ^ noiseState1) >> 6) & 0x1FFFu) ^ (noiseState1 << 13);
     noiseState2 = ((((noiseState2 >> 2) ^ noiseState2) >> 7) & 0xFFFFFu) ^ (noiseState2 << 20);
     noiseState3 = ((((noiseState3 >> 6) ^ noiseState3) >> 8) & 0x1FFFFu) ^ (noiseState3 << 17);
     return noiseState1 ^ noiseState2 ^ noiseState3;
 }
 
-double OptoCompressor::gainCurve(int step, double x)
-{
+double OptoCompressor::gainCurve(int step, double x) {
     switch (step) {
-    case 0:
-        return 0.6 / (1.0 + 0.4 * x) + 0.4;
-    case 1:
-        return 0.8 / (1.0 + 0.4 * x) + 0.2;
-    case 2:
-        return (0.7 * (0.9 * x / (1.0 + 0.35 * x) + 0.1 * x) + 0.3 * (0.92 * std::atan(1.2 * x) / 1.2 + 0.08 * x)) / x;
-    case 3:
-        return (0.35 * (0.95 * x / (1.0 + 0.35 * x) + 0.05 * x) + 0.65 * (0.95 * std::atan(1.2 * x) / 1.2 + 0.05 * x))
-            / x;
-    case 4:
-        return (0.97 * std::atan(1.2 * x) / 1.2 + 0.03 * x) / x;
-    case 5:
-        return (0.5 * (0.982 * std::tanh(x) + 0.018 * x) + 0.5 * (0.982 * std::atan(1.2 * x) / 1.2 + 0.018 * x)) / x;
-    case 6:
-        return (0.99 * std::tanh(x) + 0.01 * x) / x;
-    default:
-        return 1.0;
+        case 0: return 0.6 / (1.0 + 0.4 * x) + 0.4;
+        case 1: return 0.8 / (1.0 + 0.4 * x) + 0.2;
+        case 2:
+            return (0.7 * (0.9 * x / (1.0 + 0.35 * x) + 0.1 * x) + 0.3 * (0.92 * std::atan(1.2 * x) / 1.2 + 0.08 * x)) /
+                   x;
+        case 3:
+            return (0.35 * (0.95 * x / (1.0 + 0.35 * x) + 0.05 * x) +
+                    0.65 * (0.95 * std::atan(1.2 * x) / 1.2 + 0.05 * x)) /
+                   x;
+        case 4: return (0.97 * std::atan(1.2 * x) / 1.2 + 0.03 * x) / x;
+        case 5:
+            return (0.5 * (0.982 * std::tanh(x) + 0.018 * x) + 0.5 * (0.982 * std::atan(1.2 * x) / 1.2 + 0.018 * x)) /
+                   x;
+        case 6: return (0.99 * std::tanh(x) + 0.01 * x) / x;
+        default: return 1.0;
     }
 }
 
-double OptoCompressor::valve(double o, double ceiling, double drive_)
-{
+double OptoCompressor::valve(double o, double ceiling, double drive_) {
     if (o >= 0.0)
         return std::atan(o * drive_) * ceiling;
     return std::tanh(o * drive_ * -0.64) * ceiling / -0.64;
 }
 
-double OptoCompressor::detectorStep(double left, double right)
-{
+double OptoCompressor::detectorStep(double left, double right) {
     const double hL = sideChainHighPassL.tick(left);
     const double hR = sideChainHighPassR.tick(right);
     const double power = (hR * hR + hL * hL) * 0.7071;
@@ -224,8 +204,7 @@ double OptoCompressor::detectorStep(double left, double right)
 }
 
 template <typename Sample>
-void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames)
-{
+void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
     if (frames <= 0)
         return;
     if (processMode == 0) {

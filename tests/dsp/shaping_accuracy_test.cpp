@@ -18,15 +18,11 @@ namespace {
 
 constexpr double kRelativeBound = 1.5e-15;  // about six units in the last place
 
-double relativeError(double ours, double reference)
-{
-    return std::fabs(ours - reference) / std::fabs(reference);
-}
+double relativeError(double ours, double reference) { return std::fabs(ours - reference) / std::fabs(reference); }
 
 // Log-spaced levels from `lowest` to `highest`, the edges between the ranges
 // of the arctangent and tanh forms with their neighbours, and a few huge ones.
-std::vector<double> levels(double lowest, double highest, const std::vector<double>& edges)
-{
+std::vector<double> levels(double lowest, double highest, const std::vector<double>& edges) {
     std::vector<double> xs;
     const int count = 20000;
     for (int i = 0; i <= count; ++i)
@@ -45,20 +41,20 @@ std::vector<double> levels(double lowest, double highest, const std::vector<doub
 
 // The curves' levels x = sqrt(envelope): atan(1.2 x) changes form at
 // 1.2 x = tan(pi/8) and tan(3 pi/8), tanh(x) at 2 and 4.
-std::vector<double> curveLevels()
-{
-    return levels(std::sqrt(0.001), 1e18, {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
+std::vector<double> curveLevels() {
+    return levels(std::sqrt(0.001), 1e18,
+                  {0.41421356237309503 / 1.2, 2.414213562373095 / 1.2, 2.0, 4.0, 19.5, 1e20 / 1.2});
 }
 
 }  // namespace
 
-TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas)
-{
+TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas) {
     const std::vector<double> xs = curveLevels();
     for (int step = 0; step <= 6; ++step) {
         double worst = 0.0, at = 0.0;
         for (const double x : xs) {
-            const double e = relativeError(OptoCompressor::gainCurve(step, x), reference::OptoCompressor::gainCurve(step, x));
+            const double e =
+                relativeError(OptoCompressor::gainCurve(step, x), reference::OptoCompressor::gainCurve(step, x));
             if (e > worst)
                 worst = e, at = x;
         }
@@ -66,14 +62,13 @@ TEST(ShapingAccuracy, GainCurvesFollowTheWrittenFormulas)
     }
 }
 
-TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
-{
+TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula) {
     for (int step = 0; step <= 6; ++step) {
         const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
         const double h = shape.drive;
         // atan(o h) changes form at o h = tan(pi/8) and tan(3 pi/8); tanh(-0.64 o h) at 2 and 4.
-        const std::vector<double> magnitudes =
-            levels(1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 2.0 / (0.64 * h), 4.0 / (0.64 * h), 1e20 / h});
+        const std::vector<double> magnitudes = levels(
+            1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 2.0 / (0.64 * h), 4.0 / (0.64 * h), 1e20 / h});
         double worst = 0.0, at = 0.0;
         for (const double m : magnitudes) {
             for (const double o : {m, -m}) {
@@ -91,8 +86,7 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula)
 // The same through every kernel set's gain and output pass, which the
 // wider sets evaluate with fused multiply-adds: levels in chunks through the
 // curves, and each curve's gains times ordinary and huge samples through the Valve.
-TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas)
-{
+TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas) {
     const std::vector<double> xs = curveLevels();
     const std::vector<double> samples = levels(1e-9, 1e18, {0.41421356237309503 * 16.0, 2.0 * 16.0, 1e20});
     constexpr int kChunk = BlockScratch::kFrames;
@@ -116,7 +110,8 @@ TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas)
                 kernels.gainOutputAndMeter(s, n, step, true, shape.ceiling, shape.drive, meter, false);
                 for (int i = 0; i < n; ++i) {
                     const double x = std::sqrt(s.envelope[i]);
-                    worstCurve = std::max(worstCurve, relativeError(s.gain[i], reference::OptoCompressor::gainCurve(step, x)));
+                    worstCurve =
+                        std::max(worstCurve, relativeError(s.gain[i], reference::OptoCompressor::gainCurve(step, x)));
                     const double outs[2][2] = {{s.gain[i] * s.left[i], s.outL[i]}, {s.gain[i] * s.right[i], s.outR[i]}};
                     for (const auto& [o, out] : outs) {
                         const double expected = reference::OptoCompressor::valve(o, shape.ceiling, shape.drive);

@@ -10,23 +10,20 @@ namespace {
 constexpr double kMeterFrequency = 2.3333333333333335;
 
 // Runs a loud block so that every piece of state has moved away from rest.
-void runLoudBlock(OptoCompressor& engine, int frames = 4410)
-{
+void runLoudBlock(OptoCompressor& engine, int frames = 4410) {
     const std::vector<double> in = sine(0.9, 1000.0, frames);
     std::vector<double> out(static_cast<std::size_t>(frames));
     engine.processBlock(in.data(), in.data(), out.data(), out.data(), frames);
 }
 
-std::vector<const CBiquad*> allSections(const OptoCompressor& e)
-{
-    return {&stateOf(e).meterSmoother,    &stateOf(e).fastEnvelope,         &stateOf(e).slowEnvelope,
-            &stateOf(e).optoFilter,       &stateOf(e).sideChainHighPassL,   &stateOf(e).sideChainHighPassR};
+std::vector<const CBiquad*> allSections(const OptoCompressor& e) {
+    return {&stateOf(e).meterSmoother, &stateOf(e).fastEnvelope,       &stateOf(e).slowEnvelope,
+            &stateOf(e).optoFilter,    &stateOf(e).sideChainHighPassL, &stateOf(e).sideChainHighPassR};
 }
 
 }  // namespace
 
-TEST(EngineCreation, SectionsStartWithTheirCreationSettingsAt44100)
-{
+TEST(EngineCreation, SectionsStartWithTheirCreationSettingsAt44100) {
     const OptoCompressor engine;
     struct Expected {
         const CBiquad* section;
@@ -50,8 +47,7 @@ TEST(EngineCreation, SectionsStartWithTheirCreationSettingsAt44100)
     }
 }
 
-TEST(EngineCreation, StartsAtRestWithDefaultEngineValues)
-{
+TEST(EngineCreation, StartsAtRestWithDefaultEngineValues) {
     const OptoCompressor engine;
     EXPECT_EQ(engine.getMeterGain(), 1.0);
     EXPECT_EQ(stateOf(engine).gainBias, 1e-17);
@@ -65,8 +61,7 @@ TEST(EngineCreation, StartsAtRestWithDefaultEngineValues)
     EXPECT_EQ(stateOf(engine).smoothedOutputGain, 1.0);
 }
 
-TEST(Resume, SampleRateReachesTheSectionsOnlyWithinLimits)
-{
+TEST(Resume, SampleRateReachesTheSectionsOnlyWithinLimits) {
     struct Case {
         double hostRate, sectionRate, meterFrequency;
     };
@@ -90,8 +85,7 @@ TEST(Resume, SampleRateReachesTheSectionsOnlyWithinLimits)
     }
 }
 
-TEST(Resume, SetsTheEnvelopeFollowersAndClearsEveryHistory)
-{
+TEST(Resume, SetsTheEnvelopeFollowersAndClearsEveryHistory) {
     OptoCompressor engine;
     start(engine);
     runLoudBlock(engine);
@@ -105,8 +99,7 @@ TEST(Resume, SetsTheEnvelopeFollowersAndClearsEveryHistory)
         EXPECT_TRUE(historyIsEmpty(*section));
 }
 
-TEST(Resume, KeepsEnvelopeMeterAndGainsAndRestartsTheGainBias)
-{
+TEST(Resume, KeepsEnvelopeMeterAndGainsAndRestartsTheGainBias) {
     OptoCompressor engine;
     start(engine);
     engine.setDrive(64.0);
@@ -126,8 +119,7 @@ TEST(Resume, KeepsEnvelopeMeterAndGainsAndRestartsTheGainBias)
     EXPECT_EQ(stateOf(engine).smoothedOutputGain, output);
 }
 
-TEST(Resume, WithoutSuspendTheKeptEnvelopeOnlyChoosesTheFirstStep)
-{
+TEST(Resume, WithoutSuspendTheKeptEnvelopeOnlyChoosesTheFirstStep) {
     // The cell's history is cleared either way, so the gain restarts from it;
     // the kept loud envelope makes the first step a release (one filter step)
     // where a suspended engine attacks (ten steps).
@@ -151,8 +143,7 @@ TEST(Resume, WithoutSuspendTheKeptEnvelopeOnlyChoosesTheFirstStep)
     EXPECT_LT(stateOf(suspended).envelope, keptEnvelope);
 }
 
-TEST(Suspend, ResetsTheEngineButKeepsRatesAndDesignValues)
-{
+TEST(Suspend, ResetsTheEngineButKeepsRatesAndDesignValues) {
     OptoCompressor engine;
     EngineSettings settings;
     settings.sampleRate = 96000.0;
@@ -175,8 +166,7 @@ TEST(Suspend, ResetsTheEngineButKeepsRatesAndDesignValues)
     }
 }
 
-TEST(Suspend, FirstSampleAfterwardsUsesTheTargetGains)
-{
+TEST(Suspend, FirstSampleAfterwardsUsesTheTargetGains) {
     OptoCompressor engine;
     start(engine);
     runLoudBlock(engine);

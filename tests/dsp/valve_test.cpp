@@ -15,15 +15,18 @@ struct ValveRow {
 
 // l and h by Ratio step, as the double arithmetic gives them.
 constexpr ValveRow kValveTable[] = {
-    {0, 22.4, 0.044642857142857144}, {1, 15.839039999999997, 0.06313513950340426}, {2, 8.0, 0.125},
-    {3, 5.6568, 0.1767783906095319}, {4, 4.0, 0.25},  {5, 2.82, 0.3546099290780142},
+    {0, 22.4, 0.044642857142857144},
+    {1, 15.839039999999997, 0.06313513950340426},
+    {2, 8.0, 0.125},
+    {3, 5.6568, 0.1767783906095319},
+    {4, 4.0, 0.25},
+    {5, 2.82, 0.3546099290780142},
     {6, 2.8, 0.35714285714285715},
 };
 
 }  // namespace
 
-TEST(Valve, ConstantsPerRatioStep)
-{
+TEST(Valve, ConstantsPerRatioStep) {
     for (const ValveRow& row : kValveTable) {
         SCOPED_TRACE(row.step);
         const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(row.step);
@@ -33,8 +36,7 @@ TEST(Valve, ConstantsPerRatioStep)
     }
 }
 
-TEST(Valve, SlopeOneAtZeroAndAsymmetricLimits)
-{
+TEST(Valve, SlopeOneAtZeroAndAsymmetricLimits) {
     for (const ValveRow& row : kValveTable) {
         SCOPED_TRACE(row.step);
         const double l = row.ceiling;
@@ -47,8 +49,7 @@ TEST(Valve, SlopeOneAtZeroAndAsymmetricLimits)
     }
 }
 
-TEST(Valve, LimitsAtTheGentlestAndHardestSteps)
-{
+TEST(Valve, LimitsAtTheGentlestAndHardestSteps) {
     const OptoCompressor::ValveShape gentle = OptoCompressor::valveShape(0);
     const OptoCompressor::ValveShape hard = OptoCompressor::valveShape(6);
     EXPECT_NEAR(OptoCompressor::valve(1e9, gentle.ceiling, gentle.drive), 35.19, 0.005);

@@ -82,8 +82,8 @@ TEST_F(EditorTest, OpeningBuildsEveryControlInOrder) {
         float defaultValue;
         double dragScale;
     };
-    for (const Knob& k : {Knob{4, 21, 0.5f, 0.5}, Knob{5, 41, 0.5f, 0.5}, Knob{6, 61, 0.0f, 0.5},
-                          Knob{2, 7, 0.5f, 0.25}}) {
+    for (const Knob& k :
+         {Knob{4, 21, 0.5f, 0.5}, Knob{5, 41, 0.5f, 0.5}, Knob{6, 61, 0.0f, 0.5}, Knob{2, 7, 0.5f, 0.25}}) {
         SCOPED_TRACE(k.tag);
         auto* knob = control<CAnimKnob3>(k.tag);
         ASSERT_NE(nullptr, knob);
@@ -134,8 +134,8 @@ TEST_F(EditorTest, HostChangesMoveTheControlsAndMarkTheFrameDirty) {
         float shown;
     };
     const Case cases[] = {
-        {0, 1.0f, 0, 0.0f}, {0, 0.5f, 0, 0.5f}, {0, 0.0f, 0, 1.0f},  // lever inverted
-        {5, 0.512f, 5, 0.512f}, {2, 2.0f, 2, 1.0f},                 // the effect's clamped value
+        {0, 1.0f, 0, 0.0f},     {0, 0.5f, 0, 0.5f}, {0, 0.0f, 0, 1.0f},  // lever inverted
+        {5, 0.512f, 5, 0.512f}, {2, 2.0f, 2, 1.0f},                      // the effect's clamped value
         {4, 0.25f, 4, 0.25f},   {6, 0.3f, 6, 0.3f},
     };
     for (const Case& c : cases) {
@@ -274,8 +274,8 @@ TEST_F(EditorTest, MeterShowsTheGainReductionClampedAndStandsStillBehindTheAbout
         double gain;
         float needle;
     };
-    for (const Case& c : {Case{1.0, 0.0f}, Case{0.5, 0.5f}, Case{0.25, 0.75f}, Case{1.7, 0.0f}, Case{0.0, 1.0f},
-                          Case{-3.0, 1.0f}}) {
+    for (const Case& c :
+         {Case{1.0, 0.0f}, Case{0.5, 0.5f}, Case{0.25, 0.75f}, Case{1.7, 0.0f}, Case{0.0, 1.0f}, Case{-3.0, 1.0f}}) {
         own->gain = c.gain;
         editor()->idle();
         EXPECT_EQ(c.needle, meter->getValue()) << c.gain;
@@ -336,10 +336,8 @@ TEST_F(EditorTest, ClosedEditorsHoldNoPicturesAndOpenOnesShareThem) {
     ASSERT_TRUE(second.getEditor()->open(secondScreen.window()));
     auto* secondFrame = static_cast<ADEditor*>(second.getEditor())->getFrame();
     EXPECT_EQ(&frame()->getBackground()->getSurface(), &secondFrame->getBackground()->getSurface());
-    EXPECT_EQ(&control(4)->getBackground()->getSurface(), &static_cast<ADEditor*>(second.getEditor())
-                                                                ->getKnob(4)
-                                                                ->getBackground()
-                                                                ->getSurface());
+    EXPECT_EQ(&control(4)->getBackground()->getSurface(),
+              &static_cast<ADEditor*>(second.getEditor())->getKnob(4)->getBackground()->getSurface());
 
     second.getEditor()->close();
     EXPECT_GT(heldElsewhere(12128), 0) << "the first editor is still open";

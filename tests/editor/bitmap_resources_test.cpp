@@ -11,42 +11,28 @@
 
 namespace {
 
-struct Resource
-{
+struct Resource {
     int id;
     int width;
     int height;
     int frames;
-    int panelX; // where frame 0 lies on the panel; -1 when it is no part of the panel
+    int panelX;  // where frame 0 lies on the panel; -1 when it is no part of the panel
     int panelY;
 };
 
 constexpr int H = 309;
 constexpr Resource kResources[] = {
-    {12128, 400, 309, 1, 0, 0},
-    {12129, 106, 234, 3, 262, 46},
-    {12151, 100, 43, 1, 150, 66},
-    {12152, 113, 46, 1, 143, 110},
-    {12173, 114, 2394, 21, 28, 143},
-    {12171, 114, 4674, 41, 143, 143},
-    {12177, 114, 6954, 61, 258, 143},
-    {12181, 70, 490, 7, 50, 50},
-    {12200, 400, 276, 1, -1, -1},
-    {19991, 12, 56, 4, 327, H - 31},
-    {19992, 12, 56, 4, 327, H - 15},
-    {19993, 12, 56, 4, 119, H - 15},
-    {19994, 12, 56, 4, 55, H - 15},
-    {19995, 12, 56, 4, 302, H - 31},
-    {19996, 12, 56, 4, 302, H - 15},
-    {19997, 31, 70, 5, 269, H - 24},
-    {19998, 12, 56, 4, 119, H - 31},
-    {19999, 12, 56, 4, 55, H - 31},
+    {12128, 400, 309, 1, 0, 0},       {12129, 106, 234, 3, 262, 46},   {12151, 100, 43, 1, 150, 66},
+    {12152, 113, 46, 1, 143, 110},    {12173, 114, 2394, 21, 28, 143}, {12171, 114, 4674, 41, 143, 143},
+    {12177, 114, 6954, 61, 258, 143}, {12181, 70, 490, 7, 50, 50},     {12200, 400, 276, 1, -1, -1},
+    {19991, 12, 56, 4, 327, H - 31},  {19992, 12, 56, 4, 327, H - 15}, {19993, 12, 56, 4, 119, H - 15},
+    {19994, 12, 56, 4, 55, H - 15},   {19995, 12, 56, 4, 302, H - 31}, {19996, 12, 56, 4, 302, H - 15},
+    {19997, 31, 70, 5, 269, H - 24},  {19998, 12, 56, 4, 119, H - 31}, {19999, 12, 56, 4, 55, H - 31},
 };
 
 class BitmapResource : public testing::TestWithParam<Resource> {};
 
-TEST_P(BitmapResource, HasItsSizeAndWholeFrames)
-{
+TEST_P(BitmapResource, HasItsSizeAndWholeFrames) {
     const Resource& r = GetParam();
     const EmbeddedBitmap* embedded = findEmbeddedBitmap(r.id);
     ASSERT_NE(embedded, nullptr);
@@ -60,8 +46,7 @@ TEST_P(BitmapResource, HasItsSizeAndWholeFrames)
     EXPECT_EQ(r.height % r.frames, 0);
 }
 
-TEST_P(BitmapResource, FirstFrameIsThePanelAtItsPlace)
-{
+TEST_P(BitmapResource, FirstFrameIsThePanelAtItsPlace) {
     const Resource& r = GetParam();
     if (r.panelX < 0)
         GTEST_SKIP() << "not drawn over the panel";
@@ -75,8 +60,7 @@ TEST_P(BitmapResource, FirstFrameIsThePanelAtItsPlace)
     EXPECT_EQ(differing, 0) << "pixels of frame 0 that differ from the panel";
 }
 
-TEST_P(BitmapResource, EveryFurtherFrameShowsADifferentState)
-{
+TEST_P(BitmapResource, EveryFurtherFrameShowsADifferentState) {
     const Resource& r = GetParam();
     const BmpPixels image(r.id);
     ASSERT_TRUE(image.valid());
@@ -96,25 +80,22 @@ TEST_P(BitmapResource, EveryFurtherFrameShowsADifferentState)
 INSTANTIATE_TEST_SUITE_P(AllResources, BitmapResource, testing::ValuesIn(kResources),
                          [](const testing::TestParamInfo<Resource>& info) { return std::to_string(info.param.id); });
 
-TEST(BitmapResources, UnknownNumberHasNoBitmap)
-{
+TEST(BitmapResources, UnknownNumberHasNoBitmap) {
     EXPECT_EQ(findEmbeddedBitmap(0), nullptr);
     EXPECT_EQ(findEmbeddedBitmap(12130), nullptr);
 }
 
 // The white pointer on the knob's skirt must point where the printed scale has
 // its mark: 270 degrees from 7:30 to 4:30, in equal steps per frame.
-struct Knob
-{
+struct Knob {
     int id;
     int frames;
-    double innerRadius, outerRadius; // the band of the skirt that only the pointer lights
+    double innerRadius, outerRadius;  // the band of the skirt that only the pointer lights
 };
 
 class KnobStrip : public testing::TestWithParam<Knob> {};
 
-TEST_P(KnobStrip, PointerTurnsInEqualStepsFromSevenThirtyToFourThirty)
-{
+TEST_P(KnobStrip, PointerTurnsInEqualStepsFromSevenThirtyToFourThirty) {
     const Knob& k = GetParam();
     const BmpPixels strip(k.id);
     ASSERT_TRUE(strip.valid());
@@ -135,7 +116,7 @@ TEST_P(KnobStrip, PointerTurnsInEqualStepsFromSevenThirtyToFourThirty)
                 ++lit;
             }
         ASSERT_GT(lit, 3) << "no pointer found in frame " << f;
-        const double angle = std::atan2(sx, -sy) * 180.0 / std::numbers::pi; // clockwise from 12
+        const double angle = std::atan2(sx, -sy) * 180.0 / std::numbers::pi;  // clockwise from 12
         const double expected = -135.0 + 270.0 * f / (k.frames - 1);
         EXPECT_NEAR(angle, expected, 2.5) << "frame " << f;
     }
@@ -149,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(AllKnobs, KnobStrip,
 // The meter's printed marks sit where the needle points for 0, 3, 6, 12 and 24
 // dB of gain reduction: value 1 - 10^(-dB/20), angle 120 - 60 * value degrees
 // about the pivot (200,155), the drawn needle covering the pixels to its lower right.
-TEST(MeterFace, MarksLieUnderTheNeedleForTheirGainReductions)
-{
+TEST(MeterFace, MarksLieUnderTheNeedleForTheirGainReductions) {
     const BmpPixels face(12151);
     ASSERT_TRUE(face.valid());
     for (double db : {0.0, 3.0, 6.0, 12.0, 24.0}) {
@@ -167,11 +147,10 @@ TEST(MeterFace, MarksLieUnderTheNeedleForTheirGainReductions)
     }
 }
 
-} // namespace
+}  // namespace
 
 // The names at either end of the preset strip stand as far from their edges.
-TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins)
-{
+TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins) {
     const BmpPixels panel(12128);
     ASSERT_TRUE(panel.valid());
     const auto printedColumn = [&](int x) {
@@ -182,10 +161,10 @@ TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins)
         }
         return false;
     };
-    int left = 0; // columns left of the first button hold only "KRV"
+    int left = 0;  // columns left of the first button hold only "KRV"
     while (left < 55 && !printedColumn(left))
         ++left;
-    int right = 0; // columns right of the last button only the maker's name
+    int right = 0;  // columns right of the last button only the maker's name
     while (right < 60 && !printedColumn(399 - right))
         ++right;
     EXPECT_GE(left, 8);
@@ -196,16 +175,14 @@ TEST(PresetStrip, NamesAtBothEndsKeepEqualMargins)
 // Every bitmap exists at 150 % and 200 % too, under its number + 20000 and
 // + 40000, cut at the window pixels its control covers at that size, and
 // its first frame is the panel of that size at that place.
-struct SizedResource
-{
+struct SizedResource {
     Resource resource;
     int percent;
 };
 
 class ScaledBitmapResource : public testing::TestWithParam<SizedResource> {};
 
-TEST_P(ScaledBitmapResource, IsCutAtItsControlsWindowPixelsAndStartsWithThePanelThere)
-{
+TEST_P(ScaledBitmapResource, IsCutAtItsControlsWindowPixelsAndStartsWithThePanelThere) {
     const Resource& r = GetParam().resource;
     const VSTGUI::ScaleFactor scale(GetParam().percent);
     const int offset = GetParam().percent == 150 ? 20000 : 40000;
@@ -228,8 +205,7 @@ TEST_P(ScaledBitmapResource, IsCutAtItsControlsWindowPixelsAndStartsWithThePanel
     EXPECT_EQ(differing, 0) << "pixels of frame 0 that differ from the panel";
 }
 
-std::vector<SizedResource> everyScaledResource()
-{
+std::vector<SizedResource> everyScaledResource() {
     std::vector<SizedResource> all;
     for (int percent : {150, 200})
         for (const Resource& r : kResources)

@@ -5,10 +5,9 @@ namespace {
 std::uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
-} // namespace
+}  // namespace
 
-BmpPixels::BmpPixels(int id)
-{
+BmpPixels::BmpPixels(int id) {
     const EmbeddedBitmap* bitmap = findEmbeddedBitmap(id);
     if (!bitmap || bitmap->bmpSize < 54)
         return;

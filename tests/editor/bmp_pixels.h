@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-struct Pixel
-{
+struct Pixel {
     std::uint8_t r, g, b;
     bool operator==(const Pixel&) const = default;
 };
 
-class BmpPixels
-{
+class BmpPixels {
 public:
     // Decodes the resource with this number; valid() is false if it is missing
     // or not an uncompressed bottom-up 24-bit BMP.
@@ -27,5 +25,5 @@ public:
 private:
     bool ok = false;
     int w = 0, h = 0;
-    std::vector<Pixel> pixels; // top-down
+    std::vector<Pixel> pixels;  // top-down
 };

@@ -18,19 +18,16 @@ using namespace VSTGUI;
 namespace {
 
 // Stands in for the preset bar: a control under the about screen's lower edge.
-class ClickCounter : public CControl
-{
+class ClickCounter : public CControl {
 public:
     ClickCounter() : CControl(CRect(0, 280, 400, 309)) {}
     void mouse(CDrawContext*, CPoint&, long) override { ++clicks; }
     int clicks = 0;
 };
 
-class AboutBox : public testing::Test
-{
+class AboutBox : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame.reset();
         log.reports.clear();
         frame = std::make_unique<CFrame>(CRect(0, 0, 400, 309), host.window(), nullptr);
@@ -56,16 +53,14 @@ protected:
     ReportLog log;
 };
 
-TEST_F(AboutBox, LeftClickOnTheTitleOpensTheScreenEdgesIncluded)
-{
-    struct Case
-    {
+TEST_F(AboutBox, LeftClickOnTheTitleOpensTheScreenEdgesIncluded) {
+    struct Case {
         CPoint where;
         long buttons;
         bool opens;
     };
     const Case cases[] = {
-        {{96, 22}, kLButton, true},  {{200, 46}, kLButton, true}, {{304, 46}, kLButton, true},
+        {{96, 22}, kLButton, true},  {{200, 46}, kLButton, true},  {{304, 46}, kLButton, true},
         {{95, 22}, kLButton, false}, {{200, 47}, kLButton, false}, {{200, 30}, kRButton, false},
     };
     for (const Case& c : cases) {
@@ -81,8 +76,7 @@ TEST_F(AboutBox, LeftClickOnTheTitleOpensTheScreenEdgesIncluded)
     }
 }
 
-TEST_F(AboutBox, ScreenShowsTheBitmapAndTheVersionText)
-{
+TEST_F(AboutBox, ScreenShowsTheBitmapAndTheVersionText) {
     host.click(CPoint(200, 30));
     ASSERT_TRUE(isOpen());
     auto* view = dynamic_cast<CSplashScreenMyView*>(frame->getModalView());
@@ -109,13 +103,12 @@ TEST_F(AboutBox, ScreenShowsTheBitmapAndTheVersionText)
     EXPECT_GT(textPixels, 10);
 }
 
-TEST_F(AboutBox, OnlyALeftClickOnTheScreenClosesItAndNothingElseGetsClicks)
-{
+TEST_F(AboutBox, OnlyALeftClickOnTheScreenClosesItAndNothingElseGetsClicks) {
     for (CPoint closeAt : {CPoint(0, 0), CPoint(400, 276)}) {
         host.click(CPoint(200, 30));
         ASSERT_TRUE(isOpen());
         host.click(CPoint(200, 100), kRButton);
-        host.click(CPoint(200, 295)); // the preset bar below the screen
+        host.click(CPoint(200, 295));  // the preset bar below the screen
         EXPECT_TRUE(isOpen());
         EXPECT_EQ(presetBar->clicks, 0);
         EXPECT_EQ(about->getValue(), 1.0f);
@@ -137,26 +130,23 @@ TEST_F(AboutBox, OnlyALeftClickOnTheScreenClosesItAndNothingElseGetsClicks)
     EXPECT_EQ(screen.pixel(200, 150) & 0xFFFFFF, panel->getSurface().pixel(200, 150) & 0xFFFFFF);
 }
 
-TEST_F(AboutBox, ModifierClickAsksTheListenerFirst)
-{
-    struct Refusing : ReportLog
-    {
+TEST_F(AboutBox, ModifierClickAsksTheListenerFirst) {
+    struct Refusing : ReportLog {
         long controlModifierClicked(CDrawContext*, CControl*, long) override { return 1; }
     } refusing;
     about->setListener(&refusing);
     host.click(CPoint(200, 30), kLButton | kShift);
     EXPECT_FALSE(isOpen());
     about->setListener(&log);
-    host.click(CPoint(200, 30), kLButton | kShift); // the editor's answer is 0
+    host.click(CPoint(200, 30), kLButton | kShift);  // the editor's answer is 0
     EXPECT_TRUE(isOpen());
 }
 
-TEST_F(AboutBox, ClosingTheWindowWhileTheScreenIsOpenReleasesIt)
-{
+TEST_F(AboutBox, ClosingTheWindowWhileTheScreenIsOpenReleasesIt) {
     host.click(CPoint(200, 30));
     ASSERT_TRUE(isOpen());
-    frame.reset(); // the sanitizer build reports a leak or a use after free here
+    frame.reset();  // the sanitizer build reports a leak or a use after free here
     SUCCEED();
 }
 
-} // namespace
+}  // namespace

@@ -17,20 +17,15 @@ using namespace VSTGUI;
 namespace {
 
 // A knob that also writes down its begin and end of edit.
-class ProbeKnob : public CAnimKnob3
-{
+class ProbeKnob : public CAnimKnob3 {
 public:
     ProbeKnob(ReportLog& log, CBitmap* strip, long frames)
-        : CAnimKnob3(CRect(0, 200, 20, 220), &log, 5, strip, frames, 20), log(log)
-    {
-    }
-    void beginEdit() override
-    {
+        : CAnimKnob3(CRect(0, 200, 20, 220), &log, 5, strip, frames, 20), log(log) {}
+    void beginEdit() override {
         log.add("begin", value);
         CAnimKnob3::beginEdit();
     }
-    void endEdit() override
-    {
+    void endEdit() override {
         log.add("end", value);
         CAnimKnob3::endEdit();
     }
@@ -40,21 +35,19 @@ private:
 };
 
 // Frame i of the strip is filled with grey level 10 * i.
-CBitmap* makeStrip(long frames)
-{
+CBitmap* makeStrip(long frames) {
     PixelSurface pixels(20, static_cast<CCoord>(20 * frames));
     for (long i = 0; i < frames; ++i) {
         const auto level = static_cast<unsigned char>(10 * i);
-        pixels.fill(CRect(0, static_cast<CCoord>(20 * i), 20, static_cast<CCoord>(20 * (i + 1))), CColor{level, level, level, 255});
+        pixels.fill(CRect(0, static_cast<CCoord>(20 * i), 20, static_cast<CCoord>(20 * (i + 1))),
+                    CColor{level, level, level, 255});
     }
     return new CBitmap(std::move(pixels));
 }
 
-class KnobInFrame : public testing::Test
-{
+class KnobInFrame : public testing::Test {
 protected:
-    void make(long frames, float value, double dragScale = 0.5)
-    {
+    void make(long frames, float value, double dragScale = 0.5) {
         frame = std::make_unique<CFrame>(CRect(0, 0, 400, 300), host.window(), nullptr);
         CBitmap* strip = makeStrip(frames);
         knob = new ProbeKnob(log, strip, frames);
@@ -69,8 +62,7 @@ protected:
     void SetUp() override { make(41, 0.5f); }
 
     // Values of the valueChanged reports, in order.
-    std::vector<float> changedValues() const
-    {
+    std::vector<float> changedValues() const {
         std::vector<float> v;
         for (const Report& r : log.reports)
             if (r.what == "changed")
@@ -84,14 +76,12 @@ protected:
     ReportLog log;
 };
 
-TEST_F(KnobInFrame, ShowsTheNearestFrame)
-{
-    struct Case
-    {
+TEST_F(KnobInFrame, ShowsTheNearestFrame) {
+    struct Case {
         float value;
         long frame;
     };
-    const Case cases[] = {{0.0f, 0}, {-0.3f, 0}, {0.0833f, 0}, {0.0834f, 1}, {0.4167f, 3},
+    const Case cases[] = {{0.0f, 0}, {-0.3f, 0},   {0.0833f, 0}, {0.0834f, 1}, {0.4167f, 3},
                           {0.5f, 3}, {0.5833f, 3}, {0.5834f, 4}, {1.0f, 6}};
     make(7, 0.0f);
     for (const Case& c : cases) {
@@ -102,29 +92,27 @@ TEST_F(KnobInFrame, ShowsTheNearestFrame)
     }
 }
 
-TEST_F(KnobInFrame, ClickWithoutMovementReportsThreeTimesAndKeepsTheValue)
-{
+TEST_F(KnobInFrame, ClickWithoutMovementReportsThreeTimesAndKeepsTheValue) {
     host.script().press(CPoint(10, 210)).hold(3).release();
     host.play();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
     EXPECT_EQ(log.sequence(), "changed changed begin changed end");
 }
 
-TEST_F(KnobInFrame, DragFollowsTheMovementAndShiftOnlyChangesTheResolution)
-{
+TEST_F(KnobInFrame, DragFollowsTheMovementAndShiftOnlyChangesTheResolution) {
     // dragScale 0.5: 500 units of movement per range, 2000 with Shift;
     // vertical pixels count twice.
     host.script()
         .press(CPoint(10, 210))
-        .moveTo(CPoint(10, 160), 5) // m = 100
+        .moveTo(CPoint(10, 160), 5)  // m = 100
         .hold()
-        .modifiers(kShift) // press Shift
+        .modifiers(kShift)  // press Shift
         .hold()
-        .moveTo(CPoint(10, 120), 4) // m = 180, fine steps
+        .moveTo(CPoint(10, 120), 4)  // m = 180, fine steps
         .hold()
-        .modifiers(0) // release Shift
+        .modifiers(0)  // release Shift
         .hold()
-        .moveTo(CPoint(30, 120), 2) // m = 200
+        .moveTo(CPoint(30, 120), 2)  // m = 200
         .hold()
         .release();
     host.play();
@@ -147,15 +135,14 @@ TEST_F(KnobInFrame, DragFollowsTheMovementAndShiftOnlyChangesTheResolution)
     EXPECT_EQ(log.reports.back().what, "end");
 }
 
-TEST_F(KnobInFrame, DraggingPastTheEndStaysThereUntilTheOvershootIsUndone)
-{
+TEST_F(KnobInFrame, DraggingPastTheEndStaysThereUntilTheOvershootIsUndone) {
     host.script()
         .press(CPoint(10, 210))
-        .moveTo(CPoint(10, 60), 3) // m = 300: 0.5 + 0.6, clamped to 1
+        .moveTo(CPoint(10, 60), 3)  // m = 300: 0.5 + 0.6, clamped to 1
         .hold()
-        .moveTo(CPoint(10, 85), 1) // m = 250: exactly back at the end
+        .moveTo(CPoint(10, 85), 1)  // m = 250: exactly back at the end
         .hold()
-        .moveTo(CPoint(10, 110), 1) // m = 200: 0.9
+        .moveTo(CPoint(10, 110), 1)  // m = 200: 0.9
         .hold()
         .release();
     host.play();
@@ -167,8 +154,7 @@ TEST_F(KnobInFrame, DraggingPastTheEndStaysThereUntilTheOvershootIsUndone)
     EXPECT_FLOAT_EQ(highest, 1.0f);
 }
 
-TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault)
-{
+TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault) {
     host.click(CPoint(10, 210), kLButton | kControl);
     EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
     EXPECT_EQ(log.sequence(), "changed begin changed end");
@@ -190,24 +176,21 @@ TEST_F(KnobInFrame, CtrlClickAndDoubleClickResetToTheDefault)
     EXPECT_EQ(log.reports[2].what, "begin");
 }
 
-TEST_F(KnobInFrame, ClicksApartFromTheDoubleClickTimeAreSingleClicks)
-{
+TEST_F(KnobInFrame, ClicksApartFromTheDoubleClickTimeAreSingleClicks) {
     host.setDoubleClickTime(400);
     host.script().click(CPoint(10, 210)).wait(500).click(CPoint(10, 210));
     host.play();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
 }
 
-TEST_F(KnobInFrame, RightClickAndDisabledMouseDoNothing)
-{
+TEST_F(KnobInFrame, RightClickAndDisabledMouseDoNothing) {
     host.click(CPoint(10, 210), kRButton);
     knob->setMouseEnabled(false);
     host.click(CPoint(10, 210));
     EXPECT_TRUE(log.reports.empty());
 }
 
-TEST_F(KnobInFrame, WheelAndArrowKeysStepByATenth)
-{
+TEST_F(KnobInFrame, WheelAndArrowKeysStepByATenth) {
     EXPECT_TRUE(host.wheel(CPoint(10, 210), 1.0f));
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
     EXPECT_EQ(log.sequence(), "begin changed end");
@@ -227,4 +210,4 @@ TEST_F(KnobInFrame, WheelAndArrowKeysStepByATenth)
     EXPECT_NEAR(knob->getValue(), 0.91f, 1e-6);
 }
 
-} // namespace
+}  // namespace

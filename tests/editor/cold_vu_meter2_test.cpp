@@ -17,31 +17,42 @@ using namespace VSTGUI;
 
 namespace {
 
-struct Line
-{
+struct Line {
     CPoint from, to;
 };
 
-struct NeedleCase
-{
+struct NeedleCase {
     float value;
-    Line lines[5]; // offsets (1,0), (0,0), (1,1), (0,1), (0.5,0.5)
+    Line lines[5];  // offsets (1,0), (0,0), (1,1), (0,1), (0.5,0.5)
 };
 
 const NeedleCase kNeedleCases[] = {
-    {0.5f, {{{201, 152}, {201, 69}}, {{200, 152}, {200, 69}}, {{201, 153}, {201, 70}}, {{200, 153}, {200, 70}}, {{200, 152}, {200, 69}}}},
-    {0.0f, {{{199, 152}, {158, 80}}, {{198, 152}, {157, 80}}, {{199, 153}, {158, 81}}, {{198, 153}, {157, 81}}, {{199, 152}, {157, 81}}}},
-    {1.0f, {{{202, 152}, {244, 80}}, {{201, 152}, {243, 80}}, {{202, 153}, {244, 81}}, {{201, 153}, {243, 81}}, {{202, 152}, {243, 81}}}},
+    {0.5f,
+     {{{201, 152}, {201, 69}},
+      {{200, 152}, {200, 69}},
+      {{201, 153}, {201, 70}},
+      {{200, 153}, {200, 70}},
+      {{200, 152}, {200, 69}}}},
+    {0.0f,
+     {{{199, 152}, {158, 80}},
+      {{198, 152}, {157, 80}},
+      {{199, 153}, {158, 81}},
+      {{198, 153}, {157, 81}},
+      {{199, 152}, {157, 81}}}},
+    {1.0f,
+     {{{202, 152}, {244, 80}},
+      {{201, 152}, {243, 80}},
+      {{202, 153}, {244, 81}},
+      {{201, 153}, {243, 81}},
+      {{202, 152}, {243, 81}}}},
 };
 
 constexpr double kOffsets[5][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {0.5, 0.5}};
 const CRect kFace(150, 66, 250, 109);
 
-class MeterOnPanel : public testing::Test
-{
+class MeterOnPanel : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame = std::make_unique<CFrame>(CRect(0, 0, 400, 309), host.window(), nullptr);
         CBitmap* panel = new CBitmap(12128);
         ASSERT_TRUE(panel->isLoaded());
@@ -64,8 +75,7 @@ protected:
     ReportLog log;
 };
 
-TEST(NeedleGeometry, FiveLinesForValuesZeroHalfAndOne)
-{
+TEST(NeedleGeometry, FiveLinesForValuesZeroHalfAndOne) {
     auto* face = new CBitmap(100, 43);
     auto* lower = new CBitmap(113, 46);
     auto* meter = new COldVuMeter2(kFace, nullptr, 14, face, lower, CPoint(143, 110), CPoint(200, 155), 3.0f, 86.0f);
@@ -83,8 +93,7 @@ TEST(NeedleGeometry, FiveLinesForValuesZeroHalfAndOne)
     meter->forget();
 }
 
-TEST_F(MeterOnPanel, DrawsTheNeedleInsideTheWindowOnly)
-{
+TEST_F(MeterOnPanel, DrawsTheNeedleInsideTheWindowOnly) {
     for (const NeedleCase& c : kNeedleCases) {
         const PixelSurface before = host.snapshot();
         meter->setValue(c.value);
@@ -115,8 +124,7 @@ TEST_F(MeterOnPanel, DrawsTheNeedleInsideTheWindowOnly)
     }
 }
 
-TEST_F(MeterOnPanel, VerticalNeedleCoversTwoColumnsUpToItsTip)
-{
+TEST_F(MeterOnPanel, VerticalNeedleCoversTwoColumnsUpToItsTip) {
     meter->setValue(0.5f);
     const PixelSurface& screen = host.snapshot();
     for (CCoord y = 71; y < 109; ++y) {
@@ -129,8 +137,7 @@ TEST_F(MeterOnPanel, VerticalNeedleCoversTwoColumnsUpToItsTip)
 }
 
 // Where the scale's numerals are printed on the face (editor coordinates).
-struct Numeral
-{
+struct Numeral {
     const char* text;
     CRect box;
 };
@@ -142,8 +149,7 @@ const Numeral kNumerals[] = {
 
 // At rest and at every marked gain reduction the needle leaves every numeral
 // as the face prints it.
-TEST_F(MeterOnPanel, NeedleAtRestAndAtEachMarkLeavesEveryNumeralReadable)
-{
+TEST_F(MeterOnPanel, NeedleAtRestAndAtEachMarkLeavesEveryNumeralReadable) {
     CBitmap faceBitmap(12151);
     const PixelSurface& face = faceBitmap.getSurface();
     const auto printed = [&](CCoord x, CCoord y) { return face.pixel(x - kFace.left, y - kFace.top); };
@@ -167,8 +173,7 @@ TEST_F(MeterOnPanel, NeedleAtRestAndAtEachMarkLeavesEveryNumeralReadable)
     }
 }
 
-TEST_F(MeterOnPanel, ClickReportsButChangesNothing)
-{
+TEST_F(MeterOnPanel, ClickReportsButChangesNothing) {
     meter->setValue(0.25f);
     host.click(CPoint(200, 90));
     EXPECT_FLOAT_EQ(meter->getValue(), 0.25f);
@@ -177,4 +182,4 @@ TEST_F(MeterOnPanel, ClickReportsButChangesNothing)
     EXPECT_EQ(log.sequence(), "changed");
 }
 
-} // namespace
+}  // namespace

@@ -8,24 +8,20 @@
 #include <string>
 #include <vector>
 
-struct Report
-{
-    std::string what; // "changed", "begin" or "end"
+struct Report {
+    std::string what;  // "changed", "begin" or "end"
     float value;
 };
 
-class ReportLog : public VSTGUI::CControlListener
-{
+class ReportLog : public VSTGUI::CControlListener {
 public:
-    void valueChanged(VSTGUI::CDrawContext*, VSTGUI::CControl* control) override
-    {
+    void valueChanged(VSTGUI::CDrawContext*, VSTGUI::CControl* control) override {
         reports.push_back({"changed", control->getValue()});
     }
     void add(const char* what, float value) { reports.push_back({what, value}); }
 
     // The kinds of report only, e.g. "changed changed begin changed end".
-    std::string sequence() const
-    {
+    std::string sequence() const {
         std::string s;
         for (const Report& r : reports)
             s += (s.empty() ? "" : " ") + r.what;

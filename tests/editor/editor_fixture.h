@@ -96,9 +96,7 @@ protected:
         return nullptr;
     }
 
-    static VSTGUI::CPoint centre(const VSTGUI::CRect& r) {
-        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
+    static VSTGUI::CPoint centre(const VSTGUI::CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
     VSTGUI::CPoint centreOf(long tag) const { return centre(control(tag)->getViewSize()); }
 
     // The host calls other than version queries and idle calls.

@@ -280,7 +280,7 @@ void dragOnDisplay(const std::string& display, int x, int fromY, int toY, std::a
 // the window shows the headless 200 % picture, and a new factor while open
 // resizes the window and asks the host to resize its own.
 TEST(EditorOnX11, HostScaleFactorSizesTheWindowAndTheDragKeepsItsFeel) {
-    VirtualDisplay server("1024x768x24"); // room for the 200 % window
+    VirtualDisplay server("1024x768x24");  // room for the 200 % window
     ASSERT_FALSE(server.displayName().empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.displayName().c_str(), 1);
     Display* display = XOpenDisplay(server.displayName().c_str());

@@ -70,8 +70,8 @@ TEST_F(PresetBarTest, RockerAtEitherEndReselectsThatProgram) {
         CPoint press;
         int to;
     };
-    for (const Case& c : {Case{0, kRockerLeft, 0}, Case{32, kRockerRight, 32}, Case{5, kRockerRight, 6},
-                          Case{5, kRockerLeft, 4}}) {
+    for (const Case& c :
+         {Case{0, kRockerLeft, 0}, Case{32, kRockerRight, 32}, Case{5, kRockerRight, 6}, Case{5, kRockerLeft, 4}}) {
         SCOPED_TRACE(c.from);
         effect->selectProgram(c.from);
         recorder.calls.clear();
@@ -322,8 +322,8 @@ TEST_F(PresetBarTest, FailedSaveSaysSoAndKeepsWhatWasThere) {
     EXPECT_EQ("Error #04: The file could not be saved!", dialogs.messages[0]);
     EXPECT_EQ("Error #04: The file could not be saved!", dialogs.messages[1]);
     EXPECT_TRUE(std::filesystem::is_directory(taken));
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(scratch.path()),
-                               std::filesystem::directory_iterator()));
+    EXPECT_EQ(
+        1, std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()));
 }
 
 TEST_F(PresetBarTest, CancelledOrUnreadableChoicesChangeNothing) {

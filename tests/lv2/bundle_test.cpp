@@ -307,9 +307,7 @@ TEST_F(Bundle, DeclaresTheEditorAsAnX11UiFedByThePorts) {
     const auto values = [&](const std::string& predicate) {
         std::vector<std::string> found;
         LilvNodes* nodes = lilv_world_find_nodes(world, uiNode, node(predicate), nullptr);
-        LILV_FOREACH(nodes, it, nodes) {
-            found.emplace_back(lilv_node_as_string(lilv_nodes_get(nodes, it)));
-        }
+        LILV_FOREACH(nodes, it, nodes) { found.emplace_back(lilv_node_as_string(lilv_nodes_get(nodes, it))); }
         lilv_nodes_free(nodes);
         std::sort(found.begin(), found.end());
         return found;

@@ -40,9 +40,7 @@ struct Library {
             dlclose(handle);
         }
     }
-    VstPluginMainProc entry(const char* name) const {
-        return reinterpret_cast<VstPluginMainProc>(dlsym(handle, name));
-    }
+    VstPluginMainProc entry(const char* name) const { return reinterpret_cast<VstPluginMainProc>(dlsym(handle, name)); }
 };
 
 class HostEntryTest : public ::testing::Test {
@@ -143,11 +141,12 @@ TEST_F(HostEntryTest, AnswersCanDoOnlyForItsOwnCapabilities) {
     const struct {
         const char* text;
         VstIntPtr answer;
-    } cases[] = {{"offline", 1},  {"plugAsChannelInsert", 1}, {"mixDryWet", 1},
-                 {"1in1out", 1},  {"1in2out", 1},             {"2in2out", 1},
-                 {"2in1out", 0},  {"receiveVstMidiEvent", 0}, {"offline ", 0},
-                 {"OFFLINE", 0},  {"", 0},
-                 {"supportsViewDpiScaling", 1}};
+    } cases[] = {{"offline", 1},   {"plugAsChannelInsert", 1},
+                 {"mixDryWet", 1}, {"1in1out", 1},
+                 {"1in2out", 1},   {"2in2out", 1},
+                 {"2in1out", 0},   {"receiveVstMidiEvent", 0},
+                 {"offline ", 0},  {"OFFLINE", 0},
+                 {"", 0},          {"supportsViewDpiScaling", 1}};
     for (const auto& c : cases) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%s", c.text);
@@ -211,8 +210,11 @@ TEST_F(HostEntryTest, DescribesWhichParametersMoveInWholeSteps) {
         const char* label;
         const char* shortLabel;
         VstInt32 lastStep;  // 0: continuous
-    } inUse[] = {{0, "Process", "Process", 2}, {2, "Ratio", "Ratio", 6},       {4, "Time", "Time", 0},
-                 {5, "Compression", "Comp", 0}, {6, "Output", "Output", 0}};
+    } inUse[] = {{0, "Process", "Process", 2},
+                 {2, "Ratio", "Ratio", 6},
+                 {4, "Time", "Time", 0},
+                 {5, "Compression", "Comp", 0},
+                 {6, "Output", "Output", 0}};
     for (const auto& e : inUse) {
         VstParameterProperties expected{};
         std::strcpy(expected.label, e.label);
@@ -258,8 +260,9 @@ TEST_F(HostEntryTest, EveryWholeStepAHostOffersIsOneOfThePositions) {
         ASSERT_EQ(p.stepInteger, 1);
         std::vector<std::string> shown;
         for (VstInt32 k = p.minInteger; k <= p.maxInteger; k += p.stepInteger) {
-            effect->setParameter(effect, c.index,
-                                 static_cast<float>(k - p.minInteger) / static_cast<float>(p.maxInteger - p.minInteger));
+            effect->setParameter(
+                effect, c.index,
+                static_cast<float>(k - p.minInteger) / static_cast<float>(p.maxInteger - p.minInteger));
             shown.push_back(text(effGetParamDisplay, c.index));
         }
         EXPECT_EQ(shown, c.texts) << "parameter " << c.index;

@@ -22,9 +22,9 @@ enum class Entry { accumulating, replacing, doubleReplacing };
 
 const char* nameOf(Entry entry) {
     switch (entry) {
-    case Entry::accumulating: return "process";
-    case Entry::replacing: return "processReplacing";
-    default: return "processDoubleReplacing";
+        case Entry::accumulating: return "process";
+        case Entry::replacing: return "processReplacing";
+        default: return "processDoubleReplacing";
     }
 }
 
@@ -51,7 +51,8 @@ template <typename Sample>
 std::vector<Sample> tone(double frequency, double amplitude) {
     std::vector<Sample> s(kFrames);
     for (int i = 0; i < kFrames; ++i) {
-        s[static_cast<std::size_t>(i)] = static_cast<Sample>(amplitude * std::sin(2.0 * M_PI * frequency * i / 44100.0));
+        s[static_cast<std::size_t>(i)] =
+            static_cast<Sample>(amplitude * std::sin(2.0 * M_PI * frequency * i / 44100.0));
     }
     return s;
 }

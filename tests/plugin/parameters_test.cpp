@@ -31,14 +31,12 @@ protected:
 
 TEST_F(ParametersTest, DisplayTextsChangeAtTheirThresholds) {
     const DisplayCase cases[] = {
-        {0, 0.0f, "Off"},     {0, 0.2499f, "Off"},   {0, 0.25f, "Clear"},  {0, 0.7499f, "Clear"},
-        {0, 0.75f, "Valve"},  {0, 1.0f, "Valve"},    {2, 0.0f, "1.2:1"},   {2, 1.0f / 12, "1.5:1"},
-        {2, 2.0f / 6, "2:1"}, {2, 0.5f, "3:1"},      {2, 4.0f / 6, "4:1"}, {2, 5.0f / 6, "6:1"},
-        {2, 1.0f, "10:1"},    {4, 0.0f, "0.00"},     {4, 0.5f, "5.00"},    {4, 0.52f, "5.00"},
-        {4, 0.53f, "5.50"},   {4, 1.0f, "10.00"},    {5, 0.0f, "0.00"},    {5, 0.5f, "5.00"},
-        {5, 0.0125f, "0.25"}, {5, 1.0f, "10.00"},    {6, 0.0f, "0.00"},    {6, 0.01f, "0.50"},
-        {6, 0.5f, "15.00"},   {6, 1.0f, "30.00"},    {1, 0.3f, " "},       {3, 0.3f, " "},
-        {7, 0.3f, " "},       {11, 0.3f, " "},
+        {0, 0.0f, "Off"},     {0, 0.2499f, "Off"},  {0, 0.25f, "Clear"},     {0, 0.7499f, "Clear"}, {0, 0.75f, "Valve"},
+        {0, 1.0f, "Valve"},   {2, 0.0f, "1.2:1"},   {2, 1.0f / 12, "1.5:1"}, {2, 2.0f / 6, "2:1"},  {2, 0.5f, "3:1"},
+        {2, 4.0f / 6, "4:1"}, {2, 5.0f / 6, "6:1"}, {2, 1.0f, "10:1"},       {4, 0.0f, "0.00"},     {4, 0.5f, "5.00"},
+        {4, 0.52f, "5.00"},   {4, 0.53f, "5.50"},   {4, 1.0f, "10.00"},      {5, 0.0f, "0.00"},     {5, 0.5f, "5.00"},
+        {5, 0.0125f, "0.25"}, {5, 1.0f, "10.00"},   {6, 0.0f, "0.00"},       {6, 0.01f, "0.50"},    {6, 0.5f, "15.00"},
+        {6, 1.0f, "30.00"},   {1, 0.3f, " "},       {3, 0.3f, " "},          {7, 0.3f, " "},        {11, 0.3f, " "},
     };
     for (const DisplayCase& c : cases) {
         effect.setParameter(c.index, c.value);
@@ -101,8 +99,7 @@ TEST_F(ParametersTest, ValuesThatAreNotNumbersChangeNothing) {
 }
 
 TEST_F(ParametersTest, NamesAndLabelsAreWholeAndStayWithin24Bytes) {
-    const char* names[] = {"Process", " ", "Ratio", " ", "Time", "Compression", "Output",
-                           " ", " ", " ", " ", " "};
+    const char* names[] = {"Process", " ", "Ratio", " ", "Time", "Compression", "Output", " ", " ", " ", " ", " "};
     for (int i = 0; i < 12; ++i) {
         char text[64];
         std::memset(text, 0x5A, sizeof text);
@@ -125,9 +122,8 @@ TEST(FormatValue2, GivesTwoDecimalsRoundedAwayFromZero) {
     const struct {
         double x;
         const char* text;
-    } cases[] = {{0, "0.00"},     {0.25, "0.25"},  {7.5, "7.50"},   {30, "30.00"},
-                 {0.125, "0.13"}, {-0.125, "-0.13"}, {9.75, "9.75"}, {1234.5, "1234.50"},
-                 {0.334, "0.33"}};
+    } cases[] = {{0, "0.00"},       {0.25, "0.25"}, {7.5, "7.50"},       {30, "30.00"},  {0.125, "0.13"},
+                 {-0.125, "-0.13"}, {9.75, "9.75"}, {1234.5, "1234.50"}, {0.334, "0.33"}};
     for (const auto& c : cases) {
         char text[24];
         quorval::formatValue2(c.x, text);

@@ -2,8 +2,8 @@
 
 RecordingHost* RecordingHost::current = nullptr;
 
-VstIntPtr RecordingHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index,
-                                  VstIntPtr value, void* /*ptr*/, float opt) {
+VstIntPtr RecordingHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* /*ptr*/,
+                                  float opt) {
     RecordingHost* host = current;
     if (host == nullptr) {
         return 0;
@@ -12,15 +12,13 @@ VstIntPtr RecordingHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32
         host->calls.push_back({opcode, index, value, opt});
     }
     switch (opcode) {
-    case audioMasterVersion:
-        return host->version;
-    case audioMasterPinConnected: {
-        // Hosts answer 0 for a connected pin.
-        const bool connected = value == 0 ? host->secondInputConnected : host->secondOutputConnected;
-        return index == 1 && !connected ? 1 : 0;
-    }
-    default:
-        return 0;
+        case audioMasterVersion: return host->version;
+        case audioMasterPinConnected: {
+            // Hosts answer 0 for a connected pin.
+            const bool connected = value == 0 ? host->secondInputConnected : host->secondOutputConnected;
+            return index == 1 && !connected ? 1 : 0;
+        }
+        default: return 0;
     }
 }
 

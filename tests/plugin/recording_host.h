@@ -21,8 +21,7 @@ struct RecordingHost {
 
     // The callback finds its host through this pointer; one host at a time.
     static RecordingHost* current;
-    static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                              void* ptr, float opt);
+    static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     RecordingHost() { current = this; }
     ~RecordingHost() { current = nullptr; }

@@ -43,30 +43,27 @@ Bytes mutated(Bytes file, std::mt19937& random) {
     const int steps = 1 + static_cast<int>(random() % 8);
     for (int s = 0; s < steps; ++s) {
         switch (choice(random)) {
-        case 0:  // lengths the readers tell apart, and their neighbours
+            case 0:  // lengths the readers tell apart, and their neighbours
             {
-                static const std::size_t lengths[] = {0,   3,   4,   5,    28,   76,   77,   78,   148,
+                static const std::size_t lengths[] = {0,   3,   4,    5,    28,   76,   77,   78,  148,
                                                       149, 150, 2380, 2381, 2382, 4324, 4325, 4326};
                 file.resize(lengths[random() % std::size(lengths)], static_cast<std::uint8_t>(random()));
-            }
-            break;
-        case 1:
-            file.resize(random() % 5000, static_cast<std::uint8_t>(random()));
-            break;
-        case 2:  // a patterned float that is not a number, or out of range
-            if (file.size() >= 4) {
-                static const std::uint32_t patterns[] = {0xFFFFFFFFu, 0x7FC00000u, 0x7F800000u, 0xFF800000u,
-                                                         0x3FC00000u, 0xC0400000u, 0x00000001u, 0x80000000u};
-                const std::uint32_t bits = patterns[random() % std::size(patterns)];
-                const std::size_t at = random() % (file.size() - 3);
-                std::memcpy(file.data() + at, &bits, 4);
-            }
-            break;
-        default:  // a few random bytes anywhere, header included
-            for (int n = 0; n < 4 && !file.empty(); ++n) {
-                file[random() % file.size()] = static_cast<std::uint8_t>(random());
-            }
-            break;
+            } break;
+            case 1: file.resize(random() % 5000, static_cast<std::uint8_t>(random())); break;
+            case 2:  // a patterned float that is not a number, or out of range
+                if (file.size() >= 4) {
+                    static const std::uint32_t patterns[] = {0xFFFFFFFFu, 0x7FC00000u, 0x7F800000u, 0xFF800000u,
+                                                             0x3FC00000u, 0xC0400000u, 0x00000001u, 0x80000000u};
+                    const std::uint32_t bits = patterns[random() % std::size(patterns)];
+                    const std::size_t at = random() % (file.size() - 3);
+                    std::memcpy(file.data() + at, &bits, 4);
+                }
+                break;
+            default:  // a few random bytes anywhere, header included
+                for (int n = 0; n < 4 && !file.empty(); ++n) {
+                    file[random() % file.size()] = static_cast<std::uint8_t>(random());
+                }
+                break;
         }
     }
     return file;

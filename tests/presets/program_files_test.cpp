@@ -77,8 +77,8 @@ TEST(PresetFile, DefaultProgramHasTheDocumentedBytes) {
     }
     Bytes expected{'V', 'Q', 'R', 'K', 0x21, 'D', 'e', 'f', 'a', 'u', 'l', 't'};
     expected.resize(5 + 24, 0);
-    const std::uint8_t valueBytes[] = {0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x3F, 0, 0, 0, 0,
-                                       0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F};
+    const std::uint8_t valueBytes[] = {0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0x00, 0x00, 0x00, 0x3F,
+                                       0,    0,    0,    0,    0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F};
     expected.insert(expected.end(), std::begin(valueBytes), std::end(valueBytes));
     expected.resize(77, 0);
 
@@ -151,8 +151,7 @@ TEST(ProgramFiles, ForeignFilesGetTheirMessages) {
         {"scrambled magic", wrongOrder, "Error #01: Invalid preset file!", "Error #01: Invalid preset file!"},
         {"other format", riff, "Error #01: Invalid preset file!", "Error #01: Invalid preset file!"},
         {"empty", {}, "Error #01: Invalid preset file!", "Error #01: Invalid preset file!"},
-        {"magic only", Bytes(preset.begin(), preset.begin() + 4), "Error #02: Not a preset file!",
-         "Not a bank file!"},
+        {"magic only", Bytes(preset.begin(), preset.begin() + 4), "Error #02: Not a preset file!", "Not a bank file!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,11 +181,20 @@ TEST(ProgramFiles, NameOfTwentyFourCharactersHasNoZeroAndLongerNamesAreCut) {
 
 TEST(ProgramFiles, ValuesOutOfRangeAreClampedAndNonNumbersBecomeZero) {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    const float inFile[12] = {1.5f, -3.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN(),
-                              -std::numeric_limits<float>::quiet_NaN(), std::bit_cast<float>(0xFFFFFFFFu),
-                              0.25f, 1.0f, 0.0f, -0.0f, std::numeric_limits<float>::denorm_min()};
-    const float stored[12] = {1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 1.0f, 0.0f, 0.0f,
+    const float inFile[12] = {1.5f,
+                              -3.0f,
+                              inf,
+                              -inf,
+                              std::numeric_limits<float>::quiet_NaN(),
+                              -std::numeric_limits<float>::quiet_NaN(),
+                              std::bit_cast<float>(0xFFFFFFFFu),
+                              0.25f,
+                              1.0f,
+                              0.0f,
+                              -0.0f,
                               std::numeric_limits<float>::denorm_min()};
+    const float stored[12] = {1.0f, 0.0f,  1.0f, 0.0f, 0.0f, 0.0f,
+                              0.0f, 0.25f, 1.0f, 0.0f, 0.0f, std::numeric_limits<float>::denorm_min()};
 
     Bytes preset = toBytes(writePresetFile(CProgram()));
     Bytes bank = toBytes(writeBankFile(numberedTable()));

@@ -21,8 +21,7 @@ inline RawRegistryValue readRawRegistryValue(HKEY hive, const std::string& keyPa
     }
     char buffer[512];
     DWORD size = sizeof buffer;
-    if (RegQueryValueExA(opened, name, nullptr, &value.type, reinterpret_cast<BYTE*>(buffer), &size) ==
-        ERROR_SUCCESS) {
+    if (RegQueryValueExA(opened, name, nullptr, &value.type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS) {
         value.found = true;
         value.data.assign(buffer, size);
     }

@@ -32,12 +32,9 @@ TEST(PluginInstanceLoad, EachBrokenFileGivesItsOwnClearError) {
         std::filesystem::path file;
         const char* expected;
     } cases[] = {
-        {folder / "missing.so", "no such file"},
-        {folder.path(), "it is a folder"},
-        {folder / "text.so", "cannot load plug-in"},
-        {FAKE_NO_ENTRY_PATH, "exports neither VSTPluginMain nor main"},
-        {FAKE_NULL_ENTRY_PATH, "created no effect"},
-        {FAKE_BAD_MAGIC_PATH, "bad magic"},
+        {folder / "missing.so", "no such file"},     {folder.path(), "it is a folder"},
+        {folder / "text.so", "cannot load plug-in"}, {FAKE_NO_ENTRY_PATH, "exports neither VSTPluginMain nor main"},
+        {FAKE_NULL_ENTRY_PATH, "created no effect"}, {FAKE_BAD_MAGIC_PATH, "bad magic"},
     };
     for (const auto& c : cases) {
         const std::string message = loadError(c.file);
@@ -87,9 +84,8 @@ TEST_F(QuorvalInstance, ProcessesMonoAndStereoAndAsksForItsPins) {
         plugin.suspend();
         EXPECT_NE(outLeft[63], 0.0) << channels << " channel(s)";
         const std::vector<RecordedHostCall> calls = plugin.hostCalls();
-        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const RecordedHostCall& call) {
-            return call.opcode == audioMasterPinConnected;
-        }));
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [](const RecordedHostCall& call) { return call.opcode == audioMasterPinConnected; }));
     }
 }
 
@@ -174,16 +170,11 @@ TEST_F(QuorvalInstance, DisplayNumbersTakeTheNearestStepAndSayWhenTheyMovedOne) 
         const char* shown;
         bool snapped;
     } cases[] = {
-        {"Time", "1", "1.00", false},
-        {"Time", "1.00", "1.00", false},
-        {"Time", " 10 ", "10.00", false},
-        {"Time", "1.3", "1.50", true},
-        {"Time", "1.2", "1.00", true},
-        {"Time", "1.25", "1.00", true},  // halfway: the lower step
-        {"Compression", "2.6", "2.50", true},
-        {"Output", "29.9", "30.00", true},
-        {"Output", "0", "0.00", false},
-        {"Ratio", "4:1", "4:1", false},
+        {"Time", "1", "1.00", false},         {"Time", "1.00", "1.00", false},
+        {"Time", " 10 ", "10.00", false},     {"Time", "1.3", "1.50", true},
+        {"Time", "1.2", "1.00", true},        {"Time", "1.25", "1.00", true},  // halfway: the lower step
+        {"Compression", "2.6", "2.50", true}, {"Output", "29.9", "30.00", true},
+        {"Output", "0", "0.00", false},       {"Ratio", "4:1", "4:1", false},
         {"Process", "valve", "Valve", false},
     };
     for (const auto& c : cases) {

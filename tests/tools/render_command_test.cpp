@@ -51,11 +51,26 @@ TEST_F(RenderCommand, RoundTripsKeepChannelsRateLengthAndTheInputsEncoding) {
         int expectedFormat;
     } cases[] = {
         {2, 44100, "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "a-out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {1, 48000, "b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "b-out.flac", {"--block", "100"},
+        {1,
+         48000,
+         "b.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+         "b-out.flac",
+         {"--block", "100"},
          SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-        {2, 96000, "c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "c-out.AIF", {"--precision", "64"},
+        {2,
+         96000,
+         "c.flac",
+         SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+         "c-out.AIF",
+         {"--precision", "64"},
          SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
-        {1, 22050, "d.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "d-out.wav", {"--encoding", "pcm16", "--block", "1"},
+        {1,
+         22050,
+         "d.wav",
+         SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+         "d-out.wav",
+         {"--encoding", "pcm16", "--block", "1"},
          SF_FORMAT_WAV | SF_FORMAT_PCM_16},
     };
     for (const auto& c : cases) {
@@ -72,15 +87,13 @@ TEST_F(RenderCommand, RoundTripsKeepChannelsRateLengthAndTheInputsEncoding) {
         EXPECT_EQ(output.sampleRate, c.sampleRate);
         EXPECT_EQ(output.frames(), input.frames());
         EXPECT_EQ(output.format, c.expectedFormat);
-        const double loudest = std::fabs(*std::max_element(
-            output.samples.begin(), output.samples.end(),
-            [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
+        const double loudest =
+            std::fabs(*std::max_element(output.samples.begin(), output.samples.end(),
+                                        [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
         EXPECT_GT(loudest, 0.05) << "the plug-in's output is missing";
     }
     const std::vector<std::string> names = folder.fileNames();
-    EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                            [](const std::string& name) { return name.front() == '.'; }),
-              0)
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.front() == '.'; }), 0)
         << "a temporary file was left behind";
 }
 

@@ -37,9 +37,7 @@ TEST(TemporaryOutputFile, WithoutCommitLeavesNothingAndTheTargetAlone) {
         TemporaryOutputFile output(folder / "out.wav");
         writeText(output.descriptor(), "half");
     }
-    {
-        TemporaryOutputFile output(folder / "fresh.wav");
-    }
+    { TemporaryOutputFile output(folder / "fresh.wav"); }
     EXPECT_EQ(fileContents(folder / "out.wav"), "old");
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"out.wav"});
 }

@@ -44,25 +44,23 @@ std::atomic<int> hostIdleCalls{0};
 
 VstIntPtr editorHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
     switch (opcode) {
-    case audioMasterVersion: return 2400;
-    case audioMasterIdle:
-        ++hostIdleCalls;
-        return 0;
-    case audioMasterAutomate:
-    case audioMasterBeginEdit:
-    case audioMasterEndEdit:
-        events.push_back({opcode, index, opt});
-        if (index == kCompression) {
-            if (opcode == audioMasterAutomate) {
-                lastCompressionFrame = static_cast<int>(std::lround(opt * 40.0f));
-            } else if (opcode == audioMasterBeginEdit) {
-                ++compressionEditsBegun;
-            } else {
-                ++compressionEditsEnded;
+        case audioMasterVersion: return 2400;
+        case audioMasterIdle: ++hostIdleCalls; return 0;
+        case audioMasterAutomate:
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit:
+            events.push_back({opcode, index, opt});
+            if (index == kCompression) {
+                if (opcode == audioMasterAutomate) {
+                    lastCompressionFrame = static_cast<int>(std::lround(opt * 40.0f));
+                } else if (opcode == audioMasterBeginEdit) {
+                    ++compressionEditsBegun;
+                } else {
+                    ++compressionEditsEnded;
+                }
             }
-        }
-        return 0;
-    default: return 0;
+            return 0;
+        default: return 0;
     }
 }
 
@@ -130,8 +128,8 @@ HWND makeHostWindow() {
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = "QuorvalScenarioHost";
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "QuorvalScenarioHost", "KRV Quorval", WS_POPUP | WS_VISIBLE, 0, 0, 420, 340,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "QuorvalScenarioHost", "KRV Quorval", WS_POPUP | WS_VISIBLE, 0, 0, 420, 340, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 // The automated Compression values between the drag's begin and end edit,
@@ -206,8 +204,8 @@ void dragTheCompressionKnob(AEffect* effect, HWND host) {
     for (int frame : kFramesAfterMove) {
         expected.push_back(static_cast<float>(frame) / 40.0f);
     }
-    std::printf("drag: %zu host calls, %zu distinct values, parameter 5 now %.4f\n", events.size(),
-                values.size(), static_cast<double>(effect->getParameter(effect, kCompression)));
+    std::printf("drag: %zu host calls, %zu distinct values, parameter 5 now %.4f\n", events.size(), values.size(),
+                static_cast<double>(effect->getParameter(effect, kCompression)));
     check(values == expected, "the automated values step through the drag's frames to 0.9");
     checkEqual(effect->getParameter(effect, kCompression), 0.9f, "parameter 5 is 0.9 after the drag");
     checkEqual(dispatchText(effect, effGetParamDisplay, kCompression), std::string("9.00"),
@@ -264,8 +262,8 @@ void chooseFromTheProgramMenu(AEffect* effect, HWND host) {
     }
     std::printf("menu: %d host idle calls in 300 ms while open\n", visit.idleCallsWhileOpen);
     check(visit.opened, "a click on the menu control opens the system's pop-up menu");
-    check(visit.idleCallsWhileOpen >= 2, "the host is called idle while the menu is open (" +
-                                             std::to_string(visit.idleCallsWhileOpen) + " calls)");
+    check(visit.idleCallsWhileOpen >= 2,
+          "the host is called idle while the menu is open (" + std::to_string(visit.idleCallsWhileOpen) + " calls)");
     int told = 0;
     for (const Event& event : events) {
         told += event.opcode == audioMasterBeginEdit ? 1 : 0;
@@ -317,9 +315,7 @@ bool runEditorScenario(const std::string& command, const PluginLibrary& library)
 
 #else
 
-bool runEditorScenario(const std::string&, const PluginLibrary&) {
-    return false;
-}
+bool runEditorScenario(const std::string&, const PluginLibrary&) { return false; }
 
 #endif
 

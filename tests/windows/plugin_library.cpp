@@ -13,19 +13,19 @@ HostLog& hostLog() {
     return log;
 }
 
-VstIntPtr hostCallback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index, VstIntPtr /*value*/,
-                       void* /*ptr*/, float opt) {
+VstIntPtr hostCallback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index, VstIntPtr /*value*/, void* /*ptr*/,
+                       float opt) {
     HostLog& log = hostLog();
     switch (opcode) {
-    case audioMasterVersion: return 2400;
-    case audioMasterAutomate:
-        log.automatedIndices.push_back(index);
-        log.automatedValues.push_back(opt);
-        return 0;
-    case audioMasterUpdateDisplay: ++log.displayUpdates; return 0;
-    case audioMasterBeginEdit:
-    case audioMasterEndEdit: ++log.editGestures; return 0;
-    default: return 0;  // pins connected, nothing else known
+        case audioMasterVersion: return 2400;
+        case audioMasterAutomate:
+            log.automatedIndices.push_back(index);
+            log.automatedValues.push_back(opt);
+            return 0;
+        case audioMasterUpdateDisplay: ++log.displayUpdates; return 0;
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit: ++log.editGestures; return 0;
+        default: return 0;  // pins connected, nothing else known
     }
 }
 

@@ -21,8 +21,7 @@ struct HostLog {
 
 // The log of the callback below; one host per program.
 HostLog& hostLog();
-VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                       float opt);
+VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
 class PluginLibrary {
 public:
@@ -41,8 +40,8 @@ private:
     void* module = nullptr;
 };
 
-VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                   void* ptr = nullptr, float opt = 0.0f);
+VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                   float opt = 0.0f);
 std::string dispatchText(AEffect* effect, VstInt32 opcode, VstInt32 index = 0);
 void closeEffect(AEffect* effect);
 

@@ -20,18 +20,14 @@ const char kProduct[] = "SOFTWARE\\Velmoraworks\\KRVQV1";
 
 using Value = RawRegistryValue;
 
-std::string keyPath(const char* key) {
-    return std::string(kProduct) + "\\" + key;
-}
+std::string keyPath(const char* key) { return std::string(kProduct) + "\\" + key; }
 
-Value readValue(HKEY hive, const char* key, const char* name) {
-    return readRawRegistryValue(hive, keyPath(key), name);
-}
+Value readValue(HKEY hive, const char* key, const char* name) { return readRawRegistryValue(hive, keyPath(key), name); }
 
 void setValue(HKEY hive, const char* key, const char* name, DWORD type, const void* data, DWORD size) {
     HKEY opened = nullptr;
-    check(RegCreateKeyExA(hive, keyPath(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                          &opened, nullptr) == ERROR_SUCCESS,
+    check(RegCreateKeyExA(hive, keyPath(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened,
+                          nullptr) == ERROR_SUCCESS,
           std::string("create ") + key);
     if (opened != nullptr) {
         RegSetValueExA(opened, name, 0, type, static_cast<const BYTE*>(data), size);
@@ -179,9 +175,7 @@ bool runRegistryScenario(const std::string& command, const PluginLibrary& librar
 
 #else
 
-bool runRegistryScenario(const std::string& /*command*/, const PluginLibrary& /*library*/) {
-    return false;
-}
+bool runRegistryScenario(const std::string& /*command*/, const PluginLibrary& /*library*/) { return false; }
 
 #endif
 

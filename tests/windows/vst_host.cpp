@@ -43,14 +43,10 @@ void parameterProperties(AEffect* effect) {
         const char* shortLabel;
         VstInt32 flags, maxInteger;
     };
-    const Expected records[] = {{0, "Process", "Process", kStepped, 2},
-                                {2, "Ratio", "Ratio", kStepped, 6},
-                                {4, "Time", "Time", 0, 0},
-                                {5, "Compression", "Comp", 0, 0},
-                                {6, "Output", "Output", 0, 0},
-                                {1, nullptr, nullptr, 0, 0},
-                                {11, nullptr, nullptr, 0, 0},
-                                {12, nullptr, nullptr, 0, 0}};
+    const Expected records[] = {
+        {0, "Process", "Process", kStepped, 2}, {2, "Ratio", "Ratio", kStepped, 6}, {4, "Time", "Time", 0, 0},
+        {5, "Compression", "Comp", 0, 0},       {6, "Output", "Output", 0, 0},      {1, nullptr, nullptr, 0, 0},
+        {11, nullptr, nullptr, 0, 0},           {12, nullptr, nullptr, 0, 0}};
     for (const Expected& e : records) {
         const std::string what = "properties of parameter " + std::to_string(e.index);
         VstParameterProperties host;
@@ -105,15 +101,14 @@ void identity(const PluginLibrary& library) {
     checkEqual(dispatch(effect, effGetVstVersion), VstIntPtr{2400}, "VST version");
     checkEqual(dispatchText(effect, effGetProgramName), std::string("Current"), "program name");
 
-    const std::pair<const char*, VstIntPtr> canDo[] = {{"2in2out", 1}, {"1in2out", 1}, {"2in1out", 0},
-                                                      {"offline ", 0}, {"receiveVstMidiEvent", 0}};
+    const std::pair<const char*, VstIntPtr> canDo[] = {
+        {"2in2out", 1}, {"1in2out", 1}, {"2in1out", 0}, {"offline ", 0}, {"receiveVstMidiEvent", 0}};
     for (const auto& [text, answer] : canDo) {
-        checkEqual(dispatch(effect, effCanDo, 0, 0, const_cast<char*>(text)), answer,
-                   std::string("canDo ") + text);
+        checkEqual(dispatch(effect, effCanDo, 0, 0, const_cast<char*>(text)), answer, std::string("canDo ") + text);
     }
 
-    const std::pair<VstInt32, const char*> names[] = {{0, "Process"}, {1, " "}, {2, "Ratio"}, {4, "Time"},
-                                                     {5, "Compression"}, {6, "Output"}, {11, " "}};
+    const std::pair<VstInt32, const char*> names[] = {{0, "Process"},     {1, " "},      {2, "Ratio"}, {4, "Time"},
+                                                      {5, "Compression"}, {6, "Output"}, {11, " "}};
     for (const auto& [index, name] : names) {
         checkEqual(dispatchText(effect, effGetParamName, index), std::string(name),
                    "name of parameter " + std::to_string(index));
@@ -123,10 +118,9 @@ void identity(const PluginLibrary& library) {
         float value;
         const char* text;
     };
-    const Display displays[] = {{0, 0.2499f, "Off"}, {0, 0.25f, "Clear"}, {0, 0.75f, "Valve"},
-                                {2, 0.5f, "3:1"},    {2, 1.0f, "10:1"},   {2, 0.0f, "1.2:1"},
-                                {4, 1.0f, "10.00"},  {5, 0.5f, "5.00"},   {5, 1.7f, "10.00"},
-                                {6, 0.01f, "0.50"},  {6, 1.0f, "30.00"},  {3, 0.3f, " "}};
+    const Display displays[] = {{0, 0.2499f, "Off"}, {0, 0.25f, "Clear"}, {0, 0.75f, "Valve"}, {2, 0.5f, "3:1"},
+                                {2, 1.0f, "10:1"},   {2, 0.0f, "1.2:1"},  {4, 1.0f, "10.00"},  {5, 0.5f, "5.00"},
+                                {5, 1.7f, "10.00"},  {6, 0.01f, "0.50"},  {6, 1.0f, "30.00"},  {3, 0.3f, " "}};
     for (const Display& d : displays) {
         effect->setParameter(effect, d.index, d.value);
         checkEqual(dispatchText(effect, effGetParamDisplay, d.index), std::string(d.text),
@@ -149,25 +143,23 @@ void versionResource([[maybe_unused]] const std::string& path) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!check(GetFileVersionInfoA(path.c_str(), 0, size, info.data()) &&
-                   VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
-                   fixed != nullptr,
+                   VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr,
                "the version resource reads")) {
         return;
     }
     checkEqual(fixed->dwFileVersionMS, DWORD{0x00010001}, "file version 1.1");
     checkEqual(fixed->dwFileVersionLS, DWORD{0x00020000}, "file version .2.0");
     char* text = nullptr;
-    if (check(VerQueryValueA(info.data(), "\\StringFileInfo\\040904E4\\FileVersion",
-                             reinterpret_cast<void**>(&text), &length) && text != nullptr,
+    if (check(VerQueryValueA(info.data(), "\\StringFileInfo\\040904E4\\FileVersion", reinterpret_cast<void**>(&text),
+                             &length) &&
+                  text != nullptr,
               "the version text reads")) {
         checkEqual(std::string(text), std::string("1.1.2"), "version text 1.1.2");
     }
 #endif
 }
 
-AEffect* createFrom(void* library) {
-    return static_cast<PluginLibrary*>(library)->create();
-}
+AEffect* createFrom(void* library) { return static_cast<PluginLibrary*>(library)->create(); }
 
 void render(PluginLibrary& library, const std::string& out64, const std::string& out32) {
     std::vector<double> doubles;

@@ -9,8 +9,7 @@
 
 namespace artwork {
 
-void paintAboutScreen(cairo_t* cr)
-{
+void paintAboutScreen(cairo_t* cr) {
     constexpr double kW = 400, kH = 276;
     cairo_save(cr);
     cairo_pattern_t* plate = cairo_pattern_create_linear(0, 0, 0, kH);
@@ -79,4 +78,4 @@ void paintAboutScreen(cairo_t* cr)
     cairo_restore(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -9,4 +9,4 @@ namespace artwork {
 
 void paintAboutScreen(cairo_t* cr);
 
-} // namespace artwork
+}  // namespace artwork

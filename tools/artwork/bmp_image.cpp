@@ -5,24 +5,21 @@
 namespace artwork {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, unsigned v)
-{
+void put16(std::vector<std::uint8_t>& out, unsigned v) {
     out.push_back(v & 0xFF);
     out.push_back((v >> 8) & 0xFF);
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
 
-} // namespace
+}  // namespace
 
 BmpImage::BmpImage(int width, int height) : w(width), h(height), rgb(static_cast<std::size_t>(width) * height * 3, 0) {}
 
-void BmpImage::copyFrom(cairo_surface_t* source, int x, int y, int toX, int toY, int width, int height)
-{
+void BmpImage::copyFrom(cairo_surface_t* source, int x, int y, int toX, int toY, int width, int height) {
     cairo_surface_flush(source);
     const unsigned char* data = cairo_image_surface_get_data(source);
     const int stride = cairo_image_surface_get_stride(source);
@@ -30,7 +27,7 @@ void BmpImage::copyFrom(cairo_surface_t* source, int x, int y, int toX, int toY,
         const auto* src = reinterpret_cast<const std::uint32_t*>(data + (y + row) * stride) + x;
         std::uint8_t* dst = &rgb[(static_cast<std::size_t>(toY + row) * w + toX) * 3];
         for (int col = 0; col < width; ++col) {
-            const std::uint32_t p = src[col]; // xRGB in native order
+            const std::uint32_t p = src[col];  // xRGB in native order
             dst[col * 3 + 0] = (p >> 16) & 0xFF;
             dst[col * 3 + 1] = (p >> 8) & 0xFF;
             dst[col * 3 + 2] = p & 0xFF;
@@ -38,8 +35,7 @@ void BmpImage::copyFrom(cairo_surface_t* source, int x, int y, int toX, int toY,
     }
 }
 
-std::vector<std::uint8_t> BmpImage::encode() const
-{
+std::vector<std::uint8_t> BmpImage::encode() const {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(w) * 3 + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(h);
     std::vector<std::uint8_t> out;
@@ -49,14 +45,14 @@ std::vector<std::uint8_t> BmpImage::encode() const
     put32(out, 54 + imageBytes);
     put32(out, 0);
     put32(out, 54);
-    put32(out, 40); // BITMAPINFOHEADER
+    put32(out, 40);  // BITMAPINFOHEADER
     put32(out, static_cast<std::uint32_t>(w));
-    put32(out, static_cast<std::uint32_t>(h)); // positive: bottom-up
+    put32(out, static_cast<std::uint32_t>(h));  // positive: bottom-up
     put16(out, 1);
     put16(out, 24);
-    put32(out, 0); // BI_RGB
+    put32(out, 0);  // BI_RGB
     put32(out, imageBytes);
-    put32(out, 2835); // 72 dpi
+    put32(out, 2835);  // 72 dpi
     put32(out, 2835);
     put32(out, 0);
     put32(out, 0);
@@ -73,8 +69,7 @@ std::vector<std::uint8_t> BmpImage::encode() const
     return out;
 }
 
-bool BmpImage::save(const std::string& path) const
-{
+bool BmpImage::save(const std::string& path) const {
     const std::vector<std::uint8_t> bytes = encode();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -83,4 +78,4 @@ bool BmpImage::save(const std::string& path) const
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -10,8 +10,7 @@
 
 namespace artwork {
 
-class BmpImage
-{
+class BmpImage {
 public:
     BmpImage(int width, int height);
 
@@ -26,7 +25,7 @@ public:
 
 private:
     int w, h;
-    std::vector<std::uint8_t> rgb; // top-down, 3 bytes per pixel
+    std::vector<std::uint8_t> rgb;  // top-down, 3 bytes per pixel
 };
 
-} // namespace artwork
+}  // namespace artwork

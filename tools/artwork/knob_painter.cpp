@@ -11,10 +11,9 @@ namespace artwork {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kLightAngle = -0.25 * kPi; // light from the top left, clockwise from 12
+constexpr double kLightAngle = -0.25 * kPi;  // light from the top left, clockwise from 12
 
-void dropShadow(cairo_t* cr, double cx, double cy, double r)
-{
+void dropShadow(cairo_t* cr, double cx, double cy, double r) {
     cairo_pattern_t* shadow = cairo_pattern_create_radial(cx + 1.8, cy + 2.6, r * 0.85, cx + 1.8, cy + 2.6, r + 4.5);
     cairo_pattern_add_color_stop_rgba(shadow, 0.0, 0, 0, 0, 0.55);
     cairo_pattern_add_color_stop_rgba(shadow, 1.0, 0, 0, 0, 0.0);
@@ -24,8 +23,7 @@ void dropShadow(cairo_t* cr, double cx, double cy, double r)
     cairo_pattern_destroy(shadow);
 }
 
-void skirt(cairo_t* cr, double cx, double cy, double r, double angle)
-{
+void skirt(cairo_t* cr, double cx, double cy, double r, double angle) {
     cairo_pattern_t* body = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
     cairo_pattern_add_color_stop_rgb(body, 0.0, 0.30, 0.31, 0.33);
     cairo_pattern_add_color_stop_rgb(body, 0.5, 0.13, 0.135, 0.145);
@@ -67,8 +65,7 @@ void skirt(cairo_t* cr, double cx, double cy, double r, double angle)
     cairo_stroke(cr);
 }
 
-void cap(cairo_t* cr, double cx, double cy, double rc)
-{
+void cap(cairo_t* cr, double cx, double cy, double rc) {
     // seating groove between skirt and cap
     cairo_arc(cr, cx, cy, rc + 1.3, 0, 2 * kPi);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
@@ -108,8 +105,7 @@ void cap(cairo_t* cr, double cx, double cy, double rc)
     cairo_pattern_destroy(bevel);
 }
 
-void pointer(cairo_t* cr, double cx, double cy, double r, double rc, double angle)
-{
+void pointer(cairo_t* cr, double cx, double cy, double r, double rc, double angle) {
     const double s = std::sin(angle), c = std::cos(angle);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // engraved groove across the cap
@@ -131,10 +127,9 @@ void pointer(cairo_t* cr, double cx, double cy, double r, double rc, double angl
     cairo_stroke(cr);
 }
 
-} // namespace
+}  // namespace
 
-void paintKnob(cairo_t* cr, double cx, double cy, double radius, double angle)
-{
+void paintKnob(cairo_t* cr, double cx, double cy, double radius, double angle) {
     cairo_save(cr);
     dropShadow(cr, cx, cy, radius);
     skirt(cr, cx, cy, radius, angle);
@@ -144,8 +139,7 @@ void paintKnob(cairo_t* cr, double cx, double cy, double radius, double angle)
     cairo_restore(cr);
 }
 
-void paintKnobScale(cairo_t* cr, double cx, double cy, double radius, const ScaleMark* marks, int count)
-{
+void paintKnobScale(cairo_t* cr, double cx, double cy, double radius, const ScaleMark* marks, int count) {
     const bool small = radius < 25;
     const double tickIn = radius + (small ? 4.0 : 5.5);
     const double tickOut = radius + (small ? 8.5 : 11.0);
@@ -179,4 +173,4 @@ void paintKnobScale(cairo_t* cr, double cx, double cy, double radius, const Scal
     cairo_restore(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

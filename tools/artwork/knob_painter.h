@@ -11,13 +11,12 @@ namespace artwork {
 void paintKnob(cairo_t* cr, double cx, double cy, double radius, double angle);
 
 // The printed scale around a knob: one tick per entry, labels where given.
-struct ScaleMark
-{
+struct ScaleMark {
     double angle;
     bool major;
-    const char* label; // nullptr for an unlabelled tick
+    const char* label;  // nullptr for an unlabelled tick
 };
 
 void paintKnobScale(cairo_t* cr, double cx, double cy, double radius, const ScaleMark* marks, int count);
 
-} // namespace artwork
+}  // namespace artwork

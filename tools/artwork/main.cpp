@@ -21,13 +21,11 @@ namespace {
 
 bool failed = false;
 
-class Painter
-{
+class Painter {
 public:
     Painter(const std::string& folder, int percent) : folder(folder), scene(percent) {}
 
-    void write(int id, const BmpImage& image) const
-    {
+    void write(int id, const BmpImage& image) const {
         const std::string path = folder + "/" + std::to_string(id) + ".bmp";
         if (!image.save(path)) {
             std::fprintf(stderr, "quorval-artwork: cannot write %s\n", path.c_str());
@@ -35,8 +33,7 @@ public:
         }
     }
 
-    void crop(int id, const Rect& r) const
-    {
+    void crop(int id, const Rect& r) const {
         const Rect w = toWindow(r, scene.percent());
         cairo_surface_t* panel = scene.render(SceneState{});
         BmpImage image(w.width(), w.height());
@@ -47,8 +44,7 @@ public:
 
     // Frame i of a strip is the scene with only that one control changed, cut out at the control.
     template <typename SetFrame>
-    void strip(int id, const Rect& r, int frames, SetFrame setFrame) const
-    {
+    void strip(int id, const Rect& r, int frames, SetFrame setFrame) const {
         const Rect w = toWindow(r, scene.percent());
         BmpImage image(w.width(), w.height() * frames);
         for (int i = 0; i < frames; ++i) {
@@ -61,8 +57,7 @@ public:
         write(id, image);
     }
 
-    void about() const
-    {
+    void about() const {
         const Rect w = toWindow(kAboutScreen, scene.percent());
         cairo_surface_t* surface = createScaledSurface(kAboutScreen, scene.percent());
         cairo_t* cr = createScaledContext(surface, kAboutScreen, scene.percent());
@@ -74,8 +69,7 @@ public:
         write(12200, image);
     }
 
-    void everything() const
-    {
+    void everything() const {
         crop(12128, kPanel);
         crop(12151, kMeterWindow);
         crop(12152, kLowerPatch);
@@ -94,10 +88,9 @@ private:
     PanelScene scene;
 };
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: quorval-artwork OUTPUT_DIR\n");
         return 2;

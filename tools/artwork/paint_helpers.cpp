@@ -8,22 +8,19 @@
 
 namespace artwork {
 
-double deviceScale(cairo_t* cr)
-{
+double deviceScale(cairo_t* cr) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     return m.xx;
 }
 
-double snapToDevice(cairo_t* cr, double v)
-{
+double snapToDevice(cairo_t* cr, double v) {
     const double s = deviceScale(cr);
     return std::round(v * s) / s;
 }
 
 void pixelGrain(cairo_t* cr, SeededNoise& noise, double x0, double y0, double x1, double y1, double threshold,
-                double alpha)
-{
+                double alpha) {
     const double s = deviceScale(cr);
     const int left = static_cast<int>(std::lround(x0 * s)), right = static_cast<int>(std::lround(x1 * s));
     const int top = static_cast<int>(std::lround(y0 * s)), bottom = static_cast<int>(std::lround(y1 * s));
@@ -44,8 +41,7 @@ Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.
 
 void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void selectFont(cairo_t* cr, double pixelSize, Weight weight)
-{
+void selectFont(cairo_t* cr, double pixelSize, Weight weight) {
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            weight == Weight::Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, pixelSize);
@@ -58,16 +54,14 @@ void selectFont(cairo_t* cr, double pixelSize, Weight weight)
     cairo_font_options_destroy(options);
 }
 
-double textWidth(cairo_t* cr, const char* text, double tracking)
-{
+double textWidth(cairo_t* cr, const char* text, double tracking) {
     cairo_text_extents_t e;
     cairo_text_extents(cr, text, &e);
     const std::size_t n = std::char_traits<char>::length(text);
     return e.x_advance + (n > 1 ? tracking * static_cast<double>(n - 1) : 0.0);
 }
 
-void textLeft(cairo_t* cr, double x, double baseline, const char* text, double tracking)
-{
+void textLeft(cairo_t* cr, double x, double baseline, const char* text, double tracking) {
     // Glyphs placed by hand so that tracking keeps the font's own spacing and kerning.
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
     cairo_glyph_t* glyphs = nullptr;
@@ -81,8 +75,7 @@ void textLeft(cairo_t* cr, double x, double baseline, const char* text, double t
     cairo_glyph_free(glyphs);
 }
 
-void textCentered(cairo_t* cr, double cx, double cy, const char* text, double tracking)
-{
+void textCentered(cairo_t* cr, double cx, double cy, const char* text, double tracking) {
     cairo_text_extents_t cap;
     cairo_text_extents(cr, "H", &cap);
     const double x = snapToDevice(cr, cx - textWidth(cr, text, tracking) / 2.0);
@@ -90,16 +83,14 @@ void textCentered(cairo_t* cr, double cx, double cy, const char* text, double tr
     textLeft(cr, x, baseline, text, tracking);
 }
 
-void printedTextCentered(cairo_t* cr, double cx, double cy, const char* text, Rgb ink, double tracking)
-{
+void printedTextCentered(cairo_t* cr, double cx, double cy, const char* text, Rgb ink, double tracking) {
     cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.45);
     textCentered(cr, cx, cy + 1.0, text, tracking);
     setColor(cr, ink);
     textCentered(cr, cx, cy, text, tracking);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
-{
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double pi = std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - radius, y + radius, radius, -pi / 2, 0);
@@ -109,8 +100,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
-void conicDisc(cairo_t* cr, double cx, double cy, double r, const std::function<Rgb(double)>& colorAt)
-{
+void conicDisc(cairo_t* cr, double cx, double cy, double r, const std::function<Rgb(double)>& colorAt) {
     // A mesh of thin wedges approximates the conical gradient cairo lacks.
     constexpr int kWedges = 90;
     const double pi = std::numbers::pi;
@@ -141,8 +131,7 @@ void conicDisc(cairo_t* cr, double cx, double cy, double r, const std::function<
     cairo_pattern_destroy(mesh);
 }
 
-void screwHead(cairo_t* cr, double cx, double cy, double r, double slotAngle)
-{
+void screwHead(cairo_t* cr, double cx, double cy, double r, double slotAngle) {
     const double pi = std::numbers::pi;
     // countersink shadow
     cairo_arc(cr, cx + 0.6, cy + 0.8, r + 1.0, 0, 2 * pi);
@@ -170,4 +159,4 @@ void screwHead(cairo_t* cr, double cx, double cy, double r, double slotAngle)
     cairo_stroke(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

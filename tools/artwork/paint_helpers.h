@@ -22,8 +22,7 @@ double snapToDevice(cairo_t* cr, double v);
 void pixelGrain(cairo_t* cr, SeededNoise& noise, double x0, double y0, double x1, double y1, double threshold,
                 double alpha);
 
-struct Rgb
-{
+struct Rgb {
     double r, g, b;
 };
 
@@ -56,4 +55,4 @@ void conicDisc(cairo_t* cr, double cx, double cy, double r, const std::function<
 // A slotted screw head lit from the top left.
 void screwHead(cairo_t* cr, double cx, double cy, double r, double slotAngle);
 
-} // namespace artwork
+}  // namespace artwork

@@ -10,8 +10,7 @@
 
 namespace artwork {
 
-struct Rect
-{
+struct Rect {
     int left, top, right, bottom;
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
@@ -24,12 +23,11 @@ inline constexpr int kPanelHeight = 309;
 inline constexpr Rect kPanel{0, 0, kPanelWidth, kPanelHeight};
 
 // The window pixels a panel rectangle covers at a size (as the editor maps them).
-constexpr Rect toWindow(const Rect& r, int percent)
-{
+constexpr Rect toWindow(const Rect& r, int percent) {
     const VSTGUI::ScaleFactor scale(percent);
     return {scale.toWindow(r.left), scale.toWindow(r.top), scale.toWindow(r.right), scale.toWindow(r.bottom)};
 }
-inline constexpr int kPresetStripTop = 275; // the black line above the preset strip
+inline constexpr int kPresetStripTop = 275;  // the black line above the preset strip
 
 inline constexpr Rect kMeterWindow{150, 66, 250, 109};
 inline constexpr Rect kLowerPatch{143, 110, 256, 156};
@@ -53,36 +51,34 @@ inline double meterValueForReduction(double db) { return 1.0 - std::pow(10.0, -d
 // The scale's numerals stand beside their ticks, each in a gap the needle
 // never rests in: at rest and at every marked value the needle passes them
 // by at least three pixels. The two end numerals stand outside the scale.
-struct MeterNumeral
-{
+struct MeterNumeral {
     const char* text;
-    double db;        // the tick it names
-    double angle;     // of its centre, in degrees counter-clockwise from +x about the pivot
-    double radius;    // of its centre
+    double db;      // the tick it names
+    double angle;   // of its centre, in degrees counter-clockwise from +x about the pivot
+    double radius;  // of its centre
 };
 
 inline constexpr MeterNumeral kMeterNumerals[] = {
-    {"0", 0, 125.0, 76.0}, {"-3", 3, 110.0, 80.0}, {"-6", 6, 96.6, 79.0}, {"-12", 12, 82.6, 80.0}, {"-24", 24, 56.0, 76.0},
+    {"0", 0, 125.0, 76.0},   {"-3", 3, 110.0, 80.0},  {"-6", 6, 96.6, 79.0},
+    {"-12", 12, 82.6, 80.0}, {"-24", 24, 56.0, 76.0},
 };
 
 // Knobs turn 270 degrees, from 7:30 to 4:30 o'clock; angles are clockwise from 12.
 inline constexpr double kKnobStartDegrees = -135.0;
 inline constexpr double kKnobSweepDegrees = 270.0;
 
-inline double knobAngle(int frame, int frameCount)
-{
+inline double knobAngle(int frame, int frameCount) {
     return degrees(kKnobStartDegrees + kKnobSweepDegrees * frame / (frameCount - 1));
 }
 
 enum class KnobKind { Time, Compression, Output, Ratio };
 
-struct KnobPlace
-{
+struct KnobPlace {
     KnobKind kind;
     int resourceId;
     Rect frame;
     int frameCount;
-    double radius; // of the knob's skirt
+    double radius;  // of the knob's skirt
     const char* caption;
 };
 
@@ -97,8 +93,7 @@ inline constexpr KnobPlace kKnobs[] = {
 // editor's bottom edge as the preset bar places them.
 enum class ButtonLook { LoadArrow, SaveArrow, Rocker };
 
-struct ButtonPlace
-{
+struct ButtonPlace {
     int resourceId;
     Rect rect;
     ButtonLook look;
@@ -121,4 +116,4 @@ inline constexpr ButtonPlace kButtons[] = {
 inline constexpr Rect kNameBox{138, H - 24, 251, H - 10};
 inline constexpr Rect kMenuBox{254, H - 24, 264, H - 10};
 
-} // namespace artwork
+}  // namespace artwork

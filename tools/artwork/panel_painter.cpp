@@ -23,8 +23,7 @@ const Rgb kInk = {40 / 255.0, 42 / 255.0, 47 / 255.0};
 std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0), 0L, 255L)); }
 
 // Light grey aluminium, brushed horizontally.
-void plate(cairo_t* cr)
-{
+void plate(cairo_t* cr) {
     const int w = kPanelWidth, h = kPresetStripTop;
     // The brushed texture has one noise value per device pixel, so it is as
     // fine at every size; the brush spans the same panel length.
@@ -81,8 +80,7 @@ void plate(cairo_t* cr)
     cairo_fill(cr);
 }
 
-void handle(cairo_t* cr, double x0)
-{
+void handle(cairo_t* cr, double x0) {
     const double barX = x0 + 4, barW = 13, top = 18, bottom = 257;
     // shadow of the bar on the plate
     roundedRect(cr, barX + 3, top + 4, barW, bottom - top, barW / 2);
@@ -129,8 +127,7 @@ void handle(cairo_t* cr, double x0)
     }
 }
 
-void title(cairo_t* cr)
-{
+void title(cairo_t* cr) {
     selectFont(cr, 25.0, Weight::Bold);
     const double w = textWidth(cr, "KRV Quorval");
     const double x = snapToDevice(cr, 200.0 - w / 2.0);
@@ -143,14 +140,12 @@ void title(cairo_t* cr)
     printedTextCentered(cr, 200, 51, "OPTO COMPRESSOR", rgb255(150, 70, 25), 1.8);
 }
 
-struct MeterMark
-{
+struct MeterMark {
     double db;
-    bool numbered; // a numeral of kMeterNumerals names it
+    bool numbered;  // a numeral of kMeterNumerals names it
 };
 
-void meter(cairo_t* cr)
-{
+void meter(cairo_t* cr) {
     const Rect win = kMeterWindow;
     // recessed bezel
     roundedRect(cr, win.left - 6, win.top - 6, win.width() + 12, win.height() + 12, 4);
@@ -190,7 +185,8 @@ void meter(cairo_t* cr)
     // amber band over the heavy reduction range
     cairo_set_line_width(cr, 2.2);
     cairo_new_path(cr);
-    cairo_arc(cr, px, py, arcR + 1.6, -needleAngle(meterValueForReduction(12)), -needleAngle(meterValueForReduction(24)));
+    cairo_arc(cr, px, py, arcR + 1.6, -needleAngle(meterValueForReduction(12)),
+              -needleAngle(meterValueForReduction(24)));
     cairo_set_source_rgb(cr, 0.86, 0.45, 0.14);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 0.9);
@@ -199,8 +195,8 @@ void meter(cairo_t* cr)
     setColor(cr, scale);
     cairo_stroke(cr);
 
-    const MeterMark marks[] = {{0, true},   {1, false},  {2, false},  {3, true},   {4, false},  {5, false}, {6, true},
-                               {8, false},  {10, false}, {12, true},  {16, false}, {20, false}, {24, true}};
+    const MeterMark marks[] = {{0, true},  {1, false},  {2, false}, {3, true},   {4, false},  {5, false}, {6, true},
+                               {8, false}, {10, false}, {12, true}, {16, false}, {20, false}, {24, true}};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     for (const MeterMark& m : marks) {
         const double v = meterValueForReduction(m.db);
@@ -246,8 +242,7 @@ void meter(cairo_t* cr)
     cairo_restore(cr);
 }
 
-void knobScales(cairo_t* cr)
-{
+void knobScales(cairo_t* cr) {
     static const char* const ratioLabels[] = {"1.2", "1.5", "2", "3", "4", "6", "10"};
     for (const KnobPlace& k : kKnobs) {
         std::vector<ScaleMark> marks;
@@ -270,7 +265,8 @@ void knobScales(cairo_t* cr)
             }
             marks.push_back({knobAngle(f, n), major, label});
         }
-        paintKnobScale(cr, k.frame.centerX(), k.frame.centerY(), k.radius, marks.data(), static_cast<int>(marks.size()));
+        paintKnobScale(cr, k.frame.centerX(), k.frame.centerY(), k.radius, marks.data(),
+                       static_cast<int>(marks.size()));
 
         selectFont(cr, 9.0, Weight::Bold);
         const double captionY = k.kind == KnobKind::Ratio ? 40.0 : 134.0;
@@ -278,8 +274,7 @@ void knobScales(cairo_t* cr)
     }
 }
 
-void presetStrip(cairo_t* cr)
-{
+void presetStrip(cairo_t* cr) {
     const double top = kPresetStripTop;
     cairo_rectangle(cr, 0, top, kPanelWidth, 1);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -337,10 +332,9 @@ void presetStrip(cairo_t* cr)
     textCentered(cr, makerCentre, kPanelHeight - 12, "WORKS", 0.4);
 }
 
-} // namespace
+}  // namespace
 
-void paintPanelBackground(cairo_t* cr)
-{
+void paintPanelBackground(cairo_t* cr) {
     cairo_save(cr);
     plate(cr);
     handle(cr, 1);
@@ -353,4 +347,4 @@ void paintPanelBackground(cairo_t* cr)
     cairo_restore(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

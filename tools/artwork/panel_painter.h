@@ -9,4 +9,4 @@ namespace artwork {
 
 void paintPanelBackground(cairo_t* cr);
 
-} // namespace artwork
+}  // namespace artwork

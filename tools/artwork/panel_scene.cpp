@@ -7,14 +7,12 @@
 
 namespace artwork {
 
-cairo_surface_t* createScaledSurface(const Rect& r, int percent)
-{
+cairo_surface_t* createScaledSurface(const Rect& r, int percent) {
     const Rect w = toWindow(r, percent);
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, w.width(), w.height());
 }
 
-cairo_t* createScaledContext(cairo_surface_t* surface, const Rect& r, int percent)
-{
+cairo_t* createScaledContext(cairo_surface_t* surface, const Rect& r, int percent) {
     cairo_t* cr = cairo_create(surface);
     const Rect w = toWindow(r, percent);
     cairo_translate(cr, -w.left, -w.top);
@@ -22,16 +20,14 @@ cairo_t* createScaledContext(cairo_surface_t* surface, const Rect& r, int percen
     return cr;
 }
 
-void clipToWindowPixels(cairo_t* cr, const Rect& r, int percent)
-{
+void clipToWindowPixels(cairo_t* cr, const Rect& r, int percent) {
     const Rect w = toWindow(r, percent);
     const double s = percent / 100.0;
     cairo_rectangle(cr, w.left / s, w.top / s, w.width() / s, w.height() / s);
     cairo_clip(cr);
 }
 
-PanelScene::PanelScene(int percent) : size(percent), background(createScaledSurface(kPanel, percent))
-{
+PanelScene::PanelScene(int percent) : size(percent), background(createScaledSurface(kPanel, percent)) {
     cairo_t* cr = createScaledContext(background, kPanel, percent);
     paintPanelBackground(cr);
     cairo_destroy(cr);
@@ -39,8 +35,7 @@ PanelScene::PanelScene(int percent) : size(percent), background(createScaledSurf
 
 PanelScene::~PanelScene() { cairo_surface_destroy(background); }
 
-cairo_surface_t* PanelScene::render(const SceneState& state) const
-{
+cairo_surface_t* PanelScene::render(const SceneState& state) const {
     cairo_surface_t* out = createScaledSurface(kPanel, size);
     cairo_t* cr = cairo_create(out);
     cairo_set_source_surface(cr, background, 0, 0);
@@ -74,4 +69,4 @@ cairo_surface_t* PanelScene::render(const SceneState& state) const
     return out;
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -9,15 +9,13 @@
 
 namespace artwork {
 
-struct SceneState
-{
-    int knobFrame[4] = {0, 0, 0, 0}; // in the order of kKnobs
-    int switchPosition = 0;          // 0 Valve, 1 Clear, 2 Off
-    int buttonFrame[9] = {};         // in the order of kButtons
+struct SceneState {
+    int knobFrame[4] = {0, 0, 0, 0};  // in the order of kKnobs
+    int switchPosition = 0;           // 0 Valve, 1 Clear, 2 Off
+    int buttonFrame[9] = {};          // in the order of kButtons
 };
 
-class PanelScene
-{
+class PanelScene {
 public:
     explicit PanelScene(int percent);
     ~PanelScene();
@@ -31,7 +29,7 @@ public:
 
 private:
     int size;
-    cairo_surface_t* background; // the static artwork, painted once
+    cairo_surface_t* background;  // the static artwork, painted once
 };
 
 // A surface of `r`'s window size at `percent`, with a matrix that takes
@@ -42,4 +40,4 @@ cairo_t* createScaledContext(cairo_surface_t* surface, const Rect& r, int percen
 // Limits painting to the window pixels that `r` covers at this size.
 void clipToWindowPixels(cairo_t* cr, const Rect& r, int percent);
 
-} // namespace artwork
+}  // namespace artwork

@@ -5,8 +5,7 @@
 namespace artwork {
 namespace {
 
-void rightArrowPath(cairo_t* cr, double x, double y)
-{
+void rightArrowPath(cairo_t* cr, double x, double y) {
     // 12 x 14 cell: shaft and head
     cairo_move_to(cr, x + 1.5, y + 5.5);
     cairo_line_to(cr, x + 5.5, y + 5.5);
@@ -18,8 +17,7 @@ void rightArrowPath(cairo_t* cr, double x, double y)
     cairo_close_path(cr);
 }
 
-void triangleArrowPath(cairo_t* cr, double x, double y, bool pointsRight)
-{
+void triangleArrowPath(cairo_t* cr, double x, double y, bool pointsRight) {
     if (pointsRight) {
         cairo_move_to(cr, x + 4.5, y + 2.5);
         cairo_line_to(cr, x + 11.5, y + 7.0);
@@ -33,8 +31,7 @@ void triangleArrowPath(cairo_t* cr, double x, double y, bool pointsRight)
 }
 
 // Fills the current path as a lit, slightly domed shape.
-void fillLit(cairo_t* cr, double y, Rgb base)
-{
+void fillLit(cairo_t* cr, double y, Rgb base) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y + 2, 0, y + 12);
     const Rgb top = mix(base, Rgb{1, 1, 1}, 0.35);
     const Rgb bottom = mix(base, Rgb{0, 0, 0}, 0.30);
@@ -45,24 +42,21 @@ void fillLit(cairo_t* cr, double y, Rgb base)
     cairo_pattern_destroy(g);
 }
 
-void outline(cairo_t* cr)
-{
+void outline(cairo_t* cr) {
     cairo_set_line_width(cr, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgba(cr, 0.92, 0.95, 1.0, 0.95);
     cairo_stroke(cr);
 }
 
-void dropShadow(cairo_t* cr)
-{
+void dropShadow(cairo_t* cr) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
     cairo_fill(cr);
 }
 
-} // namespace
+}  // namespace
 
-void paintArrowButton(cairo_t* cr, const Rect& r, ButtonLook look, int frame)
-{
+void paintArrowButton(cairo_t* cr, const Rect& r, ButtonLook look, int frame) {
     const Rgb base = look == ButtonLook::LoadArrow ? rgb255(64, 178, 76) : rgb255(214, 58, 46);
     const Rgb color = frame >= 2 ? mix(base, Rgb{1, 1, 1}, 0.45) : base;
     cairo_save(cr);
@@ -77,8 +71,7 @@ void paintArrowButton(cairo_t* cr, const Rect& r, ButtonLook look, int frame)
     cairo_restore(cr);
 }
 
-void paintRocker(cairo_t* cr, const Rect& r, int frame)
-{
+void paintRocker(cairo_t* cr, const Rect& r, int frame) {
     const Rgb base = rgb255(170, 184, 200);
     cairo_save(cr);
     for (int side = 0; side < 2; ++side) {
@@ -96,8 +89,7 @@ void paintRocker(cairo_t* cr, const Rect& r, int frame)
     cairo_restore(cr);
 }
 
-void paintMenuSymbol(cairo_t* cr, const Rect& r)
-{
+void paintMenuSymbol(cairo_t* cr, const Rect& r) {
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     setColor(cr, rgb255(207, 222, 235));
@@ -115,4 +107,4 @@ void paintMenuSymbol(cairo_t* cr, const Rect& r)
     cairo_restore(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -19,4 +19,4 @@ void paintRocker(cairo_t* cr, const Rect& r, int frame);
 // The menu symbol beside the name box.
 void paintMenuSymbol(cairo_t* cr, const Rect& r);
 
-} // namespace artwork
+}  // namespace artwork

@@ -6,13 +6,11 @@
 
 namespace artwork {
 
-class SeededNoise
-{
+class SeededNoise {
 public:
     explicit SeededNoise(std::uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
 
-    std::uint64_t next()
-    {
+    std::uint64_t next() {
         // xorshift64*
         state ^= state >> 12;
         state ^= state << 25;
@@ -27,4 +25,4 @@ private:
     std::uint64_t state;
 };
 
-} // namespace artwork
+}  // namespace artwork

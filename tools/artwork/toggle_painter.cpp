@@ -14,8 +14,7 @@ constexpr double kLeanDegrees = 52.0;
 
 double leverAngle(int position) { return (position - 1) * kLeanDegrees * kPi / 180.0; }
 
-void hexNut(cairo_t* cr, double cx, double cy, double r)
-{
+void hexNut(cairo_t* cr, double cx, double cy, double r) {
     auto outline = [&](double ox, double oy, double rr) {
         for (int i = 0; i < 6; ++i) {
             const double a = kPi / 6 + i * kPi / 3;
@@ -67,10 +66,9 @@ void hexNut(cairo_t* cr, double cx, double cy, double r)
     cairo_fill(cr);
 }
 
-void leverPath(cairo_t* cr, double cx, double cy, double angle, double ox, double oy)
-{
+void leverPath(cairo_t* cr, double cx, double cy, double angle, double ox, double oy) {
     const double s = std::sin(angle), c = std::cos(angle);
-    const double px = c, py = s; // perpendicular to the lever
+    const double px = c, py = s;  // perpendicular to the lever
     const double baseHalf = 3.2, tipHalf = 2.3;
     const double tx = cx + ox + kLeverLength * s, ty = cy + oy - kLeverLength * c;
     cairo_move_to(cr, cx + ox - baseHalf * px, cy + oy - baseHalf * py);
@@ -80,10 +78,9 @@ void leverPath(cairo_t* cr, double cx, double cy, double angle, double ox, doubl
     cairo_close_path(cr);
 }
 
-} // namespace
+}  // namespace
 
-void paintToggleLegend(cairo_t* cr, double cx, double cy)
-{
+void paintToggleLegend(cairo_t* cr, double cx, double cy) {
     const Rgb ink = rgb255(40, 42, 47);
     const char* names[3] = {"VALVE", "CLEAR", "OFF"};
     cairo_save(cr);
@@ -99,8 +96,7 @@ void paintToggleLegend(cairo_t* cr, double cx, double cy)
     cairo_restore(cr);
 }
 
-void paintToggle(cairo_t* cr, double cx, double cy, int position)
-{
+void paintToggle(cairo_t* cr, double cx, double cy, int position) {
     const double angle = leverAngle(position);
     const double s = std::sin(angle), c = std::cos(angle);
     cairo_save(cr);
@@ -146,4 +142,4 @@ void paintToggle(cairo_t* cr, double cx, double cy, int position)
     cairo_restore(cr);
 }
 
-} // namespace artwork
+}  // namespace artwork

@@ -11,4 +11,4 @@ void paintToggle(cairo_t* cr, double cx, double cy, int position);
 // Captions and position marks printed around the toggle.
 void paintToggleLegend(cairo_t* cr, double cx, double cy);
 
-} // namespace artwork
+}  // namespace artwork

@@ -64,8 +64,7 @@ StereoSignal makeMusicLikeSignal(double sampleRate, double seconds) {
         // Snare on beats 2 and 4: a tone and a noise burst.
         double snare = 0.0;
         if (beat % 2 == 1) {
-            snare = (0.5 * std::sin(twoPi * 190.0 * sinceBeat) + 0.7 * white) *
-                    std::exp(-sinceBeat * 18.0);
+            snare = (0.5 * std::sin(twoPi * 190.0 * sinceBeat) + 0.7 * white) * std::exp(-sinceBeat * 18.0);
         }
 
         // Hi-hat on every eighth: differentiated noise, very short.

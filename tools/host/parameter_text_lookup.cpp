@@ -35,8 +35,7 @@ bool showsText(PluginInstance& plugin, int index, float value, std::string_view 
 float scanValue(int step) { return static_cast<float>(step) / kScanSteps; }
 
 // Bisects between a value that shows the text and one that does not.
-float edgeBetween(PluginInstance& plugin, int index, std::string_view text, float inside,
-                  float outside) {
+float edgeBetween(PluginInstance& plugin, int index, std::string_view text, float inside, float outside) {
     for (int i = 0; i < kEdgeRefinements; ++i) {
         const float middle = 0.5f * (inside + outside);
         if (middle == inside || middle == outside) {
@@ -54,8 +53,7 @@ std::string describeTexts(const std::vector<std::string>& texts) {
             list += (list.empty() ? "" : ", ") + ("\"" + text + "\"");
         }
     } else {
-        list = "\"" + texts.front() + "\" to \"" + texts.back() + "\", " +
-               std::to_string(texts.size()) + " steps";
+        list = "\"" + texts.front() + "\" to \"" + texts.back() + "\", " + std::to_string(texts.size()) + " steps";
     }
     return list;
 }
@@ -114,8 +112,7 @@ int findParameterByName(PluginInstance& plugin, std::string_view name) {
         }
         known += (known.empty() ? "" : ", ") + shown;
     }
-    throw HostError("unknown parameter \"" + std::string(name) + "\" (the plug-in has: " + known +
-                    ")");
+    throw HostError("unknown parameter \"" + std::string(name) + "\" (the plug-in has: " + known + ")");
 }
 
 std::vector<std::string> parameterDisplayTexts(PluginInstance& plugin, int index) {
@@ -141,14 +138,13 @@ float parameterValueFromText(PluginInstance& plugin, int index, std::string_view
         if (*number < 0.0 || *number > 1.0) {
             throw HostError("value " + typed + " for \"" + name +
                             "\" is out of range: give a normalised number from 0 to 1 or a "
-                            "display text (" + describeTexts(parameterDisplayTexts(plugin, index)) +
-                            ")");
+                            "display text (" +
+                            describeTexts(parameterDisplayTexts(plugin, index)) + ")");
         }
         return static_cast<float>(*number);
     }
     throw HostError("\"" + typed + "\" is not a value of \"" + name + "\": give one of " +
-                    describeTexts(parameterDisplayTexts(plugin, index)) +
-                    " or a normalised number from 0 to 1");
+                    describeTexts(parameterDisplayTexts(plugin, index)) + " or a normalised number from 0 to 1");
 }
 
 DisplayChoice parameterValueFromDisplay(PluginInstance& plugin, int index, std::string_view text) {

@@ -43,8 +43,8 @@ void PluginInstance::create() {
         // abandoned rather than closed.
         throw HostError("plug-in " + name + " is not a VST 2.4 effect (bad magic)");
     }
-    if (created->dispatcher == nullptr || created->numInputs < 0 || created->numOutputs < 0 ||
-        created->numParams < 0 || created->numInputs > 64 || created->numOutputs > 64) {
+    if (created->dispatcher == nullptr || created->numInputs < 0 || created->numOutputs < 0 || created->numParams < 0 ||
+        created->numInputs > 64 || created->numOutputs > 64) {
         throw HostError("plug-in " + name + " returned an unusable effect record");
     }
     aeffect = created;
@@ -65,8 +65,7 @@ PluginInstance::~PluginInstance() {
     aeffect = nullptr;
 }
 
-VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                   float opt) {
+VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     return aeffect->dispatcher(aeffect, opcode, index, value, ptr, opt);
 }
 
@@ -181,8 +180,8 @@ void PluginInstance::clearHostCalls() {
     calls.clear();
 }
 
-VstIntPtr PluginInstance::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                       VstIntPtr value, void* ptr, float opt) {
+VstIntPtr PluginInstance::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                       float opt) {
     // While an entry runs, `user` is not ours yet and may hold anything.
     PluginInstance* instance = instanceBeingCreated;
     if (instance == nullptr && effect != nullptr) {
@@ -194,37 +193,31 @@ VstIntPtr PluginInstance::hostCallback(AEffect* effect, VstInt32 opcode, VstInt3
     return instance->answerHostCall(opcode, index, value, ptr, opt);
 }
 
-VstIntPtr PluginInstance::answerHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                         void* ptr, float opt) {
+VstIntPtr PluginInstance::answerHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     if (recording.load(std::memory_order_relaxed)) {
         std::lock_guard lock(callsMutex);
         calls.push_back({opcode, index, value, opt});
     }
     switch (opcode) {
-    case audioMasterVersion:
-        return kHostVersion;
-    case audioMasterGetSampleRate:
-        return static_cast<VstIntPtr>(currentSampleRate);
-    case audioMasterGetBlockSize:
-        return currentBlockSize;
-    case audioMasterPinConnected: {
-        // 0 means connected, as older hosts answer.
-        const int connected = value == 0 ? connectedInputs : connectedOutputs;
-        return index < connected ? 0 : 1;
-    }
-    case audioMasterGetVendorString:
-        if (ptr != nullptr) {
-            std::strcpy(static_cast<char*>(ptr), "KRV");
+        case audioMasterVersion: return kHostVersion;
+        case audioMasterGetSampleRate: return static_cast<VstIntPtr>(currentSampleRate);
+        case audioMasterGetBlockSize: return currentBlockSize;
+        case audioMasterPinConnected: {
+            // 0 means connected, as older hosts answer.
+            const int connected = value == 0 ? connectedInputs : connectedOutputs;
+            return index < connected ? 0 : 1;
         }
-        return 1;
-    case audioMasterGetProductString:
-        if (ptr != nullptr) {
-            std::strcpy(static_cast<char*>(ptr), "quorval-host");
-        }
-        return 1;
-    case audioMasterGetVendorVersion:
-        return 1;
-    default:
-        return 0;
+        case audioMasterGetVendorString:
+            if (ptr != nullptr) {
+                std::strcpy(static_cast<char*>(ptr), "KRV");
+            }
+            return 1;
+        case audioMasterGetProductString:
+            if (ptr != nullptr) {
+                std::strcpy(static_cast<char*>(ptr), "quorval-host");
+            }
+            return 1;
+        case audioMasterGetVendorVersion: return 1;
+        default: return 0;
     }
 }

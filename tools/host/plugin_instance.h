@@ -57,8 +57,7 @@ public:
         return hasFlag(effFlagsCanDoubleReplacing) && aeffect->processDoubleReplacing != nullptr;
     }
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr, float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // Parameters; an index outside 0..numParams()-1 is passed on unchanged.
     void setParameter(int index, float value);
@@ -99,10 +98,9 @@ public:
     void setRecordingHostCalls(bool on) { recording.store(on); }
 
 private:
-    static VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                  VstIntPtr value, void* ptr, float opt);
-    VstIntPtr answerHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                             float opt);
+    static VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                  float opt);
+    VstIntPtr answerHostCall(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
     std::string text(VstInt32 opcode, VstInt32 index = 0);
     void create();
 

@@ -29,8 +29,7 @@ PluginModule::PluginModule(const std::filesystem::path& file) : file(file) {
     }
     if (symbol == nullptr) {
         dlclose(handle);
-        throw HostError("cannot load plug-in " + quotedPath(file) +
-                        ": it exports neither VSTPluginMain nor main");
+        throw HostError("cannot load plug-in " + quotedPath(file) + ": it exports neither VSTPluginMain nor main");
     }
     entryFunction = reinterpret_cast<VstPluginMainProc>(symbol);
 }

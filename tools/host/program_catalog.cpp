@@ -19,9 +19,8 @@ constexpr int kMostPrograms = 1024;
 bool hasQuorvalRequests(PluginInstance& plugin) { return plugin.uniqueId() == kQuorvalId; }
 
 bool isAllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 }  // namespace
 
@@ -70,8 +69,7 @@ int findProgram(PluginInstance& plugin, std::string_view indexOrName) {
 
 void selectProgram(PluginInstance& plugin, int index) {
     if (hasQuorvalRequests(plugin) &&
-        plugin.dispatch(effVendorSpecific, kQuorvalId, kSelectProgram, nullptr,
-                        static_cast<float>(index)) != 0) {
+        plugin.dispatch(effVendorSpecific, kQuorvalId, kSelectProgram, nullptr, static_cast<float>(index)) != 0) {
         return;
     }
     if (index < 0 || index >= plugin.numPrograms()) {

@@ -28,9 +28,7 @@ constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
 constexpr int kLowestWorkingRate = 20000;
 constexpr int kHighestWorkingRate = 200000;
 
-bool isStandardStream(const std::string& file) {
-    return file == kStandardStreamName;
-}
+bool isStandardStream(const std::string& file) { return file == kStandardStreamName; }
 
 // "KRV Quorval 1.1.2": the effect's name and its vendor version (1120 is 1.1.2).
 std::string pluginIdentity(PluginInstance& plugin) {

@@ -65,8 +65,7 @@ void setColour(cairo_t* cr, Colour colour, double alpha = 1.0) {
     cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, alpha);
 }
 
-void text(cairo_t* cr, const std::string& words, double x, double y, double size, double alignX,
-          bool bold = false) {
+void text(cairo_t* cr, const std::string& words, double x, double y, double size, double alignX, bool bold = false) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
@@ -89,8 +88,7 @@ void drawPanelFrame(cairo_t* cr, const Panel& panel, const TimeAxis& time, doubl
     cairo_fill(cr);
 
     cairo_set_line_width(cr, 1.0);
-    for (double value = std::ceil(panel.low / valueStep) * valueStep; value <= panel.high + 1e-9;
-         value += valueStep) {
+    for (double value = std::ceil(panel.low / valueStep) * valueStep; value <= panel.high + 1e-9; value += valueStep) {
         const double y = std::round(panel.y(value)) + 0.5;
         setColour(cr, kGrid);
         cairo_move_to(cr, kLeft, y);
@@ -129,8 +127,8 @@ void drawTimeLabels(cairo_t* cr, const TimeAxis& time, double y) {
 }
 
 // A line through the values, broken where there is no value.
-void traceLine(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxis& time,
-               const Panel& panel, double (*value)(const LevelPoint&)) {
+void traceLine(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxis& time, const Panel& panel,
+               double (*value)(const LevelPoint&)) {
     bool drawing = false;
     for (const LevelPoint& point : points) {
         const double v = value(point);
@@ -150,8 +148,8 @@ void traceLine(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxi
 }
 
 // Filled between the values and `base`, in runs without gaps.
-void fillArea(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxis& time,
-              const Panel& panel, double (*value)(const LevelPoint&), double base) {
+void fillArea(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxis& time, const Panel& panel,
+              double (*value)(const LevelPoint&), double base) {
     bool inRun = false;
     double runStartX = 0.0;
     double lastX = 0.0;
@@ -184,9 +182,7 @@ void fillArea(cairo_t* cr, const std::vector<LevelPoint>& points, const TimeAxis
 
 double inputLevel(const LevelPoint& point) { return point.inputDb; }
 double outputLevel(const LevelPoint& point) { return point.outputDb; }
-double gain(const LevelPoint& point) {
-    return point.inputDb > kQuietestInputDb ? point.outputDb - point.inputDb : NAN;
-}
+double gain(const LevelPoint& point) { return point.inputDb > kQuietestInputDb ? point.outputDb - point.inputDb : NAN; }
 
 void legendEntry(cairo_t* cr, double x, double y, Colour colour, const std::string& label) {
     setColour(cr, colour);
@@ -222,12 +218,11 @@ cairo_status_t writeToDescriptor(void* closure, const unsigned char* data, unsig
 }  // namespace
 
 namespace {
-void drawAndWrite(const std::vector<LevelPoint>& points, double durationSeconds,
-                  const PlotCaption& caption, const std::filesystem::path& pngFile) {
+void drawAndWrite(const std::vector<LevelPoint>& points, double durationSeconds, const PlotCaption& caption,
+                  const std::filesystem::path& pngFile) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight), cairo_surface_destroy);
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()),
-                                                                     cairo_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), cairo_destroy);
     cairo_t* cr = context.get();
     const TimeAxis time{std::max(durationSeconds, 1e-3)};
 
@@ -245,8 +240,7 @@ void drawAndWrite(const std::vector<LevelPoint>& points, double durationSeconds,
         }
     }
     const double levelHigh = std::max(0.0, std::ceil(loudest / 6.0) * 6.0);
-    const double levelLow = std::clamp(std::floor(quietest / 6.0) * 6.0 - 6.0, levelHigh - 72.0,
-                                       levelHigh - 30.0);
+    const double levelLow = std::clamp(std::floor(quietest / 6.0) * 6.0 - 6.0, levelHigh - 72.0, levelHigh - 30.0);
     const Panel levels{kLevelTop, kLevelBottom, levelLow, levelHigh};
     const double gainLow = std::floor(std::min(lowestGain, -6.0) / 3.0) * 3.0;
     const double gainHigh = std::ceil(std::max(highestGain, 3.0) / 3.0) * 3.0;
@@ -305,16 +299,15 @@ void drawAndWrite(const std::vector<LevelPoint>& points, double durationSeconds,
 
     TemporaryOutputFile file(pngFile);
     int descriptor = file.descriptor();
-    if (cairo_surface_write_to_png_stream(surface.get(), writeToDescriptor, &descriptor) !=
-        CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_write_to_png_stream(surface.get(), writeToDescriptor, &descriptor) != CAIRO_STATUS_SUCCESS) {
         throw HostError("cannot write " + quotedPath(pngFile) + ": writing the PNG failed");
     }
     file.commit();
 }
 }  // namespace
 
-void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds,
-                    const PlotCaption& caption, const std::filesystem::path& pngFile) {
+void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds, const PlotCaption& caption,
+                    const std::filesystem::path& pngFile) {
     struct FontCacheRelease {
         // The text drawing leaves font caches behind that leak checkers
         // report; with every surface gone they can be released.

@@ -14,5 +14,5 @@ struct PlotCaption {
 };
 
 // Written through a temporary file like the audio. Throws HostError.
-void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds,
-                    const PlotCaption& caption, const std::filesystem::path& pngFile);
+void writeLevelPlot(const std::vector<LevelPoint>& points, double durationSeconds, const PlotCaption& caption,
+                    const std::filesystem::path& pngFile);

@@ -8,8 +8,7 @@ constexpr double kWindowSeconds = 0.02;
 constexpr std::int64_t kMostPoints = 2000;
 
 double decibels(double meanSquare) {
-    return meanSquare > 0.0 ? std::max(LevelTrace::kFloorDb, 10.0 * std::log10(meanSquare))
-                            : LevelTrace::kFloorDb;
+    return meanSquare > 0.0 ? std::max(LevelTrace::kFloorDb, 10.0 * std::log10(meanSquare)) : LevelTrace::kFloorDb;
 }
 }  // namespace
 
@@ -36,8 +35,7 @@ void LevelTrace::add(const double* input, const double* output, std::int64_t fra
 void LevelTrace::closeWindow() {
     const double samples = static_cast<double>(framesInWindow * channels);
     const double middle = static_cast<double>(framesSeen) - 0.5 * static_cast<double>(framesInWindow);
-    closed.push_back({middle / sampleRate, decibels(inputEnergy / samples),
-                      decibels(outputEnergy / samples)});
+    closed.push_back({middle / sampleRate, decibels(inputEnergy / samples), decibels(outputEnergy / samples)});
     framesInWindow = 0;
     inputEnergy = 0.0;
     outputEnergy = 0.0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct LevelPoint {
-    double seconds;   // middle of the window
-    double inputDb;   // RMS over the window and the channels, dBFS
+    double seconds;  // middle of the window
+    double inputDb;  // RMS over the window and the channels, dBFS
     double outputDb;
 };
 

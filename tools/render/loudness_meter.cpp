@@ -20,9 +20,7 @@ LoudnessMeter::LoudnessMeter(int channels, int sampleRate) : channels(channels) 
     }
 }
 
-LoudnessMeter::~LoudnessMeter() {
-    ebur128_destroy(&state);
-}
+LoudnessMeter::~LoudnessMeter() { ebur128_destroy(&state); }
 
 void LoudnessMeter::add(const double* interleaved, std::int64_t frames) {
     ebur128_add_frames_double(state, interleaved, static_cast<std::size_t>(frames));

@@ -4,8 +4,7 @@
 #include <cmath>
 
 OutputQuantizer::OutputQuantizer(const SampleEncoding& encoding, bool dither)
-    : integerBits(encoding.integerBits),
-      floatingPoint(encoding.floatingPoint),
+    : integerBits(encoding.integerBits), floatingPoint(encoding.floatingPoint),
       dither(dither && encoding.integerBits > 0) {}
 
 void OutputQuantizer::toIntegers(const double* samples, int* integers, std::size_t count) {

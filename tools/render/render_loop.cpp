@@ -55,8 +55,8 @@ std::int64_t renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundF
     std::vector<double> readBlock(static_cast<std::size_t>(block * channels));
     std::vector<double> writeBlock(readBlock.size());
 
-    ProgressBar progress(input.info().frames, settings.showProgress && input.framesKnown() &&
-                                                  input.info().frames > kLongFileSeconds * rate);
+    ProgressBar progress(input.info().frames,
+                         settings.showProgress && input.framesKnown() && input.info().frames > kLongFileSeconds * rate);
     std::int64_t done = 0;
     for (;;) {
         const auto frames = static_cast<int>(input.read(readBlock.data(), block));
@@ -67,7 +67,9 @@ std::int64_t renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundF
             const int source = pin < channels ? pin : (pin < 2 ? 0 : -1);
             Sample* target = buffers.inputPointers[static_cast<std::size_t>(pin)];
             for (int i = 0; i < frames; ++i) {
-                target[i] = source < 0 ? Sample(0) : static_cast<Sample>(readBlock[static_cast<std::size_t>(i * channels + source)]);
+                target[i] = source < 0
+                                ? Sample(0)
+                                : static_cast<Sample>(readBlock[static_cast<std::size_t>(i * channels + source)]);
             }
         }
         process(plugin, buffers, frames);
@@ -77,8 +79,7 @@ std::int64_t renderBlocks(PluginInstance& plugin, SoundFileReader& input, SoundF
                 const double sample = static_cast<double>(produced[i]);
                 if (!std::isfinite(sample)) {
                     throw HostError("the plug-in produced a sample that is not a number at " +
-                                    std::to_string(static_cast<double>(done + i) / rate) +
-                                    " s; no output written");
+                                    std::to_string(static_cast<double>(done + i) / rate) + " s; no output written");
                 }
                 writeBlock[static_cast<std::size_t>(i * channels + channel)] = sample;
             }

@@ -22,7 +22,7 @@ enum class ReportStyle { text, json, none };
 
 struct RenderOptions {
     std::string pluginPath;
-    std::optional<std::string> program;       // index or name
+    std::optional<std::string> program;        // index or name
     std::vector<ParameterSetting> parameters;  // in command-line order
     int precision = 32;                        // 32 or 64
     int blockSize = 512;

@@ -47,9 +47,7 @@ std::string jsonLoudness(const std::string& file, const LoudnessFigures& figures
            ",\"true_peak_dbtp\":" + jsonNumber(figures.truePeakDbtp) + "}";
 }
 
-double decibels(double linear) {
-    return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY;
-}
+double decibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -INFINITY; }
 }  // namespace
 
 std::string reportText(const FileReport& report) {

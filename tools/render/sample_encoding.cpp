@@ -42,9 +42,7 @@ constexpr std::array kEncodings{
 };
 }  // namespace
 
-std::span<const SampleEncoding> sampleEncodings() {
-    return kEncodings;
-}
+std::span<const SampleEncoding> sampleEncodings() { return kEncodings; }
 
 const SampleEncoding* encodingNamed(std::string_view name) {
     for (const SampleEncoding& encoding : kEncodings) {

@@ -80,8 +80,7 @@ std::int64_t SoundFileReader::read(double* interleaved, std::int64_t frames) {
 
 SoundFileWriter::SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels,
                                  int sampleRate, const WriteOptions& options)
-    : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)),
-      channels(channels),
+    : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)), channels(channels),
       quantizer(encodingOrClipping(format), options.dither) {
     SF_INFO info{};
     info.format = format;

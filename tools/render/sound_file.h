@@ -63,8 +63,8 @@ public:
     // Writes onto `descriptor`, which stays the caller's. Throws HostError
     // when libsndfile cannot write this format, channel count or sample
     // rate, or cannot write it into a pipe.
-    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels,
-                    int sampleRate, const WriteOptions& options = {});
+    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels, int sampleRate,
+                    const WriteOptions& options = {});
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
     SoundFileWriter& operator=(const SoundFileWriter&) = delete;
@@ -73,7 +73,7 @@ public:
     // The samples of the last write as they went into the file: rounded,
     // dithered and clipped as the encoding needs (before a codec's own loss).
     const double* lastWritten() const { return conditioned.data(); }
-    void close();                                                // throws HostError
+    void close();  // throws HostError
 
     const FullScaleExcess& excess() const { return quantizer.excess(); }
     bool keepsValuesBeyondFullScale() const { return quantizer.keepsValuesBeyondFullScale(); }

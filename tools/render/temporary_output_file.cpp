@@ -124,8 +124,7 @@ TemporaryOutputFile::TemporaryOutputFile(const std::filesystem::path& target) : 
     if (std::filesystem::exists(target, status) && access(target.c_str(), W_OK) != 0) {
         throw HostError("cannot write " + name + ": the existing file is write-protected");
     }
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, status)) {
         throw HostError("cannot write " + name + ": folder " + quotedPath(folder) + " does not exist");
     }
@@ -171,8 +170,7 @@ void TemporaryOutputFile::commit() {
     if (!failure.empty()) {
         throw HostError("cannot write " + name + ": " + failure);
     }
-    if (chmod(temporary.c_str(), permissionsFor(target)) != 0 ||
-        rename(temporary.c_str(), target.c_str()) != 0) {
+    if (chmod(temporary.c_str(), permissionsFor(target)) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
         throw HostError("cannot write " + name + ": " + reason());
     }
     committed = true;

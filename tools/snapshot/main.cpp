@@ -43,9 +43,15 @@ struct Setting {
 };
 
 constexpr Setting kSettings[] = {
-    {"process", quorval::kProcess}, {"ratio", quorval::kRatio}, {"time", quorval::kTime},
-    {"compression", quorval::kCompression}, {"output", quorval::kOutput}, {"meter", -1},
-    {"program", -1}, {"about", -1}, {"size", -1},
+    {"process", quorval::kProcess},
+    {"ratio", quorval::kRatio},
+    {"time", quorval::kTime},
+    {"compression", quorval::kCompression},
+    {"output", quorval::kOutput},
+    {"meter", -1},
+    {"program", -1},
+    {"about", -1},
+    {"size", -1},
 };
 
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {

@@ -107,22 +107,20 @@ private:
 }  // namespace
 
 TEST(DialogToolArguments, ZenityGetsTitleStartPathAndOwnTypeFirst) {
-    EXPECT_EQ((Arguments{"zenity", "--file-selection", "--title=Select bank to load...",
-                         "--filename=/home/user/banks/", "--file-filter=KRV Banks | *.krb",
-                         "--file-filter=All Files | *"}),
+    EXPECT_EQ((Arguments{"zenity", "--file-selection", "--title=Select bank to load...", "--filename=/home/user/banks/",
+                         "--file-filter=KRV Banks | *.krb", "--file-filter=All Files | *"}),
               zenityFileArguments(bankDialog(), FileDialogKind::open));
-    EXPECT_EQ((Arguments{"zenity", "--file-selection", "--title=Save preset as...", "--save",
-                         "--confirm-overwrite", "--filename=/home/user/presets/Kick.krv",
-                         "--file-filter=KRV Presets | *.krv", "--file-filter=All Files | *", "--modal",
-                         "--attach=4194311"}),
+    EXPECT_EQ((Arguments{"zenity", "--file-selection", "--title=Save preset as...", "--save", "--confirm-overwrite",
+                         "--filename=/home/user/presets/Kick.krv", "--file-filter=KRV Presets | *.krv",
+                         "--file-filter=All Files | *", "--modal", "--attach=4194311"}),
               zenityFileArguments(presetSaveDialog(), FileDialogKind::save));
     EXPECT_EQ((Arguments{"zenity", "--error", "--title=Error...", "--text=Not a bank file!", "--no-markup"}),
               zenityErrorArguments("Not a bank file!"));
 }
 
 TEST(DialogToolArguments, KdialogGetsTheSameChoices) {
-    EXPECT_EQ((Arguments{"kdialog", "--title", "Select bank to load...", "--getopenfilename",
-                         "/home/user/banks/", "*.krb|KRV Banks\n*|All Files"}),
+    EXPECT_EQ((Arguments{"kdialog", "--title", "Select bank to load...", "--getopenfilename", "/home/user/banks/",
+                         "*.krb|KRV Banks\n*|All Files"}),
               kdialogFileArguments(bankDialog(), FileDialogKind::open));
     EXPECT_EQ((Arguments{"kdialog", "--title", "Save preset as...", "--attach", "4194311", "--getsavefilename",
                          "/home/user/presets/Kick.krv", "*.krv|KRV Presets\n*|All Files"}),

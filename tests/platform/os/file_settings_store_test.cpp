@@ -171,7 +171,9 @@ TEST_F(FileStore, ConcurrentStoresNeverShowATornSlot) {
 
 TEST_F(FileStore, DamagedFilesCountAsMissingAndTheNextStoreReplacesThem) {
     const std::pair<const char*, std::string> damaged[] = {
-        {"binary garbage", std::string("\x7f" "ELF\0\x01\x02", 7)},
+        {"binary garbage", std::string("\x7f"
+                                       "ELF\0\x01\x02",
+                                       7)},
         {"no separator", "param  0 float 0.5\n"},
         {"unknown type", "param  0 = double 0.5\n"},
         {"no data field", "param  0 = float\n"},

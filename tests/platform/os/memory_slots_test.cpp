@@ -179,8 +179,7 @@ TEST_F(MemorySlots, ANameIsTakenWhenItFitsItsBufferAndCutToTwentyFourCharacters)
     const Case cases[] = {
         {"short", std::string("Vox\0", 4), "Vox"},
         {"empty", std::string("\0", 1), ""},
-        {"longer than a program name", std::string("A name of thirty characters..\0", 31),
-         "A name of thirty charact"},
+        {"longer than a program name", std::string("A name of thirty characters..\0", 31), "A name of thirty charact"},
         {"63 characters fill the buffer", std::string(63, 'x') + '\0', "xxxxxxxxxxxxxxxxxxxxxxxx"},
         {"without terminator", "Snare", "Snare"},
         {"64 characters do not fit", std::string(64, 'y') + '\0', "Current"},

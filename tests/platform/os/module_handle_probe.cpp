@@ -8,6 +8,4 @@
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-PROBE_EXPORT void* probeModuleHandle() {
-    return quorvalModuleHandle();
-}
+PROBE_EXPORT void* probeModuleHandle() { return quorvalModuleHandle(); }

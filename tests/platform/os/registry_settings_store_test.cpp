@@ -23,9 +23,9 @@ RawValue rawValue(HKEY hive, const char* key, const char* name) {
 void setRaw(HKEY hive, const char* key, const char* name, DWORD type, const void* data, DWORD size) {
     HKEY opened = nullptr;
     const std::string path = std::string(kRegistryProductPath) + "\\" + key;
-    ASSERT_EQ(RegCreateKeyExA(hive, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                              &opened, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(hive, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &opened, nullptr),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(opened, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
     RegCloseKey(opened);
 }
@@ -53,8 +53,7 @@ TEST_F(RegistryStore, AStoredSlotIsBinaryFloatsAndAStringUnderTheCurrentUser) {
     EXPECT_EQ(name.data, std::string("Kick Fattener", 14)) << "length + 1 bytes";
 
     EXPECT_FALSE(rawValue(HKEY_LOCAL_MACHINE, kMemoAKey, "name").found) << "never the machine hive";
-    EXPECT_EQ(rawValue(HKEY_CURRENT_USER, "Preferences", "VUreference").type,
-              static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(rawValue(HKEY_CURRENT_USER, "Preferences", "VUreference").type, static_cast<DWORD>(REG_BINARY));
 }
 
 TEST_F(RegistryStore, AKeyMissingForTheUserIsReadFromTheMachineHive) {

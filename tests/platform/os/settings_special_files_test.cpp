@@ -25,9 +25,9 @@ enum class Kind { fifo, folder, danglingLink };
 
 const char* describe(Kind kind) {
     switch (kind) {
-    case Kind::fifo: return "FIFO";
-    case Kind::folder: return "folder";
-    default: return "dangling link";
+        case Kind::fifo: return "FIFO";
+        case Kind::folder: return "folder";
+        default: return "dangling link";
     }
 }
 
@@ -38,9 +38,9 @@ protected:
     void place(Kind kind, const std::string& path) {
         fs::create_directories(settingsFolder());
         switch (kind) {
-        case Kind::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
-        case Kind::folder: fs::create_directory(path); break;
-        case Kind::danglingLink: fs::create_symlink(root + "/nowhere", path); break;
+            case Kind::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+            case Kind::folder: fs::create_directory(path); break;
+            case Kind::danglingLink: fs::create_symlink(root + "/nowhere", path); break;
         }
     }
 

@@ -34,10 +34,10 @@ struct Calls {
     static VstIntPtr host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
         opcodes.push_back(opcode);
         switch (opcode) {
-        case audioMasterVersion: return 2400;
-        case audioMasterGetSampleRate: return 96000;
-        case audioMasterGetBlockSize: return 256;
-        default: return 0;
+            case audioMasterVersion: return 2400;
+            case audioMasterGetSampleRate: return 96000;
+            case audioMasterGetBlockSize: return 256;
+            default: return 0;
         }
     }
 };
@@ -48,12 +48,12 @@ TEST(VstLayer, UnknownRequestsGetTheStandardAnswers) {
     EXPECT_EQ(e->object, &effect);
     EXPECT_EQ(e->dispatcher(e, effGetVstVersion, 0, 0, nullptr, 0), 2400);
     EXPECT_EQ(e->dispatcher(e, effGetTailSize, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(e->dispatcher(e, effCanDo, 0, 0, nullptr, 0), 0);          // no buffer: no answer
+    EXPECT_EQ(e->dispatcher(e, effCanDo, 0, 0, nullptr, 0), 0);  // no buffer: no answer
     EXPECT_EQ(e->dispatcher(e, effGetEffectName, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0), 0);       // no editor
+    EXPECT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0), 0);  // no editor
     EXPECT_EQ(e->dispatcher(e, effEditGetRect, 0, 0, nullptr, 0), 0);
     EXPECT_EQ(e->dispatcher(e, 12345, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(e->getParameter(nullptr, 0), 0.0f);                      // a record without an object
+    EXPECT_EQ(e->getParameter(nullptr, 0), 0.0f);  // a record without an object
 }
 
 TEST(VstLayer, HostCallsWithoutAHostDoNothing) {
@@ -79,9 +79,9 @@ TEST(VstLayer, HostCallsReachTheHost) {
     effect.updateDisplay();
     EXPECT_EQ(effect.updateSampleRate(), 96000.0f);
     EXPECT_EQ(effect.updateBlockSize(), 256);
-    const std::vector<VstInt32> expected = {audioMasterAutomate, audioMasterBeginEdit, audioMasterEndEdit,
-                                            audioMasterUpdateDisplay, audioMasterGetSampleRate,
-                                            audioMasterGetBlockSize};
+    const std::vector<VstInt32> expected = {audioMasterAutomate,      audioMasterBeginEdit,
+                                            audioMasterEndEdit,       audioMasterUpdateDisplay,
+                                            audioMasterGetSampleRate, audioMasterGetBlockSize};
     EXPECT_EQ(Calls::opcodes, expected);
 }
 

@@ -39,7 +39,7 @@ TEST_F(SwitchFixture, ClickPositionMapsToOneOfThreeValues) {
 
 TEST_F(SwitchFixture, ShowsTheNearestSubImageAndFollowsADragUntilTheButtonsChange) {
     const float values[] = {0.0f, 0.24f, 0.25f, 0.74f, 0.75f, 1.0f};
-    const int frames[] = {0, 0, 1, 1, 2, 2}; // trunc(2 v + 0.5)
+    const int frames[] = {0, 0, 1, 1, 2, 2};  // trunc(2 v + 0.5)
     for (int i = 0; i < 6; ++i) {
         processSwitch->setValue(values[i]);
         frame.idle();
@@ -63,11 +63,11 @@ TEST_F(SwitchFixture, CtrlClickSetsTheDefaultOnceAndOtherButtonsDoNothing) {
     EXPECT_EQ(listener.values, (std::vector<float>{0.0f}));
     frame.idle();
 
-    host.click({350, 80}, kLButton | kControl); // already at the default: nothing to report
+    host.click({350, 80}, kLButton | kControl);  // already at the default: nothing to report
     EXPECT_EQ(listener.values.size(), 1u);
     host.click({350, 80}, kRButton);
     EXPECT_FLOAT_EQ(processSwitch->getValue(), 0.0f);
-    host.click({350, 80}, kLButton | kControl | kShift); // not exactly Ctrl+left: a normal click
+    host.click({350, 80}, kLButton | kControl | kShift);  // not exactly Ctrl+left: a normal click
     EXPECT_FLOAT_EQ(processSwitch->getValue(), 1.0f);
 }
 
@@ -95,9 +95,12 @@ TEST(ButtonMapping, SwappedButtonsExchangeLeftAndRight) {
         long expected;
     };
     const Case cases[] = {
-        {true, false, false, false, kLButton}, {true, false, false, true, kRButton},
-        {false, false, true, true, kLButton},  {false, true, false, true, kMButton},
-        {true, true, true, true, kLButton | kMButton | kRButton}, {false, false, false, true, 0},
+        {true, false, false, false, kLButton},
+        {true, false, false, true, kRButton},
+        {false, false, true, true, kLButton},
+        {false, true, false, true, kMButton},
+        {true, true, true, true, kLButton | kMButton | kRButton},
+        {false, false, false, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mapPhysicalButtons(c.left, c.middle, c.right, c.swapped), c.expected);
@@ -108,7 +111,7 @@ TEST_F(ControlFixture, HeadlessScriptReadsPhysicalButtonsThroughTheSwap) {
     host.setButtonsSwapped(true);
     auto* probe = new ProbeView(CRect(0, 0, 50, 50));
     frame.addView(probe);
-    host.click({5, 5}, kRButton | kShift); // the physical right button of a left-handed mouse
+    host.click({5, 5}, kRButton | kShift);  // the physical right button of a left-handed mouse
     EXPECT_EQ(probe->lastButtons, kLButton | kShift);
 
     // Polls take one step each; an exhausted script reads as released.
@@ -164,14 +167,14 @@ TEST_F(KnobFixture, WheelAndArrowKeysStepByWheelIncAndStopAtTheEnds) {
 }
 
 TEST_F(KnobFixture, FilmStripShowsTheTruncatedFrameAndADragMovesLinearly) {
-    knob->setValue(0.59f); // trunc(10 * 0.59) = 5
+    knob->setValue(0.59f);  // trunc(10 * 0.59) = 5
     frame.idle();
     EXPECT_EQ(greyLevel(frame.getSurface(), 15, 15), 60);
 
     knob->setValue(0.0f);
-    host.script().press({20, 20}).moveTo({20, -30}, 5).release(); // 50 pixels up
+    host.script().press({20, 20}).moveTo({20, -30}, 5).release();  // 50 pixels up
     host.play();
-    EXPECT_NEAR(knob->getValue(), 0.25f, 1e-6); // 200 pixels per range
+    EXPECT_NEAR(knob->getValue(), 0.25f, 1e-6);  // 200 pixels per range
     knob->setValue(0.0f);
     host.click({20, 20}, kLButton | kControl);
     EXPECT_FLOAT_EQ(knob->getValue(), knob->getDefaultValue());
@@ -180,8 +183,7 @@ TEST_F(KnobFixture, FilmStripShowsTheTruncatedFrameAndADragMovesLinearly) {
 struct MenuFixture : ControlFixture {
     COptionMenu* menu = nullptr;
     void SetUp() override {
-        menu = new COptionMenu(CRect(254, 285, 264, 299), &listener, 49, nullptr, nullptr,
-                               kNoDrawStyle | kCheckStyle);
+        menu = new COptionMenu(CRect(254, 285, 264, 299), &listener, 49, nullptr, nullptr, kNoDrawStyle | kCheckStyle);
         for (const char* name : {"Working", "-", "Init", "Kick", "Snare", "-", "Bass"}) {
             menu->addEntry(name);
         }
@@ -211,7 +213,7 @@ TEST_F(MenuFixture, CurrentCountsWithoutSeparatorsAndEntriesWithThem) {
     EXPECT_FALSE(menu->setCurrent(9));
     EXPECT_EQ(menu->getCurrent(), 2) << "refused indices leave the current entry";
 
-    ASSERT_TRUE(menu->setEntry(3, "Big Kick")); // counted with separators
+    ASSERT_TRUE(menu->setEntry(3, "Big Kick"));  // counted with separators
     EXPECT_TRUE(menu->getEntry(3, text));
     EXPECT_STREQ(text, "Big Kick");
     EXPECT_FALSE(menu->setEntry(7, "x"));
@@ -233,25 +235,25 @@ TEST_F(MenuFixture, PopupListInColumnsPicksTheEntryClickedAndCancelsOutside) {
     const CRect snare = menu->popupItemRect(4);
     const CPoint onSnare{snare.left + 5, snare.top + 3};
     const PixelSurface before = (frame.idle(), frame.getSurface());
-    host.script().click({258, 290}).click(onSnare); // open, then pick
+    host.script().click({258, 290}).click(onSnare);  // open, then pick
     host.play();
     EXPECT_EQ(menu->getCurrent(), 3);
     EXPECT_EQ(listener.values, (std::vector<float>{3.0f}));
     EXPECT_EQ(frame.getSurface(), before) << "the list leaves no trace";
 
-    host.script().click({258, 290}).click({5, 5}); // open, click beside it
+    host.script().click({258, 290}).click({5, 5});  // open, click beside it
     host.play();
     EXPECT_EQ(menu->getCurrent(), 3);
     EXPECT_EQ(listener.values.size(), 1u);
 
-    host.script().click({258, 290}); // open and the script ends: cancelled, no hang
+    host.script().click({258, 290});  // open and the script ends: cancelled, no hang
     host.play();
     EXPECT_EQ(listener.values.size(), 1u);
 
     host.chooseMenuEntry(6);
     host.click({258, 290});
     EXPECT_EQ(menu->getCurrent(), 4);
-    host.chooseMenuEntry(1); // a separator: no choice
+    host.chooseMenuEntry(1);  // a separator: no choice
     host.click({258, 290});
     EXPECT_EQ(menu->getCurrent(), 4);
     EXPECT_EQ(listener.values, (std::vector<float>{3.0f, 4.0f}));
@@ -284,7 +286,7 @@ TEST_F(ControlFixture, TextEditCommitsOnEnterCancelsOnEscapeAndCommitsWhenLeft) 
     host.click({150, 290});
     host.keyDown(kVKeyHome);
     host.typeText("A ");
-    host.click({5, 5}); // a click elsewhere takes the focus and commits
+    host.click({5, 5});  // a click elsewhere takes the focus and commits
     EXPECT_STREQ(field->getText(), "A Inik Bass");
     EXPECT_EQ(listener.values.size(), 2u);
 
@@ -320,10 +322,10 @@ TEST_F(SplashFixture, LeftClickOnTheHotspotWithEdgesOpensAndOnThePictureCloses) 
     frame.idle();
     EXPECT_EQ(frame.getSurface().color(399, 275), kYellowCColor);
 
-    host.click({10, 290}); // below the picture: nothing
+    host.click({10, 290});  // below the picture: nothing
     host.click({10, 10}, kRButton);
     EXPECT_NE(frame.getModalView(), nullptr);
-    host.click({400, 276}); // the picture's far corner, edges included
+    host.click({400, 276});  // the picture's far corner, edges included
     EXPECT_EQ(frame.getModalView(), nullptr);
     EXPECT_FLOAT_EQ(splash->getValue(), 0.0f);
     EXPECT_EQ(listener.values, (std::vector<float>{1.0f, 0.0f}));
@@ -335,7 +337,7 @@ TEST_F(SplashFixture, RefusedModalViewLeavesTheHotspotClosed) {
     ASSERT_TRUE(frame.setModalView(&other));
     CDrawContext context(&frame, &frame.getSurface());
     CPoint where(100, 30);
-    splash->mouse(&context, where, kLButton); // the frame refuses the picture
+    splash->mouse(&context, where, kLButton);  // the frame refuses the picture
     EXPECT_FLOAT_EQ(splash->getValue(), 0.0f);
     EXPECT_EQ(frame.getModalView(), &other);
     EXPECT_TRUE(listener.values.empty());
@@ -380,4 +382,4 @@ TEST_F(ControlFixture, ButtonsReportPressAndReleaseInOrder) {
     EXPECT_EQ(greyLevel(frame.getSurface(), 2, 2), 10) << "off: the upper half";
 }
 
-} // namespace
+}  // namespace

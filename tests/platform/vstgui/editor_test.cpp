@@ -10,9 +10,7 @@ using namespace guitest;
 // An editor in the way the plug-in's will be: frame made in open, deleted in close.
 class TestEditor : public AEffGUIEditor {
 public:
-    explicit TestEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
-        rect = ERect{0, 0, 309, 400};
-    }
+    explicit TestEditor(AudioEffect* effect) : AEffGUIEditor(effect) { rect = ERect{0, 0, 309, 400}; }
     bool open(void* parent) override {
         AEffGUIEditor::open(parent);
         frame = new CFrame(CRect(0, 0, 400, 309), parent, this);
@@ -38,8 +36,7 @@ public:
 
 // Host whose audioMasterIdle calls back into the editor, as some hosts do.
 TestEditor* reenteredEditor = nullptr;
-VstIntPtr reenteringHost(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                         float opt) {
+VstIntPtr reenteringHost(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     if (opcode == audioMasterIdle && reenteredEditor != nullptr) {
         reenteredEditor->idle();
     }
@@ -49,9 +46,8 @@ VstIntPtr reenteringHost(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIn
 struct EditorFixture : ::testing::Test {
     HeadlessHost host;
     TestEffect effect;
-    TestEditor* editor = new TestEditor(&effect); // owned by the effect
-    VstIntPtr request(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                      float opt = 0.0f) {
+    TestEditor* editor = new TestEditor(&effect);  // owned by the effect
+    VstIntPtr request(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
         AEffect* record = effect.getAeffect();
         return record->dispatcher(record, opcode, index, value, ptr, opt);
     }
@@ -86,7 +82,7 @@ TEST_F(EditorFixture, HostEditorRequestsReachTheToolkit) {
     request(effEditClose);
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_EQ(host.frame(), nullptr);
-    request(effEditIdle); // closed: nothing to do, no harm
+    request(effEditIdle);  // closed: nothing to do, no harm
     EXPECT_EQ(request(effEditKeyDown, 0, kVKeyUp, nullptr, 0.0f), 0);
 }
 
@@ -114,21 +110,21 @@ TEST_F(EditorFixture, DoIdleStuffRunsIdleAfter100msOrAfter46msAndASleep) {
     HostLog::instance().calls.clear();
     host.setTicks(1000);
 
-    editor->doIdleStuff(); // long since the last run
+    editor->doIdleStuff();  // long since the last run
     EXPECT_EQ(editor->idleCalls, 1);
     EXPECT_EQ(host.ticks(), 1000u) << "no sleep when due";
     EXPECT_EQ(HostLog::instance().count(audioMasterIdle), 1u);
 
-    editor->doIdleStuff(); // 0 ms later: sleeps 4 ms, still too early
+    editor->doIdleStuff();  // 0 ms later: sleeps 4 ms, still too early
     EXPECT_EQ(editor->idleCalls, 1);
     EXPECT_EQ(host.ticks(), 1004u);
     EXPECT_EQ(HostLog::instance().count(audioMasterIdle), 2u) << "the host is called every time";
 
     host.setTicks(1041);
-    editor->doIdleStuff(); // 45 ms after the sleep: too early
+    editor->doIdleStuff();  // 45 ms after the sleep: too early
     EXPECT_EQ(editor->idleCalls, 1);
     host.setTicks(1042);
-    editor->doIdleStuff(); // 46 ms after the sleep
+    editor->doIdleStuff();  // 46 ms after the sleep
     EXPECT_EQ(editor->idleCalls, 2);
 
     host.setTicks(1146);
@@ -151,13 +147,13 @@ TEST(EditorReentry, HostIdleCallbackInsideDoIdleStuffDoesNotRedraw) {
     editor->idle();
     const int drawsBefore = editor->probe->draws;
     editor->probe->setDirty();
-    editor->doIdleStuff(); // runs idle (redraws), then the host re-enters idle
+    editor->doIdleStuff();  // runs idle (redraws), then the host re-enters idle
     EXPECT_EQ(editor->idleCalls, 3);
     EXPECT_EQ(editor->probe->draws, drawsBefore + 1);
     EXPECT_TRUE(editor->isInIdleStuff() == false);
     editor->probe->setDirty();
     host.setTicks(5001);
-    editor->doIdleStuff(); // not due: only the re-entered idle, which must not draw
+    editor->doIdleStuff();  // not due: only the re-entered idle, which must not draw
     EXPECT_EQ(editor->probe->draws, drawsBefore + 1);
     EXPECT_TRUE(editor->probe->isDirty());
     reenteredEditor = nullptr;
@@ -177,4 +173,4 @@ TEST(EditorWithoutEffect, EditsAndIdleAreHarmless) {
     EXPECT_TRUE(editor.getRect(&rect));
 }
 
-} // namespace
+}  // namespace

@@ -84,7 +84,7 @@ TEST_F(FrameFixture, ModalViewTakesEveryClickInsideItAndNoneOutside) {
     EXPECT_FALSE(frame.setModalView(&second)) << "one modal view at a time";
     EXPECT_EQ(frame.getModalView(), &modal);
 
-    host.click(CPoint(60, 30)); // the bottom-right edge belongs to it
+    host.click(CPoint(60, 30));  // the bottom-right edge belongs to it
     host.click(CPoint(20, 10));
     host.click(CPoint(10, 5));  // over `left`, outside the modal view
     host.click(CPoint(70, 5));
@@ -155,4 +155,4 @@ TEST(FrameWithoutWindow, DrawsIntoItsBufferAndAnswersNoInput) {
     EXPECT_EQ(frame.getSurface().color(8, 8), kBlackCColor) << "no background: black";
 }
 
-} // namespace
+}  // namespace

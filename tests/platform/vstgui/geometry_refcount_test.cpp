@@ -24,7 +24,7 @@ TEST(ReferenceCounting, LastForgetDeletesAndFrameTakesOverTheCreatorsReference) 
     HeadlessHost host;
     {
         CFrame frame(CRect(0, 0, 50, 50), host.window(), nullptr);
-        ASSERT_TRUE(frame.addView(view)); // the creator's reference now belongs to the frame
+        ASSERT_TRUE(frame.addView(view));  // the creator's reference now belongs to the frame
         EXPECT_FALSE(frame.addView(view)) << "a view is added once";
         EXPECT_FALSE(frame.addView(nullptr));
         EXPECT_FALSE(destroyed);
@@ -38,11 +38,11 @@ TEST(ReferenceCounting, BitmapsSharedByViewsLiveUntilTheLastViewGoes) {
     auto* second = new CView(CRect(0, 0, 4, 4));
     first->setBackground(bitmap);
     second->setBackground(bitmap);
-    bitmap->forget(); // the creator hands it on and lets go at once
+    bitmap->forget();  // the creator hands it on and lets go at once
     EXPECT_EQ(bitmap->getNbReference(), 2);
     first->forget();
     EXPECT_EQ(bitmap->getNbReference(), 1);
-    second->setBackground(nullptr); // would be freed here; nothing may touch it afterwards
+    second->setBackground(nullptr);  // would be freed here; nothing may touch it afterwards
     second->forget();
 }
 
@@ -69,9 +69,8 @@ TEST(Rectangles, InsideTestsDifferOnlyOnTheRightAndBottomEdges) {
         bool withEdges;
     };
     const Case cases[] = {
-        {{96, 22}, true, true},   {{303, 45}, true, true},  {{304, 22}, false, true},
-        {{200, 46}, false, true}, {{95, 22}, false, false}, {{200, 47}, false, false},
-        {{96, 21}, false, false},
+        {{96, 22}, true, true},   {{303, 45}, true, true},   {{304, 22}, false, true}, {{200, 46}, false, true},
+        {{95, 22}, false, false}, {{200, 47}, false, false}, {{96, 21}, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.pointInside(c.p), c.inside) << c.p.x << "," << c.p.y;
@@ -92,4 +91,4 @@ TEST(Rectangles, BoundUniteOffsetAndMove) {
     EXPECT_FALSE(a.rectOverlap(CRect(10, 0, 12, 10))) << "touching edges do not overlap";
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,7 @@ using namespace VSTGUI;
 
 // Every host call of the effects made here, in order.
 struct HostLog {
-    std::vector<std::pair<VstInt32, VstInt32>> calls; // opcode, index
+    std::vector<std::pair<VstInt32, VstInt32>> calls;  // opcode, index
     static HostLog& instance() {
         static HostLog log;
         return log;
@@ -90,8 +90,6 @@ inline CBitmap* stripBitmap(CCoord width, CCoord frameHeight, int frames) {
     return new CBitmap(std::move(strip));
 }
 
-inline int greyLevel(const PixelSurface& surface, CCoord x, CCoord y) {
-    return surface.color(x, y).red;
-}
+inline int greyLevel(const PixelSurface& surface, CCoord x, CCoord y) { return surface.color(x, y).red; }
 
-} // namespace guitest
+}  // namespace guitest

@@ -34,7 +34,7 @@ TEST(PixelCore, LinesAreOnePixelInTheFrameColourWithoutTheirEndPoint) {
     EXPECT_EQ(surface.color(12, 3), kBlackCColor) << "the end point is left out, as GDI does";
     EXPECT_EQ(countColor(surface, kGreenCColor), 10);
 
-    context.drawLine(CPoint(0, 0), CPoint(5, 10)); // steep: one pixel per row
+    context.drawLine(CPoint(0, 0), CPoint(5, 10));  // steep: one pixel per row
     for (CCoord y = 0; y < 10; ++y) {
         int inRow = 0;
         for (CCoord x = 0; x < 20; ++x) {
@@ -118,7 +118,7 @@ TEST(PixelCore, OffscreenComposesAndCopiesOneRectangleToTheTarget) {
 
     COffscreenContext empty(nullptr, -5, 10);
     EXPECT_EQ(empty.getWidth(), 0);
-    empty.fillRect(CRect(0, 0, 10, 10)); // nothing to draw on, no harm
+    empty.fillRect(CRect(0, 0, 10, 10));  // nothing to draw on, no harm
 }
 
 TEST(PixelCore, RectOutlineUsesTheOuterPixels) {
@@ -175,10 +175,10 @@ TEST(BitmapDecoding, ReadsBottomUpRowsWithPaddingAndRefusesDamagedFiles) {
     EXPECT_FALSE(decodeBmpFile(file.data(), 20).has_value());
     EXPECT_FALSE(decodeBmpFile(nullptr, 0).has_value());
     std::vector<unsigned char> compressed = file;
-    compressed[30] = 1; // RLE8
+    compressed[30] = 1;  // RLE8
     EXPECT_FALSE(decodeBmpFile(compressed.data(), compressed.size()).has_value());
     std::vector<unsigned char> huge = file;
-    huge[21] = 0x7F; // width 2^31-ish
+    huge[21] = 0x7F;  // width 2^31-ish
     EXPECT_FALSE(decodeBmpFile(huge.data(), huge.size()).has_value());
 }
 
@@ -218,7 +218,7 @@ TEST(PngSnapshot, StoredBlocksHoldTheRgbRowsOfTheSurface) {
     EXPECT_EQ(std::memcmp(rows, expected, sizeof expected), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -241,4 +241,4 @@ TEST(PngSnapshot, HeadlessHostWritesItsFrameAndRefusesWithoutOne) {
     EXPECT_FALSE(host.writePng("/nonexistent-dir/x.png"));
 }
 
-} // namespace
+}  // namespace

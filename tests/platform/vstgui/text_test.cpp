@@ -79,7 +79,7 @@ TEST_F(TextDrawing, SmallerFontsAreSmallerAndTextIsClippedToItsRectangle) {
     const CRect box = inkBox(surface, kBlackCColor);
     EXPECT_GE(box.left, 5);
     EXPECT_LE(box.right, 30);
-    context.drawString(nullptr, CRect(0, 0, 60, 20)); // no text, no harm
+    context.drawString(nullptr, CRect(0, 0, 60, 20));  // no text, no harm
     EXPECT_GT(context.getStringWidth("Kick"), 10);
     EXPECT_EQ(context.getStringWidth(""), 0);
 }
@@ -104,8 +104,8 @@ TEST_F(TextDrawing, TextWiderThanItsWidthKeepsItsLongestFittingBeginningAndAnEll
         CCoord width;
         bool cut;
     };
-    for (const Case& c : {Case{full, false}, Case{full + 20, false}, Case{full - 1, true}, Case{111, true},
-                          Case{40, true}}) {
+    for (const Case& c :
+         {Case{full, false}, Case{full + 20, false}, Case{full - 1, true}, Case{111, true}, Case{40, true}}) {
         SCOPED_TRACE(c.width);
         const std::string shown = fitTextToWidth(context, name, c.width);
         EXPECT_LE(context.getStringWidth(shown.c_str()), c.width);
@@ -192,11 +192,12 @@ TEST_F(NameField, LongNameShowsItsBeginningWithAnEllipsisClearOfTheFrame) {
     EXPECT_LE(ink.right, kField.right - 2) << "the end runs into the frame";
     field->setText("Kick");
     const CRect shortInk = inkInside();
-    EXPECT_LE(std::abs((shortInk.left - kField.left) - (kField.right - shortInk.right)), 2) << "short names stay centred";
+    EXPECT_LE(std::abs((shortInk.left - kField.left) - (kField.right - shortInk.right)), 2)
+        << "short names stay centred";
 }
 
 TEST_F(NameField, WhileEditingTheCaretStaysInViewAtEitherEnd) {
-    field->takeFocus(); // caret after the last character
+    field->takeFocus();  // caret after the last character
     const CCoord atEnd = caretColumn();
     EXPECT_GE(atEnd, kField.right - 3) << "the caret after the end of the text is shown";
     EXPECT_LE(atEnd, kField.right - 2);
@@ -211,4 +212,4 @@ TEST_F(NameField, WhileEditingTheCaretStaysInViewAtEitherEnd) {
     EXPECT_EQ(caretColumn(), atEnd);
 }
 
-} // namespace
+}  // namespace

@@ -21,15 +21,16 @@ HWND makeHostWindow() {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "QuorvalTestHost";
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "QuorvalTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 309, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, "QuorvalTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 309, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 ProbeView* populate(CFrame& frame) {
     PixelSurface gradient(200, 100);
     for (CCoord y = 0; y < 100; ++y) {
         for (CCoord x = 0; x < 200; ++x) {
-            gradient.setPixel(x, y, packPixel(CColor{static_cast<unsigned char>(x), static_cast<unsigned char>(2 * y), 90, 255}));
+            gradient.setPixel(
+                x, y, packPixel(CColor{static_cast<unsigned char>(x), static_cast<unsigned char>(2 * y), 90, 255}));
         }
     }
     CBitmap* panel = new CBitmap(gradient);
@@ -221,4 +222,4 @@ TEST(Win32ShellParent, NoWindowGivesAFrameWithoutScreen) {
     EXPECT_GE(frame.getDoubleClickTime(), 250);
 }
 
-} // namespace
+}  // namespace

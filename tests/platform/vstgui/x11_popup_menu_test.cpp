@@ -31,9 +31,7 @@ constexpr int kHostY = 400;
 const CRect kMenuRect(254, 20, 264, 34);
 const CRect kMeterRect(10, 10, 40, 40);
 
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // An editor whose frame holds the menu and a meter, which takes another
 // colour at every idle run, as a needle would move.

@@ -50,7 +50,7 @@ protected:
         if (display == nullptr) {
             GTEST_SKIP() << "Xvfb is not available";
         }
-        setenv("DISPLAY", displayName.c_str(), 1); // the frame opens its own connection
+        setenv("DISPLAY", displayName.c_str(), 1);  // the frame opens its own connection
         hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 309, 0, 0, 0);
         XMapWindow(display, hostWindow);
         XSync(display, False);
@@ -68,7 +68,8 @@ protected:
         PixelSurface gradient(200, 100);
         for (CCoord y = 0; y < 100; ++y) {
             for (CCoord x = 0; x < 200; ++x) {
-                gradient.setPixel(x, y, packPixel(CColor{static_cast<unsigned char>(x), static_cast<unsigned char>(y * 2), 90, 255}));
+                gradient.setPixel(
+                    x, y, packPixel(CColor{static_cast<unsigned char>(x), static_cast<unsigned char>(y * 2), 90, 255}));
             }
         }
         CBitmap* panel = new CBitmap(gradient);
@@ -134,7 +135,7 @@ TEST_F(X11Shell, RealPointerClickReachesTheViewUnderIt) {
     EXPECT_EQ(frame.getMouseOverView(), probe);
 
     XTestFakeMotionEvent(display, screen, 150, 10, CurrentTime);
-    XTestFakeButtonEvent(display, 4, True, CurrentTime); // wheel away from the user
+    XTestFakeButtonEvent(display, 4, True, CurrentTime);  // wheel away from the user
     XTestFakeButtonEvent(display, 4, False, CurrentTime);
     XTestFakeMotionEvent(display, screen, 40, 30, CurrentTime);
     XTestFakeButtonEvent(display, 5, True, CurrentTime);
@@ -186,4 +187,4 @@ TEST_F(X11Shell, UnknownParentWindowGivesAFrameWithoutScreen) {
     EXPECT_EQ(frame.getSurface().color(5, 5), kRedCColor);
 }
 
-} // namespace
+}  // namespace
