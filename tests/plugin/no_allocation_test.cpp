@@ -2,35 +2,11 @@
 // binary counts every allocation while blocks run.
 #include "autocomp.h"
 #include "recording_host.h"
+#include "allocation_counter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,7 +25,7 @@ TEST(NoAllocation, ProcessingEntriesAllocateNothing) {
     double* din[] = {dl.data(), dr.data()};
     double* dout[] = {dol.data(), dor.data()};
 
-    const long before = allocations.load();
+    const long before = allocationCount();
     for (float process : {0.0f, 0.5f, 1.0f}) {
         e->setParameter(e, 0, process);  // parameter changes between blocks, as automation does
         for (int block = 0; block < 8; ++block) {
@@ -58,7 +34,7 @@ TEST(NoAllocation, ProcessingEntriesAllocateNothing) {
             e->process(e, fin, fout, 4096);  // the old accumulating call
         }
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
 
 }  // namespace
