@@ -295,8 +295,11 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
     settings.fileMustExist = !save;
     settings.overwritePrompt = save;
     settings.ownerWindow = frame != nullptr ? frame->getSystemWindow() : nullptr;
+    settings.scale = dialogScale();
     return settings;
 }
+
+double CPresetSystemEditor::dialogScale() const { return frame != nullptr ? frame->getScale().factor() : 1.0; }
 
 std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool save) {
     const quorval::FileDialogSettings settings = dialogSettings(kind, save);
@@ -332,7 +335,7 @@ void CPresetSystemEditor::loadBank() {
     }
     const quorval::BankReadResult result = quorval::readBankFile(*bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage());
+        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
         return;
     }
     const std::span<CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
@@ -365,7 +368,7 @@ void CPresetSystemEditor::loadPreset() {
     }
     const quorval::PresetReadResult result = quorval::readPresetFile(*bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage());
+        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
         return;
     }
     CProgram* target = fx->getProgramAt(noted);
@@ -388,7 +391,7 @@ void CPresetSystemEditor::saveBank() {
     }
     const std::span<const CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
     if (!quorval::writeFileAtomically(*path, quorval::writeBankFile(table))) {
-        dialogs->showErrorMessage(kSaveFailedMessage);
+        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
     }
 }
 
@@ -407,6 +410,6 @@ void CPresetSystemEditor::savePreset() {
         return;
     }
     if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(*program))) {
-        dialogs->showErrorMessage(kSaveFailedMessage);
+        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
     }
 }

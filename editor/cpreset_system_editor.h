@@ -107,6 +107,8 @@ private:
     // nothing when cancelled or unusable.
     std::optional<std::string> chooseFile(FileKind kind, bool save);
     quorval::FileDialogSettings dialogSettings(FileKind kind, bool save) const;
+    // The editor's size, for the dialogs of the toolkit's own.
+    double dialogScale() const;
     // Sets the text of the menu entry of program `index` (entry 1 is the separator).
     void setMenuEntryOfProgram(int index, const char* name);
     void showProgramName(const char* name);

@@ -145,6 +145,7 @@ std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings,
     request.defaultExtension = settings.defaultExtension;
     request.confirmOverwrite = settings.overwritePrompt;
     request.owner = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(settings.ownerWindow));
+    request.scale = settings.scale;
     std::optional<std::string> path;
     if (!VSTGUI::runFileChooserWindow(request, path)) {
         std::fputs("KRV Quorval: no file dialog can be shown without a display; please install zenity or kdialog.\n",

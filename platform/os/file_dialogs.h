@@ -27,6 +27,8 @@ struct FileDialogSettings {
     // HWND on Windows; on Linux the X11 window id, for keeping the dialog
     // above the editor. nullptr for none.
     void* ownerWindow = nullptr;
+    // The editor's size (1 for 100 %), for the toolkit's own chooser.
+    double scale = 1.0;
 };
 
 // The full path chosen, or nullopt when the user cancels or no dialog could

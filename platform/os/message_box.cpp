@@ -6,7 +6,7 @@
 
 namespace quorval {
 
-void showErrorMessage(const char* text) {
+void showErrorMessage(const char* text, double /*scale*/) {
     MessageBoxA(nullptr, text != nullptr ? text : "", kErrorCaption, MB_OK | MB_ICONERROR);
 }
 
@@ -22,12 +22,12 @@ void showErrorMessage(const char* text) {
 
 namespace quorval {
 
-void showErrorMessage(const char* text) {
+void showErrorMessage(const char* text, double scale) {
     if (runChildProcess(zenityErrorArguments(text)) || runChildProcess(kdialogErrorArguments(text))) {
         return;
     }
     // Without a dialog tool: a message window of the toolkit's own.
-    if (VSTGUI::runMessageWindow(kErrorCaption, text != nullptr ? text : "")) {
+    if (VSTGUI::runMessageWindow(kErrorCaption, text != nullptr ? text : "", 0, scale)) {
         return;
     }
     // Without a display the message still reaches whoever reads stderr.

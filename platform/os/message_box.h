@@ -7,7 +7,8 @@ namespace quorval {
 
 inline constexpr const char* kErrorCaption = "Error...";
 
-// Returns when the user has closed the box.
-void showErrorMessage(const char* text);
+// Returns when the user has closed the box. `scale` sizes the toolkit's own
+// message window (1 for 100 %, the editor's size).
+void showErrorMessage(const char* text, double scale = 1.0);
 
 }  // namespace quorval

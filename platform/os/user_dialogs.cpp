@@ -14,7 +14,7 @@ public:
     std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) override {
         return quorval::chooseFileToSave(settings);
     }
-    void showErrorMessage(const char* text) override { quorval::showErrorMessage(text); }
+    void showErrorMessage(const char* text, double scale) override { quorval::showErrorMessage(text, scale); }
 };
 
 }  // namespace

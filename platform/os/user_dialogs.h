@@ -15,7 +15,8 @@ public:
     virtual ~UserDialogs() = default;
     virtual std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) = 0;
     virtual std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) = 0;
-    virtual void showErrorMessage(const char* text) = 0;
+    // scale: the editor's size (1 for 100 %).
+    virtual void showErrorMessage(const char* text, double scale) = 0;
 };
 
 // The system's dialogs of file_dialogs.h and message_box.h.

@@ -170,20 +170,22 @@ PopupList COptionMenu::popupList(double scale) const {
     return PopupList(entries, checked, itemsPerColumn, fontId, scale);
 }
 
+ScaleFactor COptionMenu::frameScale() const { return parentFrame != nullptr ? parentFrame->getScale() : ScaleFactor(); }
+
 CRect COptionMenu::popupBounds() const {
-    const PopupList list = popupList();
-    const CPoint extent = list.size();
+    const ScaleFactor scale = frameScale();
+    const CPoint extent = popupList(scale.factor()).size();
     if (extent.y == 0) {
         return CRect();
     }
     const CRect frameArea =
-        parentFrame != nullptr ? parentFrame->getViewSize() : CRect(-100000, -100000, 100000, 100000);
-    return PopupList::place(extent, size, CRect(0, 0, frameArea.width(), frameArea.height()));
+        parentFrame != nullptr ? parentFrame->getWindowSize() : CRect(-100000, -100000, 100000, 100000);
+    return PopupList::place(extent, scale.toWindow(size), CRect(0, 0, frameArea.width(), frameArea.height()));
 }
 
 CRect COptionMenu::popupItemRect(long index) const {
     const CRect bounds = popupBounds();
-    return popupList().itemRect(index).offset(bounds.left, bounds.top);
+    return popupList(frameScale().factor()).itemRect(index).offset(bounds.left, bounds.top);
 }
 
 long COptionMenu::runPopup(CDrawContext* context) {
@@ -197,7 +199,8 @@ long COptionMenu::runPopup(CDrawContext* context) {
             return isSelectable(scripted) ? scripted : -1;
         }
         // A pop-up of the system's own, where the shell has one.
-        if (const auto chosen = window->runPopupMenu(*parentFrame, popupList(), size)) {
+        const ScaleFactor scale = frameScale();
+        if (const auto chosen = window->runPopupMenu(*parentFrame, popupList(scale.factor()), scale.toWindow(size))) {
             return isSelectable(*chosen) ? *chosen : -1;
         }
     }
@@ -207,20 +210,25 @@ long COptionMenu::runPopup(CDrawContext* context) {
 bool COptionMenu::isSelectable(long index) const { return index >= 0 && index < getNbEntries() && !isSeparator(index); }
 
 long COptionMenu::runPopupInFrame(CDrawContext* context) {
-    const PopupList list = popupList();
+    // The list is drawn at the frame's scale straight into the back buffer,
+    // which is in window pixels; the pointer comes in panel pixels.
+    const ScaleFactor scale = frameScale();
+    const PopupList list = popupList(scale.factor());
     PixelSurface& screen = parentFrame->getSurface();
     const CRect placed = popupBounds();
     const CRect bounds = CRect(placed).bound(screen.bounds());
+    const CRect panelArea = scale.toPanelCovering(bounds);
     const PixelSurface saved = screen;
     const CPoint origin = placed.getTopLeft();
     const auto entryAt = [&](const CPoint& where) {
-        return list.entryAt(CPoint(where.x - origin.x, where.y - origin.y));
+        const CPoint inWindow = scale.toWindow(where);
+        return list.entryAt(CPoint(inWindow.x - origin.x, inWindow.y - origin.y));
     };
     CPoint pressedAt;
     context->getMouseLocation(pressedAt);
     long highlighted = entryAt(pressedAt);
     list.draw(screen, origin, highlighted);
-    parentFrame->invalidate(bounds);
+    parentFrame->invalidate(panelArea);
 
     // 0: the opening press is held; 1: open, waiting for a press; 2: pressed.
     int phase = 0;
@@ -234,7 +242,7 @@ long COptionMenu::runPopupInFrame(CDrawContext* context) {
         if (under != highlighted) {
             highlighted = under;
             list.draw(screen, origin, highlighted);
-            parentFrame->invalidate(bounds);
+            parentFrame->invalidate(panelArea);
         }
         const bool down = (buttons & kMouseButtonMask) != 0;
         if (phase == 0 && !down) {
@@ -261,7 +269,7 @@ long COptionMenu::runPopupInFrame(CDrawContext* context) {
         }
     }
     screen.copyFrom(saved, bounds, bounds.getTopLeft(), screen.bounds());
-    parentFrame->invalidate(bounds);
+    parentFrame->invalidate(panelArea);
     return chosen;
 }
 

@@ -12,6 +12,7 @@
 
 #include "cparamdisplay.h"
 #include "popup_list.h"
+#include "scale_factor.h"
 
 namespace VSTGUI {
 
@@ -54,8 +55,9 @@ public:
 
     // The list as it pops up: its entries, check mark and columns at `scale`.
     PopupList popupList(double scale = 1.0) const;
-    // The list as it pops up inside the frame: where each entry sits (frame
-    // coordinates, empty for none). Used by the in-frame pop-up and by tests.
+    // The list as it pops up inside the frame at the frame's scale: where
+    // each entry sits in window pixels (panel pixels at 100 %; empty for
+    // none). Used by the in-frame pop-up and by tests.
     CRect popupBounds() const;
     CRect popupItemRect(long indexWithSeparators) const;
 
@@ -65,6 +67,7 @@ protected:
     long runPopup(CDrawContext* context);
     long runPopupInFrame(CDrawContext* context);
     bool isSelectable(long indexWithSeparators) const;
+    ScaleFactor frameScale() const;
 
     std::vector<std::string> entries;
     long currentIndex = -1;  // with separators

@@ -38,9 +38,9 @@ public:
     // Headless only: a choice scripted for the next pop-up menu (index with
     // separators, -1 to cancel); false when none is scripted.
     virtual bool takeScriptedMenuChoice(long& /*index*/) { return false; }
-    // Shows `list` as a pop-up of the system's own at the control `anchor`
-    // (frame coordinates) and waits for the user; the frame's doIdleStuff
-    // keeps running meanwhile. Answers the entry chosen (with separators) or
+    // Shows `list` (already at the frame's scale) as a pop-up of the
+    // system's own at the control `anchor` (window pixels) and waits for
+    // the user; the frame's doIdleStuff keeps running meanwhile. Answers the entry chosen (with separators) or
     // -1 when cancelled; nullopt when this shell has no pop-up of its own,
     // and the list then opens inside the frame.
     virtual std::optional<long> runPopupMenu(CFrame& /*frame*/, const PopupList& /*list*/, const CRect& /*anchor*/) {

@@ -43,6 +43,26 @@ int recordError(Display*, XErrorEvent*) {
     return 0;
 }
 
+constexpr unsigned int kButtonStateMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+
+// A press or release of the left, middle or right button (not the wheel's).
+bool isButtonChange(const XEvent& event) {
+    return (event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.button >= Button1 &&
+           event.xbutton.button <= Button3;
+}
+
+unsigned int stateMaskOf(unsigned int button) {
+    return button == Button1 ? Button1Mask : button == Button2 ? Button2Mask : Button3Mask;
+}
+
+// For XCheckIfEvent: looks at every queued event, takes none.
+Bool notesButtonChange(Display*, XEvent* event, XPointer found) {
+    if (isButtonChange(*event)) {
+        *reinterpret_cast<bool*>(found) = true;
+    }
+    return False;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Window> X11Window::create(unsigned long parent, const CRect& size) {
@@ -135,57 +155,109 @@ void X11Window::present(const PixelSurface& backBuffer, const CRect& requested) 
 void X11Window::pumpEvents(CFrame& frame) {
     Display* display = connection->display;
     while (XPending(display) > 0) {
+        if (frame.isInMouseEvent()) {
+            XEvent next;
+            XPeekEvent(display, &next);
+            if (next.xany.window == window && (isButtonChange(next) || next.type == MotionNotify)) {
+                // The click's loop takes these in order when it reads the mouse.
+                if (!takePointerEvents(frame, false)) {
+                    return;
+                }
+                continue;
+            }
+        }
         XEvent event;
         XNextEvent(display, &event);
-        if (event.xany.window != window) {
-            continue;
-        }
-        switch (event.type) {
-            case Expose:
-                if (event.xexpose.count == 0) {
-                    present(frame.getSurface(), frame.getSurface().bounds());
-                }
-                break;
-            case ButtonPress: {
-                const CPoint where{event.xbutton.x, event.xbutton.y};
-                const unsigned button = event.xbutton.button;
-                if (button == Button4 || button == Button5) {
-                    frame.onWheel(where, button == Button4 ? 1.0f : -1.0f, buttonsFromState(event.xbutton.state));
-                } else if (button <= Button3 && !frame.isInMouseEvent()) {
-                    // Keys typed into a text field come to us; only a viewable
-                    // window may take the focus (else the server answers BadMatch).
-                    XWindowAttributes attributes{};
-                    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
-                        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-                    }
-                    // The state is from before the press: add the pressed button.
-                    const long pressed = button == Button1 ? kLButton : button == Button2 ? kMButton : kRButton;
-                    frame.onMouseDown(where, buttonsFromState(event.xbutton.state) | pressed);
-                }
-                break;
-            }
-            case MotionNotify: frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
-            case EnterNotify: frame.onMouseMoved(CPoint(event.xcrossing.x, event.xcrossing.y)); break;
-            case LeaveNotify: frame.onMouseExited(); break;
-            case KeyPress:
-            case KeyRelease: {
-                VstKeyCode key = keyCodeOf(event.xkey);
-                if (key.virt != 0 || key.character != 0) {
-                    if (event.type == KeyPress) {
-                        frame.onKeyDown(key);
-                    } else {
-                        frame.onKeyUp(key);
-                    }
-                }
-                break;
-            }
-            default: break;
+        if (event.xany.window == window) {
+            handleEvent(frame, event);
         }
     }
 }
 
-long X11Window::getMouseButtons(CFrame& frame) {
-    pumpEvents(frame);
+void X11Window::handleEvent(CFrame& frame, XEvent& event) {
+    Display* display = connection->display;
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) {
+                present(frame.getSurface(), frame.getSurface().bounds());
+            }
+            break;
+        case ButtonPress: {
+            const CPoint where{event.xbutton.x, event.xbutton.y};
+            const unsigned button = event.xbutton.button;
+            if (button == Button4 || button == Button5) {
+                frame.onWheel(where, button == Button4 ? 1.0f : -1.0f, buttonsFromState(event.xbutton.state));
+            } else if (button <= Button3 && !frame.isInMouseEvent()) {
+                // Keys typed into a text field come to us; only a viewable
+                // window may take the focus (else the server answers BadMatch).
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+                    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                }
+                // The state is from before the press: add the pressed button.
+                const long pressed = button == Button1 ? kLButton : button == Button2 ? kMButton : kRButton;
+                trackedPointer = where;
+                trackedButtons = (event.xbutton.state & kButtonStateMask) | stateMaskOf(button);
+                frame.onMouseDown(where, buttonsFromState(event.xbutton.state) | pressed);
+            }
+            break;
+        }
+        case MotionNotify: frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
+        case EnterNotify: frame.onMouseMoved(CPoint(event.xcrossing.x, event.xcrossing.y)); break;
+        case LeaveNotify: frame.onMouseExited(); break;
+        case KeyPress:
+        case KeyRelease: {
+            VstKeyCode key = keyCodeOf(event.xkey);
+            if (key.virt != 0 || key.character != 0) {
+                if (event.type == KeyPress) {
+                    frame.onKeyDown(key);
+                } else {
+                    frame.onKeyUp(key);
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+bool X11Window::takePointerEvents(CFrame& frame, bool buttonsToo) {
+    Display* display = connection->display;
+    bool moved = false;
+    while (XPending(display) > 0) {
+        XEvent event;
+        XPeekEvent(display, &event);
+        if (event.xany.window != window || !(isButtonChange(event) || event.type == MotionNotify)) {
+            return true;
+        }
+        if (event.type == MotionNotify) {
+            XNextEvent(display, &event);
+            trackedPointer = CPoint(event.xmotion.x, event.xmotion.y);
+            frame.onMouseMoved(trackedPointer);
+            moved = true;
+            continue;
+        }
+        // A loop reads the buttons and then uses the position it read
+        // before; so the pointer first goes where the button changes, and
+        // the change itself waits for a later read of the buttons.
+        const CPoint at{event.xbutton.x, event.xbutton.y};
+        if (at != trackedPointer) {
+            trackedPointer = at;
+            frame.onMouseMoved(at);
+            moved = true;
+        }
+        if (!buttonsToo || moved) {
+            return false;
+        }
+        XNextEvent(display, &event);
+        const unsigned int changed = stateMaskOf(event.xbutton.button);
+        trackedButtons = event.type == ButtonPress ? (trackedButtons | changed) : (trackedButtons & ~changed);
+        return false;  // one button change per read
+    }
+    return true;
+}
+
+unsigned int X11Window::queryPointer(CPoint& where) const {
     Window root = 0;
     Window child = 0;
     int rootX = 0;
@@ -196,19 +268,40 @@ long X11Window::getMouseButtons(CFrame& frame) {
     if (!XQueryPointer(connection->display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
         return 0;
     }
-    return buttonsFromState(mask);
+    where = CPoint(x, y);
+    return mask;
 }
 
-CPoint X11Window::getMouseLocation(CFrame&) {
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(connection->display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return {x, y};
+long X11Window::getMouseButtons(CFrame& frame) {
+    CPoint live;
+    if (!frame.isInMouseEvent()) {
+        pumpEvents(frame);
+        return buttonsFromState(queryPointer(live));
+    }
+    // The reply comes after every event the server sent before it: the
+    // queue now holds all of the click's events up to this moment.
+    const unsigned int now = queryPointer(live);
+    takePointerEvents(frame, true);
+    bool changeQueued = false;
+    XEvent ignored;
+    XCheckIfEvent(connection->display, &ignored, notesButtonChange, reinterpret_cast<XPointer>(&changeQueued));
+    if (!changeQueued) {
+        // No change is on its way to this window (a grab took the release
+        // elsewhere, or nothing changed): the buttons are as they are now.
+        trackedButtons = now & kButtonStateMask;
+    }
+    // The modifiers as they are now, as a loop expects of Shift.
+    return buttonsFromState((trackedButtons & kButtonStateMask) | (now & ~kButtonStateMask));
+}
+
+CPoint X11Window::getMouseLocation(CFrame& frame) {
+    CPoint live;
+    if (!frame.isInMouseEvent()) {
+        queryPointer(live);
+        return live;
+    }
+    takePointerEvents(frame, false);
+    return trackedPointer;
 }
 
 unsigned long X11Window::getTicks() const { return steadyTicks(); }

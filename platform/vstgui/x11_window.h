@@ -2,13 +2,19 @@
 // connection. Its events are read whenever the frame idles and whenever a
 // modal loop asks for the mouse state (XPending / XNextEvent), so clicks,
 // the wheel (buttons 4 and 5), pointer moves, keys and exposures arrive
-// without the host's event loop. The mouse state itself is read live
-// (XQueryPointer); the server already applies a left-handed button map.
+// without the host's event loop. Outside a click the mouse state is read
+// live (XQueryPointer). During a click (a control's modal loop) it follows
+// the window's pointer events in the order they came, as the Win32 shell
+// does: a press handled late (a slow redraw before it) then sees the moves
+// that followed it and the release, not where the pointer went afterwards.
+// The server already applies a left-handed button map.
 #pragma once
 
 #include <memory>
 
 #include "platform_window.h"
+
+union _XEvent;  // Xlib's XEvent
 
 namespace VSTGUI {
 
@@ -40,10 +46,23 @@ private:
     struct Connection;
     X11Window(std::unique_ptr<Connection> connection, unsigned long window, long doubleClickTime);
 
+    // One event of this window, other than the pointer events of a click.
+    void handleEvent(CFrame& frame, _XEvent& event);
+    // Takes the queued moves into the tracked pointer, and (buttonsToo) the
+    // next button change into the tracked buttons, unless the pointer had
+    // to move first. False when a button change is left in the queue.
+    bool takePointerEvents(CFrame& frame, bool buttonsToo);
+    // The live pointer: its position and the X state mask.
+    unsigned int queryPointer(CPoint& where) const;
+
     std::unique_ptr<Connection> connection;
     unsigned long window;
     long doubleClickTime;
     const PixelSurface* lastPresented = nullptr;
+    // During a click: where the pointer and the buttons (X state mask) were
+    // at the last pointer event taken.
+    CPoint trackedPointer;
+    unsigned int trackedButtons = 0;
 };
 
 }  // namespace VSTGUI

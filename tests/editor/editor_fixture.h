@@ -30,6 +30,7 @@ public:
     std::deque<std::optional<std::string>> answers;
     std::vector<Question> questions;
     std::vector<std::string> messages;
+    std::vector<double> messageScales;
 
     std::optional<std::string> chooseFileToOpen(const quorval::FileDialogSettings& settings) override {
         return answer(false, settings);
@@ -37,7 +38,10 @@ public:
     std::optional<std::string> chooseFileToSave(const quorval::FileDialogSettings& settings) override {
         return answer(true, settings);
     }
-    void showErrorMessage(const char* text) override { messages.emplace_back(text); }
+    void showErrorMessage(const char* text, double scale) override {
+        messages.emplace_back(text);
+        messageScales.push_back(scale);
+    }
 
 private:
     std::optional<std::string> answer(bool save, const quorval::FileDialogSettings& settings) {

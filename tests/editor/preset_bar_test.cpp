@@ -12,6 +12,7 @@
 #include "csave_load_button.h"
 #include "ctextedit.h"
 #include "preset_file.h"
+#include "scale_factor.h"
 #include "whole_file_io.h"
 
 #include <filesystem>
@@ -309,6 +310,28 @@ TEST_F(PresetBarTest, ForeignAndShortFilesGetAMessageAndChangeNothing) {
         EXPECT_EQ(9, effect->getCurrentProgramIndex());
         EXPECT_EQ("FastLim", programName(9));
         EXPECT_EQ("FastLim", programName(0));
+    }
+}
+
+// The chooser and the message window of the toolkit's own come at the
+// editor's size.
+TEST_F(PresetBarTest, DialogsAndMessagesAreAskedForAtTheEditorsSize) {
+    const std::string broken = scratch.file("broken.krv");
+    std::ofstream(broken) << "not a preset";
+    for (const int percent : kEditorSizes) {
+        SCOPED_TRACE(percent);
+        editor()->setSizeChoice(percent, false);
+        const ScaleFactor scale(percent);
+        ASSERT_EQ(scale, frame()->getScale());
+        dialogs.questions.clear();
+        dialogs.messageScales.clear();
+        dialogs.answers = {broken, std::nullopt};
+        screen.click(scale.toWindow(centreOf(47)));  // Load preset: a broken file
+        screen.click(scale.toWindow(centreOf(46)));  // Save bank: cancelled
+        ASSERT_EQ(2u, dialogs.questions.size());
+        EXPECT_EQ(scale.factor(), dialogs.questions[0].settings.scale);
+        EXPECT_EQ(scale.factor(), dialogs.questions[1].settings.scale);
+        EXPECT_EQ(std::vector<double>{scale.factor()}, dialogs.messageScales);
     }
 }
 

@@ -61,11 +61,37 @@ public:
         for (int i = 0; i < 300; ++i) {
             if (auto found = window(title)) {
                 pause(100);  // drawn and focused
-                return found;
+                return found->getTopLeft();
             }
             pause(10);
         }
         return std::nullopt;
+    }
+    // The window titled `title` on the screen, if it is shown.
+    std::optional<CRect> window(const std::string& title) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<CRect> found;
+        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes{};
+                if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+                    if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = CRect(attributes.x, attributes.y, attributes.x + attributes.width,
+                                      attributes.y + attributes.height);
+                    }
+                    XFree(name);
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
     }
     bool waitUntilGone(const std::string& title) {
         for (int i = 0; i < 300; ++i) {
@@ -78,31 +104,6 @@ public:
     }
 
 private:
-    std::optional<CPoint> window(const std::string& title) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<CPoint> found;
-        if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes{};
-                if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = CPoint(attributes.x, attributes.y);
-                    }
-                    XFree(name);
-                }
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return found;
-    }
-
     Display* x;
 };
 
@@ -176,6 +177,13 @@ protected:
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, void* ptr = nullptr) {
         return effect->dispatcher(effect, opcode, index, 0, ptr, 0.0f);
     }
+    // The host's content scale factor, sent while the editor is open.
+    void sendScale(float factor) {
+        effect->dispatcher(effect, effVendorSpecific, fourCharId('P', 'r', 'e', 'S'), fourCharId('A', 'e', 'C', 's'),
+                           nullptr, factor);
+        XResizeWindow(display, hostWindow, static_cast<unsigned>(400 * factor), static_cast<unsigned>(309 * factor));
+        XSync(display, False);
+    }
     std::string programName() {
         char name[64] = {};
         dispatch(effGetProgramName, 0, name);
@@ -206,7 +214,7 @@ protected:
         return ok;
     }
 
-    VirtualDisplay server;
+    VirtualDisplay server{"1024x768x24"};  // room for the editor at 200 %
     ScratchDirectory scratch;
     ScratchDirectory emptyFolder;
     std::filesystem::path nested;
@@ -315,6 +323,28 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     EXPECT_EQ("Declined", programName());
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()))
         << "Kick.KRV, broken.krv and mixes.krb, nothing else";
+}
+
+// With the editor at 200 % the chooser's window is twice its 100 % size.
+TEST_F(PresetFilesOnX11, ChooserWindowAt200IsTwiceTheSize) {
+    std::optional<CRect> shown[2];
+    const float factors[2] = {1.0f, 2.0f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(factors[i]);
+        sendScale(factors[i]);
+        ASSERT_TRUE(userDoes([&](User& user) {
+            user.click(static_cast<int>(kLoadPreset.x * factors[i]), static_cast<int>(kLoadPreset.y * factors[i]));
+            if (!user.waitForWindow("Select preset to load...")) {
+                return false;
+            }
+            shown[i] = user.window("Select preset to load...");
+            user.key(XK_Escape);
+            return user.waitUntilGone("Select preset to load...");
+        }));
+        ASSERT_TRUE(shown[i].has_value());
+    }
+    EXPECT_EQ(2 * shown[0]->width(), shown[1]->width());
+    EXPECT_EQ(2 * shown[0]->height(), shown[1]->height());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
     std::string path;
     std::optional<std::string> chooseFileToOpen(const quorval::FileDialogSettings&) override { return path; }
     std::optional<std::string> chooseFileToSave(const quorval::FileDialogSettings&) override { return path; }
-    void showErrorMessage(const char*) override {}
+    void showErrorMessage(const char*, double) override {}
 };
 
 class UiTest : public ::testing::Test {

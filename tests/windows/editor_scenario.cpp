@@ -212,15 +212,19 @@ void dragTheCompressionKnob(AEffect* effect, HWND host) {
                "the host shows Compression 9.00");
 }
 
-// The program menu's control in the editor window, and the keys that pick
-// the fourth entry (program 2, after the separator) of the system's menu.
+// The program menu's control in the editor window (panel pixels), and the
+// keys that pick the fourth entry (program 2, after the separator) of the
+// system's menu.
+constexpr RECT kMenuControl{254, 285, 264, 299};
 constexpr int kMenuX = 259;
 constexpr int kMenuY = 292;
-constexpr WPARAM kMenuKeys[] = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+const std::vector<WPARAM> kMenuKeys{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
 
 struct MenuVisit {
+    std::vector<WPARAM> keys;  // posted once the menu is open
     bool opened = false;
     int idleCallsWhileOpen = 0;
+    RECT shown{};  // the menu's window on the screen
     bool closed = false;
 };
 
@@ -238,7 +242,8 @@ DWORD WINAPI postTheMenuChoice(void* parameter) {
         const int before = hostIdleCalls;
         Sleep(300);
         visit->idleCallsWhileOpen = hostIdleCalls - before;
-        for (WPARAM key : kMenuKeys) {
+        GetWindowRect(openPopupMenu(), &visit->shown);
+        for (WPARAM key : visit->keys) {
             PostMessageA(openPopupMenu(), WM_KEYDOWN, key, 0);
             Sleep(50);
         }
@@ -256,7 +261,7 @@ void chooseFromTheProgramMenu(AEffect* effect, HWND host) {
     HWND child = GetWindow(host, GW_CHILD);
     events.clear();
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kMenuX, kMenuY));
-    MenuVisit visit;
+    MenuVisit visit{kMenuKeys};
     if (!pumpWhilePosting(effect, &postTheMenuChoice, &visit, "a thread to post the menu choice")) {
         return;
     }
@@ -271,6 +276,39 @@ void chooseFromTheProgramMenu(AEffect* effect, HWND host) {
     checkEqual(told, 12, "the chosen program tells the host of all twelve parameters");
     checkEqual(dispatchText(effect, effGetProgramName, 0), std::string("CompressLite1"),
                "the posted choice selects program 2");
+}
+
+// At 200 % (the host's content scale factor) the system's menu opens at the
+// control's place in window pixels: its left edge at twice the panel's, its
+// top at the control's scaled bottom unless the system moved it up to keep
+// it on the screen. Escape then closes it without a choice.
+void openTheProgramMenuAt200(AEffect* effect, HWND host) {
+    dispatch(effect, effVendorSpecific, fourCharId('P', 'r', 'e', 'S'), fourCharId('A', 'e', 'C', 's'), nullptr, 2.0f);
+    pumpAndIdle(effect, 10);
+    HWND child = GetWindow(host, GW_CHILD);
+    RECT client{};
+    GetClientRect(child, &client);
+    check(client.right == 800 && client.bottom == 618, "at 200 % the editor's window is 800 x 618");
+    const std::string before = dispatchText(effect, effGetProgramName, 0);
+    PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2 * kMenuX, 2 * kMenuY));
+    MenuVisit visit{{VK_ESCAPE}};
+    if (!pumpWhilePosting(effect, &postTheMenuChoice, &visit, "a thread to close the menu")) {
+        return;
+    }
+    POINT controlTop{2 * kMenuControl.left, 2 * kMenuControl.top};
+    POINT controlBottom{2 * kMenuControl.right, 2 * kMenuControl.bottom};
+    ClientToScreen(child, &controlTop);
+    ClientToScreen(child, &controlBottom);
+    std::printf("menu at 200 %%: (%ld, %ld)-(%ld, %ld), the control (%ld, %ld)-(%ld, %ld)\n", visit.shown.left,
+                visit.shown.top, visit.shown.right, visit.shown.bottom, controlTop.x, controlTop.y, controlBottom.x,
+                controlBottom.y);
+    check(visit.opened, "at 200 % a click on the scaled menu control opens the menu");
+    checkEqual(static_cast<long>(visit.shown.left), static_cast<long>(controlTop.x),
+               "the menu's left edge is the control's scaled left edge");
+    const LONG screenBottom = GetSystemMetrics(SM_CYSCREEN);
+    check(visit.shown.top == controlBottom.y || visit.shown.bottom == screenBottom,
+          "the menu opens at the control's scaled bottom, moved up only as far as the screen needs");
+    checkEqual(dispatchText(effect, effGetProgramName, 0), before, "Escape chooses nothing");
 }
 
 void editorScenario(const PluginLibrary& library) {
@@ -294,6 +332,7 @@ void editorScenario(const PluginLibrary& library) {
         pumpAndIdle(effect, 10);
         dragTheCompressionKnob(effect, host);
         chooseFromTheProgramMenu(effect, host);
+        openTheProgramMenuAt200(effect, host);
         HWND child = GetWindow(host, GW_CHILD);
         dispatch(effect, effEditClose);
         check(child == nullptr || !IsWindow(child), "effEditClose removes the editor's window");

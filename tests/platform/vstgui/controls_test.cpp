@@ -259,6 +259,43 @@ TEST_F(MenuFixture, PopupListInColumnsPicksTheEntryClickedAndCancelsOutside) {
     EXPECT_EQ(listener.values, (std::vector<float>{3.0f, 4.0f}));
 }
 
+// At 150 % and 200 % the in-frame list is drawn at the frame's scale into
+// the window-pixel back buffer, at the control's scaled place: a click on an
+// entry's scaled rectangle chooses it, and whether chosen or cancelled the
+// list leaves every pixel as it was.
+TEST_F(MenuFixture, PopupListInFrameAtLargerSizesPicksScaledEntriesAndLeavesNoTrace) {
+    for (const int percent : {150, 200}) {
+        SCOPED_TRACE(percent);
+        const ScaleFactor scale(percent);
+        frame.setScale(scale);
+        menu->setCurrent(0);
+        listener.values.clear();
+        const CPoint opener = scale.toWindow(CPoint(258, 290));
+        const CRect bounds = menu->popupBounds();
+        EXPECT_EQ(bounds.width(), menu->popupList(scale.factor()).size().x);
+        EXPECT_LE(bounds.bottom, scale.toWindow(menu->getViewSize()).top) << "no room below: above it";
+        EXPECT_LE(bounds.right, frame.getWindowSize().width());
+
+        const PixelSurface before = (frame.idle(), frame.getSurface());
+        host.script().click(opener).click({5, 5});  // open, click beside it: cancelled
+        host.play();
+        EXPECT_EQ(frame.getSurface(), before) << "a cancelled list leaves no trace";
+        host.script().click(opener);  // open and the script ends: cancelled
+        host.play();
+        EXPECT_EQ(frame.getSurface(), before);
+        EXPECT_TRUE(listener.values.empty());
+
+        const CRect snare = menu->popupItemRect(4);
+        host.script().click(opener).click({snare.left + 5, snare.top + 3});
+        host.play();
+        EXPECT_EQ(menu->getCurrent(), 3);
+        EXPECT_EQ(listener.values, (std::vector<float>{3.0f}));
+        menu->setCurrent(0);
+        frame.idle();
+        EXPECT_EQ(frame.getSurface(), before) << "nor does a chosen one";
+    }
+}
+
 TEST_F(ControlFixture, TextEditCommitsOnEnterCancelsOnEscapeAndCommitsWhenLeft) {
     auto* field = new CTextEdit(CRect(138, 285, 251, 299), &listener, 43, "Init");
     frame.addView(field);

@@ -225,7 +225,10 @@ namespace {
 TEST(PngSnapshot, HeadlessHostWritesItsFrameAndRefusesWithoutOne) {
     using namespace VSTGUI;
     HeadlessHost host;
-    const std::string path = ::testing::TempDir() + "quorval_snapshot_test.png";
+    // In the test's working folder, inside the build tree: under Wine the
+    // system's temporary folder lies in the prefix, which a test's own HOME
+    // leaves without a profile to write to.
+    const std::string path = "quorval_snapshot_test.png";
     EXPECT_FALSE(host.writePng(path)) << "no frame opened yet";
     CFrame frame(CRect(0, 0, 8, 4), host.window(), nullptr);
     frame.addView(new guitest::ProbeView(CRect(0, 0, 2, 2)));

@@ -40,7 +40,7 @@ public:
     explicit MenuEditor(AudioEffect* effect) : AEffGUIEditor(effect) { rect = ERect{0, 0, 60, 340}; }
     bool open(void* parent) override {
         AEffGUIEditor::open(parent);
-        frame = new CFrame(CRect(0, 0, 340, 60), parent, this);
+        frame = new CFrame(CRect(0, 0, 340, 60), parent, this, scale);
         menu = new COptionMenu(kMenuRect, &listener, 49, nullptr, nullptr, kNoDrawStyle | kCheckStyle);
         for (const char* name : {"Working", "-", "Init", "Kick", "Snare", "-", "Bass"}) {
             menu->addEntry(name);
@@ -68,6 +68,7 @@ public:
     ProbeView* meter = nullptr;
     RecordingListener listener;
     std::atomic<int> idleRuns{0};
+    ScaleFactor scale;
 };
 
 // The user's hand, with eyes for the pop-up.
@@ -124,8 +125,21 @@ private:
     Window hostWindow;
 };
 
+struct Seen {
+    bool finished = false;
+    bool opened = false;
+    CRect bounds;
+    int idleRunsWhileOpen = 0;
+    bool meterMoved = false;
+    bool closed = false;
+};
+
 class X11PopupMenu : public ::testing::Test {
 protected:
+    explicit X11PopupMenu(const char* screen = "640x480x24", int percent = 100) : server(screen) {
+        editor->scale = ScaleFactor(percent);
+    }
+
     void SetUp() override {
         if (server.displayName().empty()) {
             GTEST_SKIP() << "Xvfb is not available";
@@ -135,8 +149,10 @@ protected:
         ASSERT_NE(display, nullptr);
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;  // no window manager moves it
-        hostWindow = XCreateWindow(display, DefaultRootWindow(display), kHostX, kHostY, 340, 60, 0, CopyFromParent,
-                                   InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+        const CRect hostSize = editor->scale.toWindow(CRect(0, 0, 340, 60));
+        hostWindow =
+            XCreateWindow(display, DefaultRootWindow(display), kHostX, kHostY, hostSize.width(), hostSize.height(), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
         XMapWindow(display, hostWindow);
         XSync(display, False);
         ASSERT_TRUE(editor->open(reinterpret_cast<void*>(hostWindow)));
@@ -161,19 +177,53 @@ protected:
         return done;
     }
 
+    // The user presses on `control` (and lets go at once unless `dragged`),
+    // waits for the pop-up, watches the editor for a while, then acts.
+    Seen openAndAct(const CPoint& control, bool dragged, const std::function<void(Hand&, const CRect&)>& act) {
+        Seen seen;
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            Hand hand(server.displayName(), hostWindow);
+            hand.moveTo(control.x, control.y);
+            hand.button(true);
+            if (!dragged) {
+                hand.button(false);
+            }
+            CRect bounds;
+            for (int i = 0; i < 300 && hand.popup(bounds) == 0; ++i) {
+                pause(10);
+            }
+            seen.opened = hand.popup(seen.bounds) != 0;
+            if (seen.opened) {
+                const int before = editor->idleRuns;
+                const unsigned long meterBefore = hand.pixelOfEditor(20, 20);
+                pause(400);
+                seen.idleRunsWhileOpen = editor->idleRuns - before;
+                seen.meterMoved = hand.pixelOfEditor(20, 20) != meterBefore;
+                act(hand, seen.bounds);
+                for (int i = 0; i < 300 && hand.popup(bounds) != 0; ++i) {
+                    pause(10);
+                }
+                seen.closed = hand.popup(bounds) == 0;
+                if (!seen.closed) {
+                    hand.key(XK_Escape);  // so the test's thread comes back
+                }
+            }
+            if (dragged && !seen.opened) {
+                hand.button(false);
+            }
+            done = true;
+        });
+        seen.finished = idleWhile(done);
+        user.join();
+        return seen;
+    }
+
     VirtualDisplay server;
     Display* display = nullptr;
     Window hostWindow = 0;
     TestEffect effect;
     MenuEditor* editor = new MenuEditor(&effect);  // owned by the effect
-};
-
-struct Seen {
-    bool opened = false;
-    CRect bounds;
-    int idleRunsWhileOpen = 0;
-    bool meterMoved = false;
-    bool closed = false;
 };
 
 TEST_F(X11PopupMenu, OpensWhollyOnScreenAboveTheControlAndChoosesByMouseAndKeysOrCancels) {
@@ -232,43 +282,8 @@ TEST_F(X11PopupMenu, OpensWhollyOnScreenAboveTheControlAndChoosesByMouseAndKeysO
         SCOPED_TRACE(c.what);
         editor->menu->setCurrent(0);
         editor->listener.values.clear();
-        Seen seen;
-        std::atomic<bool> done{false};
-        std::thread user([&] {
-            Hand hand(server.displayName(), hostWindow);
-            hand.moveTo(control.x, control.y);
-            hand.button(true);
-            if (!c.dragged) {
-                hand.button(false);
-            }
-            CRect bounds;
-            for (int i = 0; i < 300 && hand.popup(bounds) == 0; ++i) {
-                pause(10);
-            }
-            seen.opened = hand.popup(seen.bounds) != 0;
-            if (seen.opened) {
-                const int before = editor->idleRuns;
-                const unsigned long meterBefore = hand.pixelOfEditor(20, 20);
-                pause(400);
-                seen.idleRunsWhileOpen = editor->idleRuns - before;
-                seen.meterMoved = hand.pixelOfEditor(20, 20) != meterBefore;
-                c.act(hand, seen.bounds);
-                for (int i = 0; i < 300 && hand.popup(bounds) != 0; ++i) {
-                    pause(10);
-                }
-                seen.closed = hand.popup(bounds) == 0;
-                if (!seen.closed) {
-                    hand.key(XK_Escape);  // so the test's thread comes back
-                }
-            }
-            if (c.dragged && !seen.opened) {
-                hand.button(false);
-            }
-            done = true;
-        });
-        const bool finished = idleWhile(done);
-        user.join();
-        ASSERT_TRUE(finished);
+        const Seen seen = openAndAct(control, c.dragged, c.act);
+        ASSERT_TRUE(seen.finished);
         ASSERT_TRUE(seen.opened) << "a pop-up window of its own";
         EXPECT_TRUE(seen.closed);
         EXPECT_GE(seen.bounds.left, 0);
@@ -282,6 +297,37 @@ TEST_F(X11PopupMenu, OpensWhollyOnScreenAboveTheControlAndChoosesByMouseAndKeysO
         EXPECT_EQ(editor->menu->getCurrent(), c.current);
         EXPECT_EQ(editor->listener.values.size(), c.reports);
     }
+}
+
+// At 200 % the window and the list are twice the size: the pop-up opens at
+// the control's place in window pixels (there is room below it on this
+// screen), with rows, text and check mark at the larger size.
+class X11PopupMenuAt200 : public X11PopupMenu {
+protected:
+    X11PopupMenuAt200() : X11PopupMenu("1280x1024x24", 200) {}
+};
+
+TEST_F(X11PopupMenuAt200, OpensAtTheControlsScaledPlaceAtTwiceTheSizeAndAClickChoosesTheRow) {
+    const ScaleFactor scale(200);
+    const CRect control = scale.toWindow(kMenuRect).offset(kHostX, kHostY);
+    const PopupList list = editor->menu->popupList(2.0);
+    const CPoint small = editor->menu->popupList(1.0).size();
+    editor->menu->setCurrent(0);
+    const CPoint pressAt{(control.left + control.right) / 2, (control.top + control.bottom) / 2};
+    const Seen seen = openAndAct(pressAt, false, [&](Hand& hand, const CRect& bounds) {
+        const CRect snare = list.itemRect(4);
+        hand.click(bounds.left + (snare.left + snare.right) / 2, bounds.top + (snare.top + snare.bottom) / 2);
+    });
+    ASSERT_TRUE(seen.finished);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(seen.bounds.getTopLeft(), CPoint(control.left, control.bottom)) << "just below the control";
+    EXPECT_EQ(seen.bounds.width(), list.size().x);
+    EXPECT_EQ(seen.bounds.height(), list.size().y);
+    EXPECT_NEAR(seen.bounds.width(), 2 * small.x, 6) << "about twice the 100 % list";
+    EXPECT_NEAR(seen.bounds.height(), 2 * small.y, 6);
+    EXPECT_EQ(editor->menu->getCurrent(), 3) << "Snare, counted without separators";
+    EXPECT_EQ(editor->listener.values.size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -144,6 +145,68 @@ TEST_F(X11Shell, RealPointerClickReachesTheViewUnderIt) {
     EXPECT_TRUE(idleUntil(frame, [&] { return probe->wheel != 0.0f; }));
     EXPECT_FLOAT_EQ(probe->wheel, -1.0f) << "only the notch over the view counts";
     EXPECT_EQ(probe->clicks, 1) << "wheel buttons are no clicks";
+}
+
+// Drags as the editor's knobs do: reads the buttons, uses the position read
+// at the poll before, reads the position, idles; until the left button is up.
+class DragProbe : public CView {
+public:
+    explicit DragProbe(const CRect& rect) : CView(rect) {}
+    void draw(CDrawContext*) override { setDirty(false); }
+    void mouse(CDrawContext* context, CPoint& where, long) override {
+        pressedAt = where;
+        CPoint pointer;
+        context->getMouseLocation(pointer);
+        long buttons = 0;
+        do {
+            buttons = context->getMouseButtons();
+            used.push_back(pointer);
+            context->getMouseLocation(pointer);
+            getFrame()->doIdleStuff();
+        } while ((buttons & kLButton) != 0 && used.size() < 1000);
+    }
+    CPoint pressedAt;
+    std::vector<CPoint> used;
+};
+
+// A press the frame takes late (a slow redraw, a busy host): the whole drag
+// and a move after the release are already done. The drag must see the
+// moves up to the release, in panel pixels, and not where the pointer went
+// afterwards, at any size.
+TEST_F(X11Shell, ALateDragSeesItsMovesUpToTheReleaseNotThePointerAfterIt) {
+    for (const int percent : {100, 200}) {
+        SCOPED_TRACE(percent);
+        const ScaleFactor scale(percent);
+        CFrame frame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(hostWindow), nullptr, scale);
+        ASSERT_TRUE(frame.hasScreen());
+        auto* probe = new DragProbe(CRect(0, 0, 200, 100));
+        frame.addView(probe);
+        frame.idle();
+        XSync(display, False);
+        frame.pumpEvents();
+
+        const int screen = DefaultScreen(display);
+        const auto at = [&](CCoord x, CCoord y) { return scale.toWindow(CPoint(x, y)); };
+        XTestFakeMotionEvent(display, screen, at(40, 80).x, at(40, 80).y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        for (const CCoord y : {60, 40, 20}) {
+            XTestFakeMotionEvent(display, screen, at(40, y).x, at(40, y).y, CurrentTime);
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XTestFakeMotionEvent(display, screen, at(190, 90).x, at(190, 90).y, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // all of it has happened
+
+        ASSERT_TRUE(idleUntil(frame, [&] { return !probe->used.empty(); }));
+        EXPECT_EQ(probe->pressedAt, CPoint(40, 80));
+        ASSERT_LT(probe->used.size(), 1000u) << "the drag saw the release";
+        EXPECT_EQ(probe->used.back(), CPoint(40, 20)) << "the last move before the release";
+        for (const CPoint& seen : probe->used) {
+            EXPECT_EQ(seen.x, 40) << "never where the pointer went after the release";
+        }
+        XTestFakeMotionEvent(display, screen, 5, 5, CurrentTime);
+        XSync(display, False);
+    }
 }
 
 TEST_F(X11Shell, WindowShowsThePixelsOfTheHeadlessRendering) {
