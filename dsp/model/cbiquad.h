@@ -45,7 +45,7 @@ public:
     // Empties the history; the bias keeps its value.
     void clear();
 
-    // Fields in the order of the design; public so the owner can retune.
+    // The settings design() reads, then its coefficients and the history; public so the owner can retune.
     double sampleRate;
     std::uint32_t type;
     double frequency;
