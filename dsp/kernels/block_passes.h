@@ -335,16 +335,38 @@ inline void withRatioStep(int step, F&& f) {
     }
 }
 
-// The curve first, over groups that do not wait for each other, then the
-// outputs (and the meter).
+// The gains of the curve over groups that do not wait for each other and
+// the meter's recursion through them one group behind, so that the curve's
+// wide work fills the gaps of the meter's chain.
+template <typename V, int Step>
+inline void gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
+    SmootherState m = meter;
+    int stepped = 0;
+    for (int group = 0; group < frames; group += V::kWidth) {
+        gainCurveGroup<V, Step>(s, group);
+        for (; stepped < group; ++stepped)
+            smootherStep(m, s.gain[stepped]);
+    }
+    for (; stepped < frames; ++stepped)
+        smootherStep(m, s.gain[stepped]);
+    meter = m;
+}
+
+// The curve, the outputs and (with `meterToo`) the meter. The meter's chain
+// hides the heavier wide work: the Valve's outputs, or else the curve.
 template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
                                    SmootherState& meter, bool meterToo) {
+    const bool meterWithCurve = meterToo && !valve;
     withRatioStep(step, [&](auto Step) {
+        if (meterWithCurve) {
+            gainCurveAndMeter<V, Step.value>(s, frames, meter);
+            return;
+        }
         for (int group = 0; group < frames; group += V::kWidth)
             gainCurveGroup<V, Step.value>(s, group);
     });
-    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo);
+    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo && !meterWithCurve);
 }
 
 }  // namespace
