@@ -174,18 +174,11 @@ private:
     int lastAttack = -1;  // the chunk's start state counts as left by an attack before sample 0
 };
 
-// tick() of a section held in a SmootherState.
-inline void smootherStep(SmootherState& m, double x) {
-    SectionHistory<Scalar> h{{m.x1}, {m.x2}, {m.y1}, {m.y2}, {m.bias}};
-    m.last = h.tick({m.b0}, {m.b1}, {m.b2}, {m.a1}, {m.a2}, {x}).v;
-    m.x1 = h.x1.v, m.x2 = h.x2.v, m.y1 = h.y1.v, m.y2 = h.y2.v, m.bias = h.bias.v;
-}
-
 // The meter's steps through a run of gains from the first sample of a
 // chunk, with each step's feed-forward terms, b0 * u + b1 * x1 + b2 * x2 (u
 // the gain with its bias), worked out ahead group by group in lanes: the
 // serial chain keeps the two feedback products alone, and few registers. The
-// same operations in the same order as smootherStep.
+// same operations in the same order as the section's tick() (section_step.h).
 template <typename V>
 struct MeterRun {
     static constexpr int W = V::kWidth;
@@ -231,7 +224,7 @@ struct MeterRun {
         makeUpTo(frames);
         while (stepped < frames)
             step();
-        // The inputs of the last two steps, as smootherStep leaves them.
+        // The inputs of the last two steps, as tick() leaves them.
         if (frames >= 2) {
             m.x1 = gain[frames - 1] + m.bias;
             m.x2 = gain[frames - 2] + -m.bias;
