@@ -328,8 +328,8 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
-    SmootherState m = meter;
-    int stepped = 0;
+    quorval_lanes::MeterRun<quorval_lanes::Avx2> run(previous.gain, meterFrames, meter);
+    run.makeUpTo(meterFrames);
     alignas(32) std::uint32_t states[kNoiseStateWords];
     NoiseLanes noise(state);
     const int values = 2 * nextFrames;
@@ -338,15 +338,12 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
         for (int k = 0; k < 3; ++k)
             if (made < values)
                 noise.stepInto(states + 4 * made++);
-        for (int k = 0; k < 2; ++k)
-            if (stepped < meterFrames)
-                quorval_lanes::smootherStep(m, previous.gain[stepped++]);
+        run.step();
+        run.step();
     });
     while (made < values)
         noise.stepInto(states + 4 * made++);
-    while (stepped < meterFrames)
-        quorval_lanes::smootherStep(m, previous.gain[stepped++]);
-    meter = m;
+    run.finish(meter);
     noise.storeTo(state);
     ditherOfStates(states, next.noise, values);
 }

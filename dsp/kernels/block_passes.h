@@ -174,12 +174,78 @@ private:
     int lastAttack = -1;  // the chunk's start state counts as left by an attack before sample 0
 };
 
-// tick() of a section held in a SmootherState.
-inline void smootherStep(SmootherState& m, double x) {
-    SectionHistory<Scalar> h{{m.x1}, {m.x2}, {m.y1}, {m.y2}, {m.bias}};
-    m.last = h.tick({m.b0}, {m.b1}, {m.b2}, {m.a1}, {m.a2}, {x}).v;
-    m.x1 = h.x1.v, m.x2 = h.x2.v, m.y1 = h.y1.v, m.y2 = h.y2.v, m.bias = h.bias.v;
-}
+// The meter's steps through a run of gains from the first sample of a
+// chunk, with each step's feed-forward terms, b0 * u + b1 * x1 + b2 * x2 (u
+// the gain with its bias), worked out ahead group by group in lanes: the
+// serial chain keeps the two feedback products alone, and few registers. The
+// same operations in the same order as the section's tick() (section_step.h).
+template <typename V>
+struct MeterRun {
+    static constexpr int W = V::kWidth;
+    static_assert(W % 2 == 0, "the groups start on samples with the bias of sample 0");
+    const double* gain;
+    int frames;
+    SmootherState m;
+    double first;  // the bias at sample 0
+    int made = 0, stepped = 0;
+    alignas(64) double terms[BlockScratch::kFrames];
+
+    MeterRun(const double* gains, int n, const SmootherState& meter)
+        : gain(gains), frames(n), m(meter), first(-meter.bias) {}
+
+    // The terms of every group that starts before `end`.
+    [[gnu::always_inline]] inline void makeUpTo(int end) {
+        for (; made < end && made < frames; made += W) {
+            if (made == 0) {
+                makeFirstGroup();
+                continue;
+            }
+            double pattern[W];
+            for (int lane = 0; lane < W; ++lane)
+                pattern[lane] = lane % 2 == 0 ? first : -first;
+            const V bias = V::load(pattern);
+            const V u = V::load(gain + made) + bias, u1 = V::load(gain + made - 1) + -bias;
+            const V u2 = V::load(gain + made - 2) + bias;
+            (V::fill(m.b0) * u + V::fill(m.b1) * u1 + V::fill(m.b2) * u2).store(terms + made);
+        }
+    }
+
+    [[gnu::always_inline]] inline void step() {
+        if (stepped >= frames)
+            return;
+        m.bias = -m.bias;
+        const double y = terms[stepped++] - m.a1 * m.y1 - m.a2 * m.y2;
+        m.y2 = m.y1;
+        m.y1 = y + m.bias;
+        m.last = y;
+    }
+
+    void finish(SmootherState& meter) {
+        makeUpTo(frames);
+        while (stepped < frames)
+            step();
+        // The inputs of the last two steps, as tick() leaves them.
+        if (frames >= 2) {
+            m.x1 = gain[frames - 1] + m.bias;
+            m.x2 = gain[frames - 2] + -m.bias;
+        } else if (frames == 1) {
+            m.x2 = m.x1;
+            m.x1 = gain[0] + m.bias;
+        }
+        meter = m;
+    }
+
+private:
+    void makeFirstGroup() {
+        double x1 = m.x1, x2 = m.x2, bias = first;
+        for (int i = 0; i < W && i < frames; ++i, bias = -bias) {
+            const double u = gain[i] + bias;
+            terms[i] = m.b0 * u + m.b1 * x1 + m.b2 * x2;
+            x2 = x1;
+            x1 = u;
+        }
+    }
+};
 
 // sin and cos of the angles of one group into `sine` and `cosine`; the
 // standard functions take over for any lane sinCosSmall flags or whose angle
@@ -276,12 +342,12 @@ template <typename V, int Step>
 template <typename V>
 inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
                             bool meterToo) {
-    SmootherState m = meter;
+    MeterRun<V> run(s.gain, meterToo ? frames : 0, meter);
+    run.makeUpTo(frames);
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
-            if (meterToo)
-                for (int i = group; i < group + V::kWidth && i < frames; ++i)
-                    smootherStep(m, s.gain[i]);
+            for (int i = 0; i < V::kWidth; ++i)
+                run.step();
             const V g = V::load(s.gain + group);
             write(group, g * V::load(s.left + group), g * V::load(s.right + group));
         }
@@ -316,7 +382,8 @@ inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceil
             (oR * inverse * gainOut).store(s.outR + group);
         });
     }
-    meter = m;
+    if (meterToo)
+        run.finish(meter);
 }
 
 // f(std::integral_constant<int, step>) for Ratio steps 0..6, so that each
@@ -335,16 +402,37 @@ inline void withRatioStep(int step, F&& f) {
     }
 }
 
-// The curve first, over groups that do not wait for each other, then the
-// outputs (and the meter).
+// The gains of the curve over groups that do not wait for each other and
+// the meter's recursion through them one group behind, so that the curve's
+// wide work fills the gaps of the meter's chain.
+template <typename V, int Step>
+inline void gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
+    MeterRun<V> run(s.gain, frames, meter);
+    for (int group = 0; group < frames; group += V::kWidth) {
+        gainCurveGroup<V, Step>(s, group);
+        // The group before, whose gains (and the two before them) are ready.
+        run.makeUpTo(group);
+        for (int i = 0; group > 0 && i < V::kWidth; ++i)
+            run.step();
+    }
+    run.finish(meter);
+}
+
+// The curve, the outputs and (with `meterToo`) the meter. The meter's chain
+// hides the heavier wide work: the Valve's outputs, or else the curve.
 template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
                                    SmootherState& meter, bool meterToo) {
+    const bool meterWithCurve = meterToo && !valve;
     withRatioStep(step, [&](auto Step) {
+        if (meterWithCurve) {
+            gainCurveAndMeter<V, Step.value>(s, frames, meter);
+            return;
+        }
         for (int group = 0; group < frames; group += V::kWidth)
             gainCurveGroup<V, Step.value>(s, group);
     });
-    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo);
+    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo && !meterWithCurve);
 }
 
 }  // namespace
