@@ -4,16 +4,15 @@
 // Programs are read and written from several threads at once (the host's
 // automation writes values through while the user-interface thread selects
 // and renames programs), so every value is a relaxed atomic, and a name is
-// always read whole: a reader that meets a name being written reads again
-// (and after a few misses holds new renames back until it has read one), and
-// writers take turns. Only names ever wait, and the audio thread never
-// touches a program.
+// read and written whole under its own lock. Only names ever wait: the audio
+// thread at most sets values (a host's automation), never a name.
 #pragma once
 
 #include "parameter_index.h"
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 class CProgram {
 public:
@@ -44,10 +43,7 @@ public:
     Name name() const;
 
 private:
-    // Odd while a writer is at work on the name.
-    mutable std::atomic<unsigned> nameVersion{0};
-    // Readers that missed the name several times; renames wait for them.
-    mutable std::atomic<unsigned> waitingReaders{0};
-    std::array<std::atomic<char>, kNameLength + 1> nameField{};
+    mutable std::mutex nameLock;
+    std::array<char, kNameLength + 1> nameField{};  // always terminated
     std::array<std::atomic<float>, quorval::kNumParameters> values;
 };
