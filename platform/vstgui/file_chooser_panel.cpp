@@ -20,8 +20,6 @@ constexpr CCoord kListTop = 34;
 constexpr CCoord kFieldTop = 258;
 constexpr CCoord kFieldHeight = 22;
 constexpr CCoord kButtonTop = 290;
-constexpr CCoord kButtonWidth = 84;
-constexpr CCoord kButtonHeight = 24;
 constexpr CCoord kLabelWidth = 52;
 constexpr int kWheelRows = 3;
 
@@ -81,13 +79,14 @@ CRect FileChooserPanel::entryRect(long index) const {
 
 CRect FileChooserPanel::acceptButton() const {
     const CCoord right = extent.x - scaled(kMargin);
-    return CRect(right - scaled(kButtonWidth), scaled(kButtonTop), right, scaled(kButtonTop + kButtonHeight));
+    return CRect(right - scaled(panel::kButtonWidth), scaled(kButtonTop), right,
+                 scaled(kButtonTop + panel::kButtonHeight));
 }
 
 CRect FileChooserPanel::cancelButton() const {
     const CRect accept = acceptButton();
     const CCoord right = accept.left - scaled(kMargin);
-    return CRect(right - scaled(kButtonWidth), accept.top, right, accept.bottom);
+    return CRect(right - scaled(panel::kButtonWidth), accept.top, right, accept.bottom);
 }
 
 CRect FileChooserPanel::nameField() const {

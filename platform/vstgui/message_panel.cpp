@@ -14,8 +14,6 @@ namespace {
 constexpr CCoord kWidth = 360;
 constexpr CCoord kMargin = 16;
 constexpr CCoord kLineHeight = 18;
-constexpr CCoord kButtonWidth = 84;
-constexpr CCoord kButtonHeight = 24;
 constexpr CCoord kButtonGap = 8;
 }  // namespace
 
@@ -61,16 +59,16 @@ MessagePanel::MessagePanel(std::string text, std::vector<std::string> labels, do
     fontSize = std::lround(panel::kFontSize * scale);
     lines = wrapText(text, scaled(kWidth - 2 * kMargin), fontSize);
     const CCoord textHeight = static_cast<CCoord>(lines.size()) * scaled(kLineHeight);
-    extent = CPoint(scaled(kWidth), scaled(kMargin) * 3 + textHeight + scaled(kButtonHeight));
+    extent = CPoint(scaled(kWidth), scaled(kMargin) * 3 + textHeight + scaled(panel::kButtonHeight));
 }
 
 CCoord MessagePanel::scaled(CCoord pixels) const { return scaledPixels(pixels, scale); }
 
 CRect MessagePanel::buttonRect(int index) const {
     // Right-aligned, the first button rightmost.
-    const CCoord right = extent.x - scaled(kMargin) - index * (scaled(kButtonWidth) + scaled(kButtonGap));
+    const CCoord right = extent.x - scaled(kMargin) - index * (scaled(panel::kButtonWidth) + scaled(kButtonGap));
     const CCoord bottom = extent.y - scaled(kMargin);
-    return CRect(right - scaled(kButtonWidth), bottom - scaled(kButtonHeight), right, bottom);
+    return CRect(right - scaled(panel::kButtonWidth), bottom - scaled(panel::kButtonHeight), right, bottom);
 }
 
 void MessagePanel::drawAt(PixelSurface& surface, const CPoint& origin) const {

@@ -18,6 +18,9 @@ constexpr CColor kHighlightText{255, 255, 255, 255};
 constexpr CColor kFrame{120, 120, 120, 255};
 constexpr CColor kButton{250, 250, 250, 255};
 constexpr long kFontSize = 13;  // at 100 %
+// A push button's size at 100 %.
+constexpr CCoord kButtonWidth = 84;
+constexpr CCoord kButtonHeight = 24;
 }  // namespace panel
 
 // A length at 100 % in pixels at `scale`.

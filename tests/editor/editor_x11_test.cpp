@@ -14,7 +14,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+
+#include "xtest_hand.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,43 +40,34 @@ using Clock = std::chrono::steady_clock;
 // What the user does, on a connection of its own, while the host's thread
 // sits in the plug-in's modal loops.
 void userActions(const std::string& display, std::atomic<bool>& done) {
-    Display* x = XOpenDisplay(display.c_str());
-    if (x == nullptr) {
+    XTestHand hand(display);
+    if (hand.display() == nullptr) {
         done = true;
         return;
     }
-    const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    const auto moveTo = [&](int px, int py) {
-        XTestFakeMotionEvent(x, 0, px, py, CurrentTime);
-        XFlush(x);
-    };
-    const auto button = [&](bool down) {
-        XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
-        XFlush(x);
-    };
+    // Each of the hand's moves pauses 30 ms after itself, each press or release 50 ms.
+    const auto pause = XTestHand::pause;
     pause(300);
     // Compression knob: press at its centre and drag 60 pixels up.
-    moveTo(200, 200);
-    pause(100);
-    button(true);
-    pause(100);
+    hand.moveTo(200, 200);
+    pause(70);
+    hand.button(true);
+    pause(50);
     for (int step = 1; step <= 12; ++step) {
-        moveTo(200, 200 - 5 * step);
-        pause(30);
+        hand.moveTo(200, 200 - 5 * step);
     }
     pause(100);
-    button(false);
-    pause(300);
+    hand.button(false);
+    pause(250);
     // The rocker's right half: the next program.
-    moveTo(296, 292);
+    hand.moveTo(296, 292);
+    pause(70);
+    hand.button(true);
     pause(100);
-    button(true);
+    hand.button(false);
     pause(150);
-    button(false);
-    pause(200);
-    moveTo(5, 5);  // off every control, so nothing stays highlighted
-    pause(300);
-    XCloseDisplay(x);
+    hand.moveTo(5, 5);  // off every control, so nothing stays highlighted
+    pause(270);
     done = true;
 }
 
@@ -248,27 +240,22 @@ namespace {
 
 // A drag with the left button from one window pixel to another, on a connection of its own.
 void dragOnDisplay(const std::string& display, int x, int fromY, int toY, std::atomic<bool>& done) {
-    Display* x11 = XOpenDisplay(display.c_str());
-    if (x11 != nullptr) {
-        const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    XTestHand hand(display);
+    if (hand.display() != nullptr) {
+        // Each of the hand's moves pauses 30 ms after itself, each press or release 50 ms.
+        const auto pause = XTestHand::pause;
         pause(300);
-        XTestFakeMotionEvent(x11, 0, x, fromY, CurrentTime);
-        XFlush(x11);
-        pause(100);
-        XTestFakeButtonEvent(x11, 1, True, CurrentTime);
-        XFlush(x11);
-        pause(100);
+        hand.moveTo(x, fromY);
+        pause(70);
+        hand.button(true);
+        pause(50);
         for (int step = 1; step <= 12; ++step) {
-            XTestFakeMotionEvent(x11, 0, x, fromY + (toY - fromY) * step / 12, CurrentTime);
-            XFlush(x11);
-            pause(30);
+            hand.moveTo(x, fromY + (toY - fromY) * step / 12);
         }
         pause(100);
-        XTestFakeButtonEvent(x11, 1, False, CurrentTime);
-        XTestFakeMotionEvent(x11, 0, 5, 5, CurrentTime);
-        XFlush(x11);
-        pause(300);
-        XCloseDisplay(x11);
+        hand.button(false);
+        hand.moveTo(5, 5);
+        pause(220);
     }
     done = true;
 }
