@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -119,11 +118,8 @@ void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
     conditioned.resize(count);
     if (quantizer.writesIntegers()) {
         integers.resize(count);
-        quantizer.toIntegers(interleaved, integers.data(), count);
+        quantizer.toIntegers(interleaved, integers.data(), conditioned.data(), count);
         written = sf_writef_int(handle, integers.data(), frames);
-        for (std::size_t i = 0; i < count; ++i) {
-            conditioned[i] = std::ldexp(static_cast<double>(integers[i]), -31);
-        }
     } else {
         quantizer.toSamples(interleaved, conditioned.data(), count);
         written = sf_writef_double(handle, conditioned.data(), frames);
