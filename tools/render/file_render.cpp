@@ -8,6 +8,7 @@
 #include "loudness_meter.h"
 #include "output_format.h"
 #include "plugin_setup.h"
+#include "quorval_requests.h"
 #include "render_loop.h"
 #include "temporary_output_file.h"
 #include "text_matching.h"
@@ -23,7 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
 // Outside these rates our engine's filter sections keep their 44.1 kHz design.
 constexpr int kLowestWorkingRate = 20000;
 constexpr int kHighestWorkingRate = 200000;
@@ -107,8 +107,7 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
                       const std::string& outputPath, const RenderOptions& options, bool showProgress) {
     SoundFileReader& input = *checked.reader;
     const SoundFileInfo info = input.info();
-    if (plugin.uniqueId() == kQuorvalId &&
-        (info.sampleRate < kLowestWorkingRate || info.sampleRate > kHighestWorkingRate)) {
+    if (hasQuorvalRequests(plugin) && (info.sampleRate < kLowestWorkingRate || info.sampleRate > kHighestWorkingRate)) {
         printMessage("warning: " + shownFileName(inputPath) + " is at " + std::to_string(info.sampleRate) +
                      " Hz; outside " + std::to_string(kLowestWorkingRate) + " to " +
                      std::to_string(kHighestWorkingRate) +
