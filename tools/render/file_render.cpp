@@ -28,8 +28,6 @@ namespace {
 constexpr int kLowestWorkingRate = 20000;
 constexpr int kHighestWorkingRate = 200000;
 
-bool isStandardStream(const std::string& file) { return file == kStandardStreamName; }
-
 // "KRV Quorval 1.1.2": the effect's name and its vendor version (1120 is 1.1.2).
 std::string pluginIdentity(PluginInstance& plugin) {
     const auto version = static_cast<long>(plugin.dispatch(effGetVendorVersion));
@@ -68,7 +66,7 @@ TextFields outputTextFields(const SoundFileReader& input, PluginInstance& plugin
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
-    if (a == kStandardStreamName || b == kStandardStreamName) {
+    if (isStandardStream(a) || isStandardStream(b)) {
         return false;
     }
     std::error_code status;

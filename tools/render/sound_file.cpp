@@ -10,8 +10,6 @@
 #include <cstring>
 
 namespace {
-bool isStandardStream(const std::filesystem::path& file) { return file == kStandardStreamName; }
-
 const SampleEncoding& encodingOrClipping(int format) {
     // Formats outside the table are taken as codecs: clipped, never dithered.
     static constexpr SampleEncoding kOtherCodec{"", 0, 0, false};
