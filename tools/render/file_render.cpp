@@ -115,9 +115,17 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     if (options.plotPath) {
         trace.emplace(info.sampleRate, info.channels, std::max<std::int64_t>(info.frames, 0));
     }
-    InputOutputLoudness loudness(info.channels, info.sampleRate);
+    // The loudness meters oversample every sample for the true peak: run
+    // only when a report will show their figures.
+    std::optional<InputOutputLoudness> loudness;
+    if (options.report != ReportStyle::none) {
+        loudness.emplace(info.channels, info.sampleRate);
+    }
     GainReductionTally reduction(plugin, info.sampleRate);
-    std::vector<BlockObserver*> observers{&loudness, &reduction};
+    std::vector<BlockObserver*> observers{&reduction};
+    if (loudness) {
+        observers.push_back(&*loudness);
+    }
     if (trace) {
         observers.push_back(&*trace);
     }
@@ -145,8 +153,10 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         renderInto(output.descriptor());
         output.commit();
     }
-    report.inputLoudness = loudness.inputFigures();
-    report.outputLoudness = loudness.outputFigures();
+    if (loudness) {
+        report.inputLoudness = loudness->inputFigures();
+        report.outputLoudness = loudness->outputFigures();
+    }
     report.gainReduction = reduction.result();
     if (trace) {
         writeLevelPlot(trace->points(), trace->durationSeconds(),
