@@ -233,13 +233,8 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments) {
     const fs::path outFile = captured / "stdout";
     const fs::path errFile = captured / "stderr";
 
-    std::vector<std::string> words{QUORVAL_RENDER_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> words = rendererWords(arguments);
+    std::vector<char*> argv = argumentVector(words);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -251,11 +246,8 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments) {
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + words[0]);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-
     ProgramRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.exitCode = exitCodeOf(child);
     run.out = fileContents(outFile);
     run.err = fileContents(errFile);
     return run;

@@ -1,14 +1,11 @@
 #include "meter_reading.h"
 
+#include "quorval_requests.h"
+
 #include <cmath>
 
-namespace {
-constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
-constexpr VstIntPtr kReadMeterGain = 3;
-}  // namespace
-
 std::optional<double> readMeterGain(PluginInstance& plugin) {
-    if (plugin.uniqueId() != kQuorvalId) {
+    if (!hasQuorvalRequests(plugin)) {
         return std::nullopt;
     }
     double gain = 0.0;

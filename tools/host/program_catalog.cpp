@@ -1,6 +1,7 @@
 #include "program_catalog.h"
 
 #include "host_error.h"
+#include "quorval_requests.h"
 #include "text_matching.h"
 
 #include <algorithm>
@@ -9,14 +10,7 @@
 #include <charconv>
 
 namespace {
-constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
-constexpr VstIntPtr kGetProgramName = 1;
-constexpr VstIntPtr kSelectProgram = 2;
 constexpr int kMostPrograms = 1024;
-
-// Only our own plug-in is sent our vendor request; another plug-in might
-// read the same numbers as something else.
-bool hasQuorvalRequests(PluginInstance& plugin) { return plugin.uniqueId() == kQuorvalId; }
 
 bool isAllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(),

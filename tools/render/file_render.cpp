@@ -8,6 +8,7 @@
 #include "loudness_meter.h"
 #include "output_format.h"
 #include "plugin_setup.h"
+#include "quorval_requests.h"
 #include "render_loop.h"
 #include "temporary_output_file.h"
 #include "text_matching.h"
@@ -23,12 +24,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
 // Outside these rates our engine's filter sections keep their 44.1 kHz design.
 constexpr int kLowestWorkingRate = 20000;
 constexpr int kHighestWorkingRate = 200000;
-
-bool isStandardStream(const std::string& file) { return file == kStandardStreamName; }
 
 // "KRV Quorval 1.1.2": the effect's name and its vendor version (1120 is 1.1.2).
 std::string pluginIdentity(PluginInstance& plugin) {
@@ -68,7 +66,7 @@ TextFields outputTextFields(const SoundFileReader& input, PluginInstance& plugin
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
-    if (a == kStandardStreamName || b == kStandardStreamName) {
+    if (isStandardStream(a) || isStandardStream(b)) {
         return false;
     }
     std::error_code status;
@@ -107,8 +105,7 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
                       const std::string& outputPath, const RenderOptions& options, bool showProgress) {
     SoundFileReader& input = *checked.reader;
     const SoundFileInfo info = input.info();
-    if (plugin.uniqueId() == kQuorvalId &&
-        (info.sampleRate < kLowestWorkingRate || info.sampleRate > kHighestWorkingRate)) {
+    if (hasQuorvalRequests(plugin) && (info.sampleRate < kLowestWorkingRate || info.sampleRate > kHighestWorkingRate)) {
         printMessage("warning: " + shownFileName(inputPath) + " is at " + std::to_string(info.sampleRate) +
                      " Hz; outside " + std::to_string(kLowestWorkingRate) + " to " +
                      std::to_string(kHighestWorkingRate) +
@@ -118,9 +115,17 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     if (options.plotPath) {
         trace.emplace(info.sampleRate, info.channels, std::max<std::int64_t>(info.frames, 0));
     }
-    InputOutputLoudness loudness(info.channels, info.sampleRate);
+    // The loudness meters oversample every sample for the true peak: run
+    // only when a report will show their figures.
+    std::optional<InputOutputLoudness> loudness;
+    if (options.report != ReportStyle::none) {
+        loudness.emplace(info.channels, info.sampleRate);
+    }
     GainReductionTally reduction(plugin, info.sampleRate);
-    std::vector<BlockObserver*> observers{&loudness, &reduction};
+    std::vector<BlockObserver*> observers{&reduction};
+    if (loudness) {
+        observers.push_back(&*loudness);
+    }
     if (trace) {
         observers.push_back(&*trace);
     }
@@ -148,8 +153,10 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         renderInto(output.descriptor());
         output.commit();
     }
-    report.inputLoudness = loudness.inputFigures();
-    report.outputLoudness = loudness.outputFigures();
+    if (loudness) {
+        report.inputLoudness = loudness->inputFigures();
+        report.outputLoudness = loudness->outputFigures();
+    }
     report.gainReduction = reduction.result();
     if (trace) {
         writeLevelPlot(trace->points(), trace->durationSeconds(),

@@ -18,7 +18,7 @@ LevelTrace::LevelTrace(double sampleRate, int channels, std::int64_t expectedFra
     windowFrames = std::max(shortWindow, expectedFrames / kMostPoints);
 }
 
-void LevelTrace::add(const double* input, const double* output, std::int64_t frames) {
+void LevelTrace::observe(const double* input, const double* output, std::int64_t frames) {
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         for (int channel = 0; channel < channels; ++channel) {
             const std::int64_t at = frame * channels + channel;

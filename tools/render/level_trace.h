@@ -22,10 +22,7 @@ public:
     LevelTrace(double sampleRate, int channels, std::int64_t expectedFrames);
 
     // Interleaved frames of `channels` samples each.
-    void add(const double* input, const double* output, std::int64_t frames);
-    void observe(const double* input, const double* output, std::int64_t frames) override {
-        add(input, output, frames);
-    }
+    void observe(const double* input, const double* output, std::int64_t frames) override;
     std::vector<LevelPoint> points() const;  // the last, partial window included
     double durationSeconds() const { return static_cast<double>(framesSeen) / sampleRate; }
 

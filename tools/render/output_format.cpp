@@ -184,7 +184,7 @@ int outputFormatFor(const std::filesystem::path& file, const OutputRequest& requ
         if (format == nullptr) {
             throw HostError("unknown output type \"" + *request.type + "\": give one of " + extensionList());
         }
-    } else if (file == kStandardStreamName) {
+    } else if (isStandardStream(file)) {
         format = formatOfMajor(request.inputFormat & SF_FORMAT_TYPEMASK);
         if (format == nullptr) {
             throw HostError("cannot write the input's format to standard output: choose one with --type");

@@ -7,8 +7,9 @@ OutputQuantizer::OutputQuantizer(const SampleEncoding& encoding, bool dither)
     : integerBits(encoding.integerBits), floatingPoint(encoding.floatingPoint),
       dither(dither && encoding.integerBits > 0) {}
 
-void OutputQuantizer::toIntegers(const double* samples, int* integers, std::size_t count) {
+void OutputQuantizer::toIntegers(const double* samples, int* integers, double* written, std::size_t count) {
     const double steps = std::ldexp(1.0, integerBits - 1);
+    const double stepSize = 1.0 / steps;  // a power of two: exact
     const double lowest = -steps;
     const double highest = steps - 1.0;
     const int shift = 32 - integerBits;
@@ -22,6 +23,7 @@ void OutputQuantizer::toIntegers(const double* samples, int* integers, std::size
         // Shifted as an unsigned value: a left shift of a negative number is
         // not defined before C++20 and still draws warnings.
         integers[i] = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(step)) << shift);
+        written[i] = step * stepSize;
     }
 }
 

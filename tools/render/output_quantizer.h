@@ -26,8 +26,9 @@ public:
     bool dithers() const { return dither; }
 
     // Integer output: 32-bit integers with the encoding's bits at the top,
-    // the form libsndfile's integer writing takes for every bit depth.
-    void toIntegers(const double* samples, int* integers, std::size_t count);
+    // the form libsndfile's integer writing takes for every bit depth, and
+    // the same steps as samples in `written`.
+    void toIntegers(const double* samples, int* integers, double* written, std::size_t count);
     // Floating-point and codec output.
     void toSamples(const double* samples, double* out, std::size_t count);
 

@@ -84,7 +84,7 @@ int renderOne(const RenderOptions& options) {
     if (const std::optional<std::string> warning = fullScaleWarning(report)) {
         printMessage(*warning);
     }
-    printReport(report, options.report, options.outputPath == kStandardStreamName);
+    printReport(report, options.report, isStandardStream(options.outputPath));
     return 0;
 }
 

@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-bool isStandardStream(const std::filesystem::path& file) { return file == kStandardStreamName; }
-
 const SampleEncoding& encodingOrClipping(int format) {
     // Formats outside the table are taken as codecs: clipped, never dithered.
     static constexpr SampleEncoding kOtherCodec{"", 0, 0, false};
@@ -119,11 +116,8 @@ void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
     conditioned.resize(count);
     if (quantizer.writesIntegers()) {
         integers.resize(count);
-        quantizer.toIntegers(interleaved, integers.data(), count);
+        quantizer.toIntegers(interleaved, integers.data(), conditioned.data(), count);
         written = sf_writef_int(handle, integers.data(), frames);
-        for (std::size_t i = 0; i < count; ++i) {
-            conditioned[i] = std::ldexp(static_cast<double>(integers[i]), -31);
-        }
     } else {
         quantizer.toSamples(interleaved, conditioned.data(), count);
         written = sf_writef_double(handle, conditioned.data(), frames);

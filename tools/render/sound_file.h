@@ -28,6 +28,7 @@ struct SoundFileInfo {
 
 // The name messages give standard input and output.
 inline constexpr const char* kStandardStreamName = "-";
+inline bool isStandardStream(const std::filesystem::path& file) { return file == kStandardStreamName; }
 std::string shownFileName(const std::filesystem::path& file);  // "standard input" for "-"
 
 class SoundFileReader {
