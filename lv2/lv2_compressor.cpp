@@ -18,7 +18,6 @@ constexpr double kRedrawDecibels = 0.1;
 }  // namespace
 
 Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw) : sampleRate(rate), queueDraw(draw) {
-    lastPortValues.fill(std::numeric_limits<float>::quiet_NaN());
     // Until the host's first values arrive the engine holds the "Default"
     // program, as a new VST instance does.
     const std::array<double, kNumControls> defaults = programPortValues(kFactoryPrograms[kDefaultProgram]);
