@@ -52,6 +52,12 @@ std::array<double, kNumControls> programPortValues(const FactoryProgram& program
     return values;
 }
 
+std::array<double, kNumControls> defaultPortValues() {
+    // The first of the library after the working program.
+    constexpr std::size_t kDefaultProgram = 1;
+    return programPortValues(kFactoryPrograms[kDefaultProgram]);
+}
+
 double gainReductionDecibels(double meterGain) {
     if (!(meterGain < 1.0)) {
         return 0.0;  // no reduction, or not a number

@@ -60,6 +60,10 @@ double portValueOf(const ControlDescription& control, float normalised);
 // The five port values of a library program, in kControls order.
 std::array<double, kNumControls> programPortValues(const FactoryProgram& program);
 
+// The port values of the "Default" program: what a new instance starts
+// with and what the plug-in's description gives as the controls' defaults.
+std::array<double, kNumControls> defaultPortValues();
+
 // The gain reduction in decibels (0 or more) and the meter needle's position
 // 0..1 for the engine's smoothed meter gain.
 double gainReductionDecibels(double meterGain);

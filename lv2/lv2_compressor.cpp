@@ -1,6 +1,5 @@
 #include "lv2_compressor.h"
 
-#include "factory_programs.h"
 #include "parameters.h"
 
 #include <algorithm>
@@ -10,18 +9,14 @@
 namespace quorval::lv2 {
 
 namespace {
-// The "Default" program: the first of the library after the working program.
-constexpr std::size_t kDefaultProgram = 1;
-
 // A change of the reduction smaller than this is not worth a new picture.
 constexpr double kRedrawDecibels = 0.1;
 }  // namespace
 
 Lv2Compressor::Lv2Compressor(double rate, const InlineDisplayQueueDraw* draw) : sampleRate(rate), queueDraw(draw) {
-    lastPortValues.fill(std::numeric_limits<float>::quiet_NaN());
     // Until the host's first values arrive the engine holds the "Default"
     // program, as a new VST instance does.
-    const std::array<double, kNumControls> defaults = programPortValues(kFactoryPrograms[kDefaultProgram]);
+    const std::array<double, kNumControls> defaults = defaultPortValues();
     for (int i = 0; i < kNumControls; ++i) {
         applyControl(i, static_cast<float>(defaults[static_cast<std::size_t>(i)]));
     }

@@ -13,7 +13,6 @@ namespace quorval::lv2 {
 namespace {
 // Program 0 is the working program ("Current"); the library starts at 1.
 constexpr int kFirstLibraryProgram = 1;
-constexpr std::size_t kDefaultProgram = 1;
 
 const char* const kPrefixes =
     "@prefix doap:   <http://usefulinc.com/ns/doap#> .\n"
@@ -149,7 +148,7 @@ std::string pluginTurtle(const BundleIdentity& bundle) {
     out += audioPort(kInputRight, "InputPort", "in_r", "Right in") + " ,\n";
     out += audioPort(kOutputLeft, "OutputPort", "out_l", "Left out") + " ,\n";
     out += audioPort(kOutputRight, "OutputPort", "out_r", "Right out") + " ,\n";
-    const std::array<double, kNumControls> defaults = programPortValues(kFactoryPrograms[kDefaultProgram]);
+    const std::array<double, kNumControls> defaults = defaultPortValues();
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         out += controlPort(kControls[i], defaults[i]) + " ,\n";
     }

@@ -22,9 +22,6 @@ cmake --build --preset release -j "$jobs" --target package
 if [ -x scripts/test-windows.sh ]; then
     echo "=== windows: build and test under Wine"
     scripts/test-windows.sh
-fi
-
-if [ -x scripts/test-windows.sh ]; then
     echo "=== windows: package"
     cmake --build --preset windows -j "$jobs" --target package
 fi

@@ -1,7 +1,7 @@
 // Every LV2 test program runs with LV2_PATH holding this build's bundle and
-// Debian's vocabularies only, and with HOME and the temporary folder inside
-// the build tree. Set as the program starts, so that lilv, the settings store
-// and every program a test starts see them.
+// Debian's vocabularies only. Set as the program starts, so that lilv and
+// every program a test starts see it. (HOME, the configuration and the
+// temporary folder are the build tree's for every test: tests/CMakeLists.txt.)
 #pragma once
 
 #include <cstdlib>
@@ -10,8 +10,6 @@ namespace lv2test {
 
 inline bool setTestEnvironment() {
     setenv("LV2_PATH", QUORVAL_LV2_TEST_PATH, 1);
-    setenv("HOME", QUORVAL_LV2_TEST_HOME, 1);
-    setenv("TMPDIR", QUORVAL_LV2_TEST_HOME "/tmp", 1);
     return true;
 }
 
