@@ -247,26 +247,13 @@ private:
     }
 };
 
-// sin and cos of the angles of one group into `sine` and `cosine`; the
-// standard functions take over for any lane sinCosSmall flags or whose angle
-// is outside its range.
+// sin and cos of the angles of one group into `sine` and `cosine`.
 template <typename V>
 inline void sinCosGroup(const double* angle, double* sine, double* cosine) {
-    const V w0 = V::load(angle);
     V s, c;
-    const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
+    sinCosOf(V::load(angle), s, c);
     s.store(sine);
     c.store(cosine);
-    if (anyOf(doubtful)) {
-        double flags[V::kWidth];
-        select(doubtful, V::fill(1.0), V::fill(0.0)).store(flags);
-        for (int lane = 0; lane < V::kWidth; ++lane) {
-            if (flags[lane] != 0.0) {
-                sine[lane] = std::sin(angle[lane]);
-                cosine[lane] = std::cos(angle[lane]);
-            }
-        }
-    }
 }
 
 // The cell filter's coefficients for every sample, in three passes whose
