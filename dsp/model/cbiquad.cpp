@@ -73,17 +73,13 @@ double CBiquad::tick4(double x) {
     if (type == kTypeOff)
         return x;
     using quorval_lanes::Scalar;
-    bias = -bias;
-    const Scalar u{x + bias};
-    double y = 0.0;
-    for (int step = 0; step < 4; ++step) {
-        y = quorval_lanes::sectionOutput<Scalar>({b0}, {b1}, {b2}, {a1}, {a2}, u, {x1}, {x2}, {y1}, {y2}).v;
-        x2 = x1;
-        x1 = u.v;
-        y2 = y1;
-        y1 = y + bias;
-    }
-    return y;
+    quorval_lanes::SectionHistory<Scalar> h{{x1}, {x2}, {y1}, {y2}, {-bias}};
+    const Scalar u{x + h.bias.v};
+    Scalar y{0.0};
+    for (int step = 0; step < 4; ++step)
+        y = h.step({b0}, {b1}, {b2}, {a1}, {a2}, u);
+    x1 = h.x1.v, x2 = h.x2.v, y1 = h.y1.v, y2 = h.y2.v, bias = h.bias.v;
+    return y.v;
 }
 
 void CBiquad::clear() {
