@@ -19,6 +19,23 @@
 namespace quorval_lanes {
 namespace {
 
+// A chunk's input samples as the chain takes them (inputSampleOf) into the
+// scratch, V::kWidth frames at a time by `load` (from either sample format),
+// the rest one by one.
+template <typename V, typename Sample, typename Load>
+[[gnu::always_inline]] inline void loadSamplesOf(BlockScratch& s, const Sample* inL, const Sample* inR, int frames,
+                                                 Load&& load) {
+    int i = 0;
+    for (; i + V::kWidth <= frames; i += V::kWidth) {
+        inputSampleOf(load(inL + i)).store(s.left + i);
+        inputSampleOf(load(inR + i)).store(s.right + i);
+    }
+    for (; i < frames; ++i) {
+        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
+        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
+    }
+}
+
 // The envelope recursion with its state in locals (so that it lives in
 // registers for a whole group): per sample the cell filter's tick() ten times
 // on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
