@@ -139,17 +139,7 @@ Sse2 loadTwo(const double* p) { return Sse2::load(p); }
 
 template <typename Sample>
 void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) {
-    using quorval_lanes::inputSampleOf;
-    using quorval_lanes::Scalar;
-    int i = 0;
-    for (; i + 2 <= frames; i += 2) {
-        inputSampleOf(loadTwo(inL + i)).store(s.left + i);
-        inputSampleOf(loadTwo(inR + i)).store(s.right + i);
-    }
-    for (; i < frames; ++i) {
-        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
-        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
-    }
+    quorval_lanes::loadSamplesOf<Sse2>(s, inL, inR, frames, [](const Sample* p) { return loadTwo(p); });
 }
 
 template <typename Sample>

@@ -385,18 +385,8 @@ void storeFour(double* p, __m256d v) { _mm256_storeu_pd(p, v); }
 
 template <typename Sample>
 void loadSamples(BlockScratch& s, const Sample* inL, const Sample* inR, int frames) {
-    using quorval_lanes::Avx2;
-    using quorval_lanes::inputSampleOf;
-    using quorval_lanes::Scalar;
-    int i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        inputSampleOf(Avx2{loadFour(inL + i)}).store(s.left + i);
-        inputSampleOf(Avx2{loadFour(inR + i)}).store(s.right + i);
-    }
-    for (; i < frames; ++i) {
-        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
-        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
-    }
+    quorval_lanes::loadSamplesOf<quorval_lanes::Avx2>(s, inL, inR, frames,
+                                                      [](const Sample* p) { return quorval_lanes::Avx2{loadFour(p)}; });
 }
 
 template <typename Sample>

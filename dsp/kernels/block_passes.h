@@ -19,6 +19,23 @@
 namespace quorval_lanes {
 namespace {
 
+// A chunk's input samples as the chain takes them (inputSampleOf) into the
+// scratch, V::kWidth frames at a time by `load` (from either sample format),
+// the rest one by one.
+template <typename V, typename Sample, typename Load>
+[[gnu::always_inline]] inline void loadSamplesOf(BlockScratch& s, const Sample* inL, const Sample* inR, int frames,
+                                                 Load&& load) {
+    int i = 0;
+    for (; i + V::kWidth <= frames; i += V::kWidth) {
+        inputSampleOf(load(inL + i)).store(s.left + i);
+        inputSampleOf(load(inR + i)).store(s.right + i);
+    }
+    for (; i < frames; ++i) {
+        inputSampleOf(Scalar{static_cast<double>(inL[i])}).store(s.left + i);
+        inputSampleOf(Scalar{static_cast<double>(inR[i])}).store(s.right + i);
+    }
+}
+
 // The envelope recursion with its state in locals (so that it lives in
 // registers for a whole group): per sample the cell filter's tick() ten times
 // on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
@@ -247,26 +264,13 @@ private:
     }
 };
 
-// sin and cos of the angles of one group into `sine` and `cosine`; the
-// standard functions take over for any lane sinCosSmall flags or whose angle
-// is outside its range.
+// sin and cos of the angles of one group into `sine` and `cosine`.
 template <typename V>
 inline void sinCosGroup(const double* angle, double* sine, double* cosine) {
-    const V w0 = V::load(angle);
     V s, c;
-    const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
+    sinCosOf(V::load(angle), s, c);
     s.store(sine);
     c.store(cosine);
-    if (anyOf(doubtful)) {
-        double flags[V::kWidth];
-        select(doubtful, V::fill(1.0), V::fill(0.0)).store(flags);
-        for (int lane = 0; lane < V::kWidth; ++lane) {
-            if (flags[lane] != 0.0) {
-                sine[lane] = std::sin(angle[lane]);
-                cosine[lane] = std::cos(angle[lane]);
-            }
-        }
-    }
 }
 
 // The cell filter's coefficients for every sample, in three passes whose

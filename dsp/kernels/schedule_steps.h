@@ -10,7 +10,6 @@
 namespace quorval_schedule {
 namespace {
 
-// The input pass's sections, in its lane order.
 // A set's moves of samples between the host's buffers and a chunk's scratch,
 // for both formats, as a schedule calls them.
 template <auto LoadFloat, auto LoadDouble, auto StoreFloat, auto StoreDouble>
@@ -21,6 +20,7 @@ struct SampleMoves {
     static void store(const BlockScratch& s, double* outL, double* outR, int n) { StoreDouble(s, outL, outR, n); }
 };
 
+// The input pass's sections, in its lane order.
 inline CBiquad* inputSections(EngineState& st, int k) {
     CBiquad* sections[4] = {&st.sideChainHighPassL, &st.sideChainHighPassR, &st.fastEnvelope, &st.slowEnvelope};
     return sections[k];

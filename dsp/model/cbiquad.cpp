@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "constants.h"
+#include "detector.h"
 #include "scalar_lane.h"
 #include "section_step.h"
 
@@ -48,24 +49,14 @@ void CBiquad::design() {
 }
 
 void CBiquad::retuneLowPass(double f) {
+    using quorval_lanes::Scalar;
     frequency = f;
-    double fe = f;
-    if (fe < kLowestRetuneFrequency)
-        fe = kLowestRetuneFrequency;
-    else if (fe > kHighestFraction * sampleRate)
-        fe = kHighestFraction * sampleRate;
-
-    const double w0 = fe * kTwoPi / sampleRate;
-    const double s = std::sin(w0);
-    const double c = std::cos(w0);
-    const double alpha = s / (q * 2.0);
-
-    const double k = 1.0 / (alpha + 1.0);
-    a2 = (1.0 - alpha) * k;
-    a1 = c * -2.0 * k;
-    b1 = (1.0 - c) * k;
-    b0 = (1.0 - c) * 0.5 * k;
-    b2 = (1.0 - c) * 0.5 * k;
+    // The angle and the coefficients as the detector's retune makes them.
+    const double w0 = quorval_lanes::cellAngleOf(Scalar{f}, Scalar{sampleRate}).v;
+    Scalar na1, na2, nb0, nb1;
+    quorval_lanes::cellCoefficientsOf(Scalar{std::sin(w0)}, Scalar{std::cos(w0)},
+                                      quorval_lanes::QualityDivisor<Scalar>(Scalar{q}), na1, na2, nb0, nb1);
+    a1 = na1.v, a2 = na2.v, b0 = nb0.v, b1 = nb1.v, b2 = nb0.v;
 }
 
 double CBiquad::tick(double x) {
@@ -82,17 +73,13 @@ double CBiquad::tick4(double x) {
     if (type == kTypeOff)
         return x;
     using quorval_lanes::Scalar;
-    bias = -bias;
-    const Scalar u{x + bias};
-    double y = 0.0;
-    for (int step = 0; step < 4; ++step) {
-        y = quorval_lanes::sectionOutput<Scalar>({b0}, {b1}, {b2}, {a1}, {a2}, u, {x1}, {x2}, {y1}, {y2}).v;
-        x2 = x1;
-        x1 = u.v;
-        y2 = y1;
-        y1 = y + bias;
-    }
-    return y;
+    quorval_lanes::SectionHistory<Scalar> h{{x1}, {x2}, {y1}, {y2}, {-bias}};
+    const Scalar u{x + h.bias.v};
+    Scalar y{0.0};
+    for (int step = 0; step < 4; ++step)
+        y = h.step({b0}, {b1}, {b2}, {a1}, {a2}, u);
+    x1 = h.x1.v, x2 = h.x2.v, y1 = h.y1.v, y2 = h.y2.v, bias = h.bias.v;
+    return y.v;
 }
 
 void CBiquad::clear() {

@@ -88,12 +88,10 @@ inline void cellCoefficientsOf(V s, V c, const QualityDivisor<V>& quality, V& a1
     b0 = (one - c) * V::fill(0.5) * k;
 }
 
-// The whole retune for one group of lanes; the standard sin and cos take over
-// for any lane sinCosSmall flags or whose angle is outside its range.
+// sin and cos of one group of angles; the standard functions take over for
+// any lane sinCosSmall flags or whose angle is outside its range.
 template <typename V>
-inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1) {
-    const V w0 = cellAngleOf(f, rate);
-    V s, c;
+inline void sinCosOf(V w0, V& s, V& c) {
     const auto doubtful = either(sinCosSmall(w0, s, c), w0 > V::fill(kSinCosLimit));
     if (anyOf(doubtful)) {
         double angles[V::kWidth], sines[V::kWidth], cosines[V::kWidth];
@@ -112,6 +110,13 @@ inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1) {
         s = V::load(sines);
         c = V::load(cosines);
     }
+}
+
+// The whole retune for one group of lanes.
+template <typename V>
+inline void retuneLanes(V f, V rate, V q, V& a1, V& a2, V& b0, V& b1) {
+    V s, c;
+    sinCosOf(cellAngleOf(f, rate), s, c);
     cellCoefficientsOf(s, c, QualityDivisor<V>(q), a1, a2, b0, b1);
 }
 

@@ -21,7 +21,11 @@ struct SectionHistory {
 
     [[gnu::always_inline]] inline V tick(V b0, V b1, V b2, V a1, V a2, V x) {
         bias = -bias;
-        const V u = x + bias;
+        return step(b0, b1, b2, a1, a2, x + bias);
+    }
+
+    // One step on u (the bias already in it) with the bias as it stands.
+    [[gnu::always_inline]] inline V step(V b0, V b1, V b2, V a1, V a2, V u) {
         const V y = sectionOutput(b0, b1, b2, a1, a2, u, x1, x2, y1, y2);
         x2 = x1;
         x1 = u;
