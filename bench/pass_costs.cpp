@@ -1,0 +1,124 @@
+// quorval-pass-costs: where a compressing block's time goes. Every pass of the
+// four-lane kernel set, and every pair the pipelined schedule runs side by
+// side, timed on its own over the chunks of the benchmark's signal (each
+// chunk on a warm cache, the best of many runs), for Process Clear and Valve
+// at 3:1 as "Default"; then the sum of the passes as a 512-frame block runs
+// them, next to the whole engine. The gap between the two is what the
+// schedule's pass boundaries cost. It prints figures; run it by hand.
+// Usage: quorval-pass-costs [--seconds S] [--runs N]
+#include "opto_compressor.h"
+#include "pass_costs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kRate = 44100.0;  // the rate the engine's sections are created at
+constexpr int kRatioStep = 3;
+constexpr double kTimeConstant = 0.05;
+const double kDrive = 0.125 * std::pow(1024.0, 25.0 / 40.0);
+
+BlockValues blockValuesFor(bool valve) {
+    const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(kRatioStep);
+    return BlockValues{kRatioStep, valve, kTimeConstant, kDrive, 1.0, shape.ceiling, shape.drive};
+}
+
+// The whole engine, float entry, in blocks of `block` frames: nanoseconds per frame, best of `runs`.
+double engineNanoseconds(const StereoSignal& signal, bool valve, int block, int runs) {
+    const std::vector<float> left(signal.left.begin(), signal.left.end());
+    const std::vector<float> right(signal.right.begin(), signal.right.end());
+    std::vector<float> outL(block), outR(block);
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run <= runs; ++run) {
+        OptoCompressor engine;
+        engine.setProcessMode(valve ? OptoCompressor::kModeValve : OptoCompressor::kModeClear);
+        engine.setRatioStep(kRatioStep);
+        engine.setTimeConstant(kTimeConstant);
+        engine.setDrive(kDrive);
+        engine.setOutputGain(1.0);
+        engine.suspend();
+        engine.resume(kRate);
+        const std::size_t frames = left.size() / block * block;
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at < frames; at += block)
+            engine.processBlock(left.data() + at, right.data() + at, outL.data(), outR.data(), block);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (run > 0)  // the first run warms up
+            best = std::min(best, std::chrono::duration<double, std::nano>(elapsed).count() / frames);
+    }
+    return best;
+}
+
+double costOf(const std::vector<PassCost>& costs, const std::string& name) {
+    for (const PassCost& cost : costs)
+        if (name == cost.name)
+            return cost.nanosecondsPerFrame;
+    return 0.0;
+}
+
+// A 512-frame block is four chunks: the first chunk's input pass alone; the
+// cell passes beside the next chunk's noise and the meter three times, beside
+// the meter alone once; the next input beside the envelope three times, the
+// last envelope beside the next block's noise; the gain pass without the
+// meter three times, with it once; the loads and stores.
+double scheduledBlockSum(const std::vector<PassCost>& c) {
+    return (costOf(c, "input pass (noise made)") + 3 * costOf(c, "cell beside next noise and meter") +
+            costOf(c, "cell beside meter") + 3 * costOf(c, "next input beside envelope") +
+            costOf(c, "envelope beside next noise") + 3 * costOf(c, "gain curve and outputs") +
+            costOf(c, "gain curve, outputs and meter") + 4 * costOf(c, "load and store, float")) /
+           4.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 2.0;
+    int runs = 20;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (option == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else
+            seconds = -1.0;
+    }
+    if (!(seconds >= 0.1 && seconds <= 600.0) || runs < 1) {
+        std::fprintf(stderr, "usage: quorval-pass-costs [--seconds S] [--runs N]\n");
+        return 1;
+    }
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        std::printf("quorval-pass-costs: this processor has no AVX2 and FMA; the four-lane passes do not run here\n");
+        return 0;
+    }
+    const StereoSignal signal = makeMusicLikeSignal(kRate, seconds);
+    const std::vector<PassCost> clear = fourLanePassCosts(signal, blockValuesFor(false), runs);
+    const std::vector<PassCost> valve = fourLanePassCosts(signal, blockValuesFor(true), runs);
+    if (clear.empty()) {
+        std::printf("quorval-pass-costs: the four-lane kernels are not built in\n");
+        return 0;
+    }
+    std::printf("ns per stereo frame over %d-frame chunks of %.1f s of the benchmark's signal at %.0f Hz, 3:1,\n",
+                BlockScratch::kFrames, seconds, kRate);
+    std::printf("each chunk on a warm cache, the best of %d runs\n\n", runs);
+    std::printf("%-36s %8s %8s\n", "pass", "Clear", "Valve");
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        std::printf("%-36s %8.2f %8.2f\n", clear[i].name, clear[i].nanosecondsPerFrame, valve[i].nanosecondsPerFrame);
+    std::printf("\n%-36s %8.2f %8.2f\n", "512-frame block, sum of its passes", scheduledBlockSum(clear),
+                scheduledBlockSum(valve));
+    for (const int block : {512, 64}) {
+        char label[64];
+        std::snprintf(label, sizeof label, "whole engine, %d-frame blocks", block);
+        std::printf("%-36s %8.2f %8.2f\n", label, engineNanoseconds(signal, false, block, runs),
+                    engineNanoseconds(signal, true, block, runs));
+    }
+    return 0;
+}

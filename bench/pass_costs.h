@@ -1,0 +1,18 @@
+#pragma once
+
+// The passes of the four-lane kernel set timed one by one, for quorval-pass-costs.
+
+#include <vector>
+
+#include "engine_state.h"
+#include "music_like_signal.h"
+
+struct PassCost {
+    const char* name;
+    double nanosecondsPerFrame;  // over whole chunks, warm cache, best of the runs
+};
+
+// Each pass (and each pair the pipelined schedule runs side by side) over
+// the chunks of `signal` with the block values `values`, each chunk's run
+// repeated `runs` times. Empty when the set is not built in.
+std::vector<PassCost> fourLanePassCosts(const StereoSignal& signal, const BlockValues& values, int runs);
