@@ -10,6 +10,7 @@
 // quotients of lanes.h, and in mulAdd for the gain curves and the Valve.
 #include "block_kernels.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <immintrin.h>
@@ -60,83 +61,143 @@ struct FourSections {
     }
 };
 
-// nextNoise() for all three generators at once (one per 32-bit lane, each with
-// its own shifts); next() gives one value.
-struct NoiseLanes {
-    __m128i s;
-    // ((s >> a) ^ s) >> b is (s >> (a + b)) ^ (s >> b): two shifts side by
-    // side instead of one after the other.
-    const __m128i both = _mm_setr_epi32(9 + 6, 2 + 7, 6 + 8, 0);
-    const __m128i second = _mm_setr_epi32(6, 7, 8, 0);
-    const __m128i left = _mm_setr_epi32(13, 20, 17, 0);
-    const __m128i mask = _mm_setr_epi32(0x1FFF, 0xFFFFF, 0x1FFFF, 0);
+// The noise generators eight steps at a time. Each generator is a shift
+// register over two bits: its state is a 32-bit window onto a bit sequence
+// (most significant bit first) that moves on by kShift bits per step, and
+// each new bit is the xor of the bits kShift + kNearTap and kShift + kFarTap
+// before it. Squared three times, that rule reaches eight times as far: the
+// window eight steps on is the xor of two windows that lie wholly in states
+// already made, at offsets fixed per generator. So eight states come from
+// older ones with a few shifts, in eight lanes, with no chain from one step
+// to the next; the first kWarmUpSteps states (the older ones the rule reaches
+// back to) are stepped one by one as nextNoise() steps them.
+template <int kShift, int kNearTap, int kFarTap>
+struct NoiseJump {
+    // The window at bit offset -8 * tap from state i + 8 is the window of
+    // state i - back, `offset` bits on.
+    static constexpr int backNear = (8 * kNearTap + kShift - 1) / kShift;
+    static constexpr int offsetNear = backNear * kShift - 8 * kNearTap;
+    static constexpr int backFar = (8 * kFarTap + kShift - 1) / kShift;
+    static constexpr int offsetFar = backFar * kShift - 8 * kFarTap;
+    static_assert(offsetNear > 0 && offsetNear < kShift && offsetFar > 0 && offsetFar < kShift);
 
-    explicit NoiseLanes(const std::uint32_t (&state)[3])
-        : s(_mm_setr_epi32(static_cast<int>(state[0]), static_cast<int>(state[1]), static_cast<int>(state[2]), 0)) {}
-
-    // One step of the three generators; the value is the xor of their
-    // states (lane 3 stays 0), which ditherOfStates folds later, four at a time.
-    [[gnu::always_inline]] inline void stepInto(std::uint32_t* states) {
-        const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srlv_epi32(s, both), _mm_srlv_epi32(s, second)), mask);
-        s = _mm_xor_si128(t, _mm_sllv_epi32(s, left));
-        _mm_store_si128(reinterpret_cast<__m128i*>(states), s);
+    // The window `offset` bits on from state q: the rest of q's bits, then
+    // the first new bits of state q + 1 (which start 32 - kShift bits into it).
+    template <int offset>
+    [[gnu::always_inline]] static inline __m256i windowOf(const std::uint32_t* q) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+        return _mm256_or_si256(_mm256_slli_epi32(at, offset),
+                               _mm256_srli_epi32(_mm256_slli_epi32(after, 32 - kShift), 32 - offset));
     }
 
-    void storeTo(std::uint32_t (&state)[3]) const {
-        state[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-        state[1] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 1));
-        state[2] = static_cast<std::uint32_t>(_mm_extract_epi32(s, 2));
+    // States i + 8 .. i + 15 from the states before them.
+    [[gnu::always_inline]] static inline void eightOn(std::uint32_t* states, int i) {
+        const __m256i next =
+            _mm256_xor_si256(windowOf<offsetNear>(states + i - backNear), windowOf<offsetFar>(states + i - backFar));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 8), next);
     }
 };
 
-// Room for the generators' states of a chunk's values, four words each, and
-// for the last group of four values.
-constexpr int kNoiseStateWords = 4 * (2 * BlockScratch::kFrames + 4);
+// nextNoise()'s three generators: ((s >> (kFarTap - kNearTap)) ^ s) >>
+// kNearTap, masked to kShift bits, is the new bits; s << kShift the old ones
+// moved on.
+using FirstNoise = NoiseJump<13, 6, 15>;
+using SecondNoise = NoiseJump<20, 7, 9>;
+using ThirdNoise = NoiseJump<17, 8, 14>;
+// The first group of eight after the single steps reaches back to state
+// kWarmUpSteps + 1 - 8 - back, which must be the start (0) or later.
+constexpr int kWarmUpSteps = std::max({FirstNoise::backFar, SecondNoise::backFar, ThirdNoise::backFar,
+                                       FirstNoise::backNear, SecondNoise::backNear, ThirdNoise::backNear}) +
+                             7;
 
-// Each value (the xor of the three states stored for it) as the +-1e-10
-// dither the sample receives (unsigned to double exactly: flip the top bit,
-// convert as signed, add 2^31). Values past `values` in the last group are
-// computed from zeroed states and never used.
-void ditherOfStates(std::uint32_t* states, double* dither, int values) {
-    for (int v = values; v % 4 != 0; ++v)
-        _mm_store_si128(reinterpret_cast<__m128i*>(states + 4 * v), _mm_setzero_si128());
-#if !defined(__AVX512VL__)
-    const __m256i gather = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);
-#endif
-    for (int v = 0; v < values; v += 4) {
-        __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v));
-        __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(states + 4 * v + 8));
+// Room for each generator's states: the start, a chunk's values and a last
+// group of eight.
+constexpr int kNoiseStates = 1 + 2 * BlockScratch::kFrames + 8;
+
+// `values` noise values (two per sample, the first left) as the +-1e-10
+// dither each sample receives, made in small pieces (eightMore, fourToDither)
+// that a pass can place in the gaps of its own serial work; finish() makes
+// whatever is left and moves the generators on past the values.
+class NoiseMaker {
+public:
+    NoiseMaker(const std::uint32_t (&state)[3], int values_, double* dither_) : values(values_), dither(dither_) {
+        std::uint32_t a = state[0], b = state[1], c = state[2];
+        first[0] = a, second[0] = b, third[0] = c;
+        const int stepped = std::min(values, kWarmUpSteps);
+        for (int i = 1; i <= stepped; ++i) {
+            a = (((a >> 15) ^ (a >> 6)) & 0x1FFFu) ^ (a << 13);
+            b = (((b >> 9) ^ (b >> 7)) & 0xFFFFFu) ^ (b << 20);
+            c = (((c >> 14) ^ (c >> 8)) & 0x1FFFFu) ^ (c << 17);
+            first[i] = a, second[i] = b, third[i] = c;
+        }
+        made = stepped;
+    }
+
+    // The states of the next eight steps, if any are still wanted.
+    [[gnu::always_inline]] inline void eightMore() {
+        if (made >= values)
+            return;
+        FirstNoise::eightOn(first, made - 7);
+        SecondNoise::eightOn(second, made - 7);
+        ThirdNoise::eightOn(third, made - 7);
+        made += 8;
+    }
+
+    // The next four values as dither, if their states are made. Value v is
+    // the xor of the states after step v + 1. Unsigned to double exactly:
+    // flip the top bit, convert as signed, add 2^31.
+    [[gnu::always_inline]] inline void fourToDither() {
+        if (converted >= values || converted + 4 > made)
+            return;
+        auto load = [&](const std::uint32_t* states) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(states + converted + 1));
+        };
+        const __m128i four = _mm_xor_si128(_mm_xor_si128(load(first), load(second)), load(third));
 #if defined(__AVX512VL__)
-        // Words 0 ^ 1 ^ 2 (word 3 is 0) in one three-way xor.
-        a = _mm256_ternarylogic_epi32(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(0, 3, 2, 1)),
-                                      _mm256_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)), 0x96);
-        b = _mm256_ternarylogic_epi32(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(0, 3, 2, 1)),
-                                      _mm256_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 3, 2)), 0x96);
-        // Word 0 of each 128-bit half now holds its value: v, v+1 in a, v+2, v+3 in b.
-        const __m256i four = _mm256_permutex2var_epi32(a, _mm256_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12), b);
-        const __m256d value = _mm256_cvtepu32_pd(_mm256_castsi256_si128(four));
+        const __m256d value = _mm256_cvtepu32_pd(four);
 #else
-        a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(1, 0, 3, 2)));
-        b = _mm256_xor_si256(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(1, 0, 3, 2)));
-        a = _mm256_xor_si256(a, _mm256_shuffle_epi32(a, _MM_SHUFFLE(2, 3, 0, 1)));
-        b = _mm256_xor_si256(b, _mm256_shuffle_epi32(b, _MM_SHUFFLE(2, 3, 0, 1)));
-        // Every word of a 128-bit half now holds its value: v, v+1 in a, v+2, v+3 in b.
-        const __m256i four = _mm256_permutevar8x32_epi32(_mm256_blend_epi32(a, b, 0xCC), gather);
-        const __m128i n = _mm_xor_si128(_mm256_castsi256_si128(four), _mm_set1_epi32(INT32_MIN));
+        const __m128i n = _mm_xor_si128(four, _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
 #endif
-        quorval_model::ditherOf(quorval_lanes::Avx2{value}).store(dither + v);
+        quorval_model::ditherOf(quorval_lanes::Avx2{value}).store(dither + converted);
+        converted += 4;
     }
-}
 
-// Two noise values per sample, then each as its dither.
+    // Eight more states and the eight values they end as dither.
+    [[gnu::always_inline]] inline void eightMoreAsDither() {
+        eightMore();
+        fourToDither();
+        fourToDither();
+    }
+
+    // The rest of the values; the generators' states after the last one.
+    // Values past `values` in the last group of four are computed from
+    // zeroed states and never used.
+    void finish(std::uint32_t (&state)[3]) {
+        while (made < values)
+            eightMore();
+        state[0] = first[values], state[1] = second[values], state[2] = third[values];
+        for (int i = values + 1; i <= values + 3; ++i)
+            first[i] = second[i] = third[i] = 0;
+        made = values + 3;
+        while (converted < values)
+            fourToDither();
+    }
+
+private:
+    alignas(32) std::uint32_t first[kNoiseStates];
+    alignas(32) std::uint32_t second[kNoiseStates];
+    alignas(32) std::uint32_t third[kNoiseStates];
+    int values;
+    double* dither;
+    int made = 0;  // states 0 .. made of each generator are made
+    int converted = 0;
+};
+
 void noisePass(double* dither, int values, std::uint32_t (&state)[3]) {
-    alignas(32) std::uint32_t states[kNoiseStateWords];
-    NoiseLanes noise(state);
-    for (int v = 0; v < values; ++v)
-        noise.stepInto(states + 4 * v);
-    noise.storeTo(state);
-    ditherOfStates(states, dither, values);
+    NoiseMaker noise(state, values, dither);
+    noise.finish(state);
 }
 
 // The followers (lanes 2 and 3 of FourSections) run kFollowerLag samples
@@ -323,57 +384,43 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
 }
 
-// The next chunk's noise is a serial chain of integer work; the cell passes
-// are wide floating-point work, and leave room for it.
+// The cell coefficients with the meter's steps through the previous chunk's
+// gains in their gaps, then the next chunk's noise.
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
     quorval_lanes::MeterRun<quorval_lanes::Avx2> run(previous.gain, meterFrames, meter);
     run.makeUpTo(meterFrames);
-    alignas(32) std::uint32_t states[kNoiseStateWords];
-    NoiseLanes noise(state);
-    const int values = 2 * nextFrames;
-    int made = 0;
+    NoiseMaker noise(state, 2 * std::max(nextFrames, 0), next.noise);
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, [&] {
-        for (int k = 0; k < 3; ++k)
-            if (made < values)
-                noise.stepInto(states + 4 * made++);
+        noise.eightMoreAsDither();
         run.step();
         run.step();
     });
-    while (made < values)
-        noise.stepInto(states + 4 * made++);
     run.finish(meter);
-    noise.storeTo(state);
-    ditherOfStates(states, next.noise, values);
+    noise.finish(state);
 }
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
     quorval_lanes::envelopePassFromTerms<quorval_lanes::Avx2>(s, frames, cell);
 }
 
-// The envelope is one serial chain, the noise another: side by side, two
-// values per sample.
+// The envelope is one serial chain; the noise for a chunk to come is wide
+// work without one, made in its gaps.
 void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
                        std::uint32_t (&state)[3]) {
-    alignas(32) std::uint32_t states[kNoiseStateWords];
-    NoiseLanes noise(state);
+    NoiseMaker noise(state, values, dither);
     quorval_lanes::ReleaseTerms terms;
     quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(s, frames, cell, terms);
     quorval_lanes::EnvelopeFromTerms e(s, terms, cell);
-    int made = 0;
     for (int i = 0; i < frames; ++i) {
         e.sample(i);
         s.envelope[i] = e.level();
-        for (int k = 0; k < 2; ++k)
-            if (made < values)
-                noise.stepInto(states + 4 * made++);
+        if (i % 4 == 3)
+            noise.eightMoreAsDither();
     }
-    while (made < values)
-        noise.stepInto(states + 4 * made++);
     e.storeTo(cell, frames);
-    noise.storeTo(state);
-    ditherOfStates(states, dither, values);
+    noise.finish(state);
 }
 
 // Four frames at a time; float samples widen exactly, and narrow with the
