@@ -92,7 +92,7 @@ struct NoiseJump {
     }
 
     // States i + 8 .. i + 15 from the states before them.
-    [[gnu::always_inline]] static inline void eightOn(std::uint32_t* states, int i) {
+    [[gnu::always_inline]] static inline void eightOn(std::uint32_t* states, std::ptrdiff_t i) {
         const __m256i next =
             _mm256_xor_si256(windowOf<offsetNear>(states + i - backNear), windowOf<offsetFar>(states + i - backFar));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 8), next);
@@ -123,45 +123,48 @@ class NoiseMaker {
 public:
     NoiseMaker(const std::uint32_t (&state)[3], int values_, double* dither_) : values(values_), dither(dither_) {
         std::uint32_t a = state[0], b = state[1], c = state[2];
-        first[0] = a, second[0] = b, third[0] = c;
-        const int stepped = std::min(values, kWarmUpSteps);
-        for (int i = 1; i <= stepped; ++i) {
+        states[0][0] = a, states[1][0] = b, states[2][0] = c;
+        const std::ptrdiff_t stepped = std::min(values, static_cast<std::ptrdiff_t>(kWarmUpSteps));
+        for (std::ptrdiff_t i = 1; i <= stepped; ++i) {
             a = (((a >> 15) ^ (a >> 6)) & 0x1FFFu) ^ (a << 13);
             b = (((b >> 9) ^ (b >> 7)) & 0xFFFFFu) ^ (b << 20);
             c = (((c >> 14) ^ (c >> 8)) & 0x1FFFFu) ^ (c << 17);
-            first[i] = a, second[i] = b, third[i] = c;
+            states[0][i] = a, states[1][i] = b, states[2][i] = c;
         }
         made = stepped;
     }
 
     // The states of the next eight steps, if any are still wanted.
     [[gnu::always_inline]] inline void eightMore() {
-        if (made >= values)
+        // Read once: the vector stores may alias anything.
+        const std::ptrdiff_t before = made;
+        if (before >= values)
             return;
-        FirstNoise::eightOn(first, made - 7);
-        SecondNoise::eightOn(second, made - 7);
-        ThirdNoise::eightOn(third, made - 7);
-        made += 8;
+        made = before + 8;
+        FirstNoise::eightOn(states[0], before - 7);
+        SecondNoise::eightOn(states[1], before - 7);
+        ThirdNoise::eightOn(states[2], before - 7);
     }
 
     // The next four values as dither, if their states are made. Value v is
     // the xor of the states after step v + 1. Unsigned to double exactly:
     // flip the top bit, convert as signed, add 2^31.
     [[gnu::always_inline]] inline void fourToDither() {
-        if (converted >= values || converted + 4 > made)
+        const std::ptrdiff_t v = converted;
+        if (v >= values || v + 4 > made)
             return;
-        auto load = [&](const std::uint32_t* states) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(states + converted + 1));
+        converted = v + 4;
+        auto load = [&](int generator) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(states[generator] + v + 1));
         };
-        const __m128i four = _mm_xor_si128(_mm_xor_si128(load(first), load(second)), load(third));
+        const __m128i four = _mm_xor_si128(_mm_xor_si128(load(0), load(1)), load(2));
 #if defined(__AVX512VL__)
         const __m256d value = _mm256_cvtepu32_pd(four);
 #else
         const __m128i n = _mm_xor_si128(four, _mm_set1_epi32(INT32_MIN));
         const __m256d value = _mm256_add_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(2147483648.0));
 #endif
-        quorval_model::ditherOf(quorval_lanes::Avx2{value}).store(dither + converted);
-        converted += 4;
+        quorval_model::ditherOf(quorval_lanes::Avx2{value}).store(dither + v);
     }
 
     // Eight more states and the eight values they end as dither.
@@ -177,22 +180,23 @@ public:
     void finish(std::uint32_t (&state)[3]) {
         while (made < values)
             eightMore();
-        state[0] = first[values], state[1] = second[values], state[2] = third[values];
-        for (int i = values + 1; i <= values + 3; ++i)
-            first[i] = second[i] = third[i] = 0;
+        for (int generator = 0; generator < 3; ++generator) {
+            state[generator] = states[generator][values];
+            for (std::ptrdiff_t i = values + 1; i <= values + 3; ++i)
+                states[generator][i] = 0;
+        }
         made = values + 3;
         while (converted < values)
             fourToDither();
     }
 
 private:
-    alignas(32) std::uint32_t first[kNoiseStates];
-    alignas(32) std::uint32_t second[kNoiseStates];
-    alignas(32) std::uint32_t third[kNoiseStates];
-    int values;
+    // Each generator's states, the start first.
+    alignas(32) std::uint32_t states[3][kNoiseStates];
+    std::ptrdiff_t values;
     double* dither;
-    int made = 0;  // states 0 .. made of each generator are made
-    int converted = 0;
+    std::ptrdiff_t made = 0;  // states 0 .. made of each generator are made
+    std::ptrdiff_t converted = 0;
 };
 
 void noisePass(double* dither, int values, std::uint32_t (&state)[3]) {
