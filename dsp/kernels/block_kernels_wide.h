@@ -82,13 +82,15 @@ struct NoiseJump {
     static_assert(offsetNear > 0 && offsetNear < kShift && offsetFar > 0 && offsetFar < kShift);
 
     // The window `offset` bits on from state q: the rest of q's bits, then
-    // the first new bits of state q + 1 (which start 32 - kShift bits into it).
+    // the first `offset` new bits of state q + 1, which are its bits
+    // kShift - offset .. kShift - 1 counted from the lowest.
     template <int offset>
     [[gnu::always_inline]] static inline __m256i windowOf(const std::uint32_t* q) {
         const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
         const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
-        return _mm256_or_si256(_mm256_slli_epi32(at, offset),
-                               _mm256_srli_epi32(_mm256_slli_epi32(after, 32 - kShift), 32 - offset));
+        const __m256i firstNewBits =
+            _mm256_and_si256(_mm256_srli_epi32(after, kShift - offset), _mm256_set1_epi32((1 << offset) - 1));
+        return _mm256_or_si256(_mm256_slli_epi32(at, offset), firstNewBits);
     }
 
     // States i + 8 .. i + 15 from the states before them.
