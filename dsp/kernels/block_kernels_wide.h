@@ -390,8 +390,8 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
     quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
 }
 
-// The cell coefficients with the meter's steps through the previous chunk's
-// gains in their gaps, then the next chunk's noise.
+// The cell coefficients with, in their gaps, the meter's steps through the
+// previous chunk's gains and the pieces of the next chunk's noise.
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
