@@ -6,6 +6,7 @@
 // them, next to the whole engine. The gap between the two is what the
 // schedule's pass boundaries cost. It prints figures; run it by hand.
 // Usage: quorval-pass-costs [--seconds S] [--runs N]
+#include "engine_cost.h"
 #include "opto_compressor.h"
 #include "pass_costs.h"
 
@@ -22,38 +23,10 @@ namespace {
 
 constexpr double kRate = 44100.0;  // the rate the engine's sections are created at
 constexpr int kRatioStep = 3;
-constexpr double kTimeConstant = 0.05;
-const double kDrive = 0.125 * std::pow(1024.0, 25.0 / 40.0);
 
 BlockValues blockValuesFor(bool valve) {
     const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(kRatioStep);
-    return BlockValues{kRatioStep, valve, kTimeConstant, kDrive, 1.0, shape.ceiling, shape.drive};
-}
-
-// The whole engine, float entry, in blocks of `block` frames: nanoseconds per frame, best of `runs`.
-double engineNanoseconds(const StereoSignal& signal, bool valve, int block, int runs) {
-    const std::vector<float> left(signal.left.begin(), signal.left.end());
-    const std::vector<float> right(signal.right.begin(), signal.right.end());
-    std::vector<float> outL(block), outR(block);
-    double best = std::numeric_limits<double>::infinity();
-    for (int run = 0; run <= runs; ++run) {
-        OptoCompressor engine;
-        engine.setProcessMode(valve ? OptoCompressor::kModeValve : OptoCompressor::kModeClear);
-        engine.setRatioStep(kRatioStep);
-        engine.setTimeConstant(kTimeConstant);
-        engine.setDrive(kDrive);
-        engine.setOutputGain(1.0);
-        engine.suspend();
-        engine.resume(kRate);
-        const std::size_t frames = left.size() / block * block;
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t at = 0; at < frames; at += block)
-            engine.processBlock(left.data() + at, right.data() + at, outL.data(), outR.data(), block);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (run > 0)  // the first run warms up
-            best = std::min(best, std::chrono::duration<double, std::nano>(elapsed).count() / frames);
-    }
-    return best;
+    return BlockValues{kRatioStep, valve, kDefaultTimeConstant, defaultDrive(), 1.0, shape.ceiling, shape.drive};
 }
 
 double costOf(const std::vector<PassCost>& costs, const std::string& name) {
@@ -117,8 +90,12 @@ int main(int argc, char** argv) {
     for (const int block : {512, 64}) {
         char label[64];
         std::snprintf(label, sizeof label, "whole engine, %d-frame blocks", block);
-        std::printf("%-36s %8.2f %8.2f\n", label, engineNanoseconds(signal, false, block, runs),
-                    engineNanoseconds(signal, true, block, runs));
+        auto engine = [&](int mode) {
+            return engineNanosecondsPerFrame(signal, mode, kRatioStep, defaultDrive(), kDefaultTimeConstant, block,
+                                             runs);
+        };
+        std::printf("%-36s %8.2f %8.2f\n", label, engine(OptoCompressor::kModeClear),
+                    engine(OptoCompressor::kModeValve));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cbiquad.h"
+#include "engine_cost.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ double coreNanoseconds(const std::vector<CoreInput>& inputs, int passes, double&
 }  // namespace
 
 RecursiveFloor measureRecursiveFloor(const StereoSignal& signal, int passes) {
-    const double drive = 0.125 * std::pow(1024.0, 25.0 / 40.0);
-    const double timeConstant = 0.05;
+    const double drive = defaultDrive();
+    const double timeConstant = kDefaultTimeConstant;
     RecursiveFloor floor{};
     floor.nanosecondsPerFrame = coreNanoseconds(coreInputs(signal, drive, timeConstant), passes, floor.attackShare);
     return floor;
