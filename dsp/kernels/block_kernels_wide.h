@@ -124,14 +124,13 @@ constexpr int kNoiseStates = 1 + 2 * BlockScratch::kFrames + 8;
 class NoiseMaker {
 public:
     NoiseMaker(const std::uint32_t (&state)[3], int values_, double* dither_) : values(values_), dither(dither_) {
-        std::uint32_t a = state[0], b = state[1], c = state[2];
-        states[0][0] = a, states[1][0] = b, states[2][0] = c;
+        std::uint32_t generators[3] = {state[0], state[1], state[2]};
         const std::ptrdiff_t stepped = std::min(values, static_cast<std::ptrdiff_t>(kWarmUpSteps));
-        for (std::ptrdiff_t i = 1; i <= stepped; ++i) {
-            a = (((a >> 15) ^ (a >> 6)) & 0x1FFFu) ^ (a << 13);
-            b = (((b >> 9) ^ (b >> 7)) & 0xFFFFFu) ^ (b << 20);
-            c = (((c >> 14) ^ (c >> 8)) & 0x1FFFFu) ^ (c << 17);
-            states[0][i] = a, states[1][i] = b, states[2][i] = c;
+        for (std::ptrdiff_t i = 0; i <= stepped; ++i) {
+            if (i > 0)
+                quorval_model::nextNoise(generators);
+            for (int generator = 0; generator < 3; ++generator)
+                states[generator][i] = generators[generator];
         }
         made = stepped;
     }
