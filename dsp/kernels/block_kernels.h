@@ -88,6 +88,8 @@ struct BlockKernels {
 const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
 const BlockKernels* avx2Kernels();      // AVX2 and FMA; nullptr when not built in
 const BlockKernels* avx512Kernels();    // the same with AVX-512VL; nullptr when not built in
+// The same with 512-bit passes; nullptr when not built in.
+const BlockKernels* avx512FullWidthKernels();
 
 // The passes of the vector sets this processor runs (as runnableKernelSet
 // from 1 on), the baseline first.

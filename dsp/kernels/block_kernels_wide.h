@@ -1,13 +1,16 @@
 #pragma once
 
-// The four-lane block kernels, written once and built twice: for AVX2 with
-// FMA (block_kernels_avx2.cpp) and again with AVX-512VL enabled
+// The four-lane block kernels, written once and built three times: for AVX2
+// with FMA (block_kernels_avx2.cpp); again with AVX-512VL enabled
 // (block_kernels_avx512.cpp), which runs the very same 256-bit operations but
-// has 32 vector registers, so the interleaved recursions stay in registers.
-// The including file names the set (QUORVAL_WIDE_KERNELS_NAME) and exports
-// kWideKernels. The compiler never fuses an expression of its own (that would
-// round differently); fused multiply-adds are written out: in the exact
-// quotients of lanes.h, and in mulAdd for the gain curves and the Valve.
+// has 32 vector registers, so the interleaved recursions stay in registers;
+// and with the passes that have no serial chain eight lanes wide
+// (block_kernels_avx512_512bit.cpp, QUORVAL_WIDE_LANES_512). The recursions
+// are four lanes wide in all three. The including file names the set
+// (QUORVAL_WIDE_KERNELS_NAME) and exports kWideKernels. The compiler never
+// fuses an expression of its own (that would round differently); fused
+// multiply-adds are written out: in the exact quotients of lanes.h, and in
+// mulAdd for the gain curves and the Valve.
 #include "block_kernels.h"
 
 #include <algorithm>
@@ -20,6 +23,15 @@
 #include "pipelined_schedule.h"
 
 namespace {
+
+// The lanes of the passes without a serial chain (cell coefficients, release
+// terms, gain curves, outputs): eight where the including file asks for
+// 512-bit vectors, four otherwise.
+#if defined(QUORVAL_WIDE_LANES_512)
+using PassLanes = quorval_lanes::Avx512;
+#else
+using PassLanes = quorval_lanes::Avx2;
+#endif
 
 // The four sections of InputState in the four lanes; tick() is CBiquad's, lane by lane.
 struct FourSections {
@@ -308,8 +320,7 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
 
 void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
                         SmootherState& meter, bool meterToo) {
-    quorval_lanes::gainOutputAndMeterPass<quorval_lanes::Avx2>(s, frames, ratioStep, valve, ceiling, drive, meter,
-                                                               meterToo);
+    quorval_lanes::gainOutputAndMeterPass<PassLanes>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
 }
 
 void inputPass(BlockScratch& s, int frames, InputState& st) {
@@ -330,7 +341,7 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
     FourSections sections(st);
     quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(current, n, cell, terms);
+    quorval_lanes::releaseTermsOf<PassLanes>(current, n, cell, terms);
     quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
 
     auto envelopeSample = [&](int i) __attribute__((always_inline)) {
@@ -369,7 +380,7 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
         return;
     }
     quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(current, frames, cell, terms);
+    quorval_lanes::releaseTermsOf<PassLanes>(current, frames, cell, terms);
     quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
     int i = 0;
     auto envelopeSample = [&]() __attribute__((always_inline)) {
@@ -386,7 +397,7 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
 }
 
 void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
-    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q);
+    quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q);
 }
 
 // The cell coefficients with, in their gaps, the meter's steps through the
@@ -394,20 +405,21 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
-    quorval_lanes::MeterRun<quorval_lanes::Avx2> run(previous.gain, meterFrames, meter);
+    quorval_lanes::MeterRun<PassLanes> run(previous.gain, meterFrames, meter);
     run.makeUpTo(meterFrames);
     NoiseMaker noise(state, 2 * std::max(nextFrames, 0), next.noise);
-    quorval_lanes::cellCoefficientsPass<quorval_lanes::Avx2>(s, frames, timeConstant, sampleRate, q, [&] {
+    quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q, [&] {
+        // Two meter steps per four lanes: the meter's chunk done within the passes.
         noise.eightMoreAsDither();
-        run.step();
-        run.step();
+        for (int step = 0; step < PassLanes::kWidth / 2; ++step)
+            run.step();
     });
     run.finish(meter);
     noise.finish(state);
 }
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
-    quorval_lanes::envelopePassFromTerms<quorval_lanes::Avx2>(s, frames, cell);
+    quorval_lanes::envelopePassFromTerms<PassLanes>(s, frames, cell);
 }
 
 // The envelope is one serial chain; the noise for a chunk to come is wide
@@ -416,7 +428,7 @@ void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double*
                        std::uint32_t (&state)[3]) {
     NoiseMaker noise(state, values, dither);
     quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<quorval_lanes::Avx2>(s, frames, cell, terms);
+    quorval_lanes::releaseTermsOf<PassLanes>(s, frames, cell, terms);
     quorval_lanes::EnvelopeFromTerms e(s, terms, cell);
     for (int i = 0; i < frames; ++i) {
         e.sample(i);

@@ -101,7 +101,9 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
         [](auto power, auto power1, auto power2, auto b0, auto b1, auto bias) __attribute__((always_inline)) {
         return b0 * (power + bias) + b1 * (power1 - bias) + b0 * (power2 + bias);
     };
-    for (int i = 2; i < 4; ++i) {
+    // One by one up to the first whole group, which then starts on an even
+    // sample and ends within the chunk.
+    for (int i = 2; i < V::kWidth; ++i) {
         const Scalar bias{i % 2 == 0 ? first : -first};
         const Scalar p{s.power[i]}, p1{s.power[i - 1]}, p2{s.power[i - 2]}, b0{s.b0[i]}, b1{s.b1[i]};
         termsOf(p, p1, p2, b0, b1, bias).store(t.sets[0] + i);
@@ -111,7 +113,7 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
     for (int lane = 0; lane < V::kWidth; ++lane)
         pattern[lane] = lane % 2 == 0 ? first : -first;
     const V bias = V::load(pattern);
-    for (int at = 4; at < frames; at += V::kWidth) {
+    for (int at = V::kWidth; at < frames; at += V::kWidth) {
         const V p = V::load(s.power + at), p1 = V::load(s.power + at - 1), p2 = V::load(s.power + at - 2);
         const V b0 = V::load(s.b0 + at), b1 = V::load(s.b1 + at);
         termsOf(p, p1, p2, b0, b1, bias).store(t.sets[0] + at);

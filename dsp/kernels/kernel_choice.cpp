@@ -6,8 +6,8 @@ namespace {
 
 struct Runnable {
     // The generic set first, then the vector sets with their passes.
-    const KernelSet* sets[4] = {&genericKernelSet()};
-    const BlockKernels* passes[3] = {};
+    const KernelSet* sets[5] = {&genericKernelSet()};
+    const BlockKernels* passes[4] = {};
     int count = 1;
 };
 
@@ -24,8 +24,13 @@ const Runnable& runnable() {
         const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
         if (avx2KernelSet() && avx2)
             add(avx2KernelSet(), avx2Kernels());
-        if (avx512KernelSet() && avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+        const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+        if (avx512KernelSet() && avx512)
             add(avx512KernelSet(), avx512Kernels());
+        // 512-bit operations only where they keep the clock: AMD's processors
+        // run them at full speed, Intel's lower the core's clock for them.
+        if (avx512FullWidthKernelSet() && avx512 && __builtin_cpu_supports("avx512dq") && __builtin_cpu_is("amd"))
+            add(avx512FullWidthKernelSet(), avx512FullWidthKernels());
 #endif
         return r;
     }();

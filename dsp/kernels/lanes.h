@@ -1,13 +1,14 @@
 #pragma once
 
 // Double-precision lanes for the block passes: one value (Scalar), two (SSE2,
-// the x86-64 baseline) or four (AVX2, only in a translation unit built for
-// it). Every operation is the plain IEEE one, lane by lane, so a formula gives
+// the x86-64 baseline), four (AVX2) or eight (AVX-512), the wider ones only in
+// a translation unit built for them. Every operation is the plain IEEE one, lane by lane, so a formula gives
 // the same bits whatever the width; that is what lets the per-sample calls
 // (detectorStep, gainCurve, valve) and the block passes agree exactly on
 // every recursion. The exceptions are mulAdd and mulSub (a * b + c, a * b - c):
-// fused, with one rounding, in the AVX2 lanes built with FMA; the gain curves
-// and the Valve use them, the detector's recursions never.
+// fused, with one rounding, in the AVX2 lanes built with FMA and in the
+// AVX-512 lanes; the gain curves and the Valve use them, the detector's
+// recursions never.
 //
 // The types live in an unnamed namespace: each translation unit gets its own
 // copies, compiled for its own instruction set, so the linker can never pair
@@ -133,6 +134,62 @@ inline Avx2 quotient(Avx2 a, Avx2 divisor, Avx2) { return a / divisor; }
 inline Avx2 mulAdd(Avx2 a, Avx2 b, Avx2 c) { return a * b + c; }
 inline Avx2 mulSub(Avx2 a, Avx2 b, Avx2 c) { return a * b - c; }
 #endif
+#endif
+
+#if defined(__AVX512F__) && defined(__AVX512DQ__) && defined(__FMA__)
+// Eight lanes in one 512-bit register, for processors whose vector units are
+// as wide (or which split them without slowing their clock): the same
+// operations as Avx2, fused where Avx2 fuses, so both widths give the same
+// bits lane by lane.
+struct Avx512 {
+    __m512d v;
+    static constexpr int kWidth = 8;
+    struct Mask {
+        __mmask8 m;
+    };
+    // GCC 12's plain max, min, sqrt and shift read an uninitialized source
+    // (and warn); their zero-masked forms with every lane set are the same
+    // instructions.
+    static constexpr __mmask8 kAll = 0xFF;
+    static Avx512 fill(double c) { return {_mm512_set1_pd(c)}; }
+    static Avx512 load(const double* p) { return {_mm512_loadu_pd(p)}; }
+    void store(double* p) const { _mm512_storeu_pd(p, v); }
+};
+inline Avx512 operator+(Avx512 a, Avx512 b) { return {_mm512_add_pd(a.v, b.v)}; }
+inline Avx512 operator-(Avx512 a, Avx512 b) { return {_mm512_sub_pd(a.v, b.v)}; }
+inline Avx512 operator*(Avx512 a, Avx512 b) { return {_mm512_mul_pd(a.v, b.v)}; }
+inline Avx512 operator/(Avx512 a, Avx512 b) { return {_mm512_div_pd(a.v, b.v)}; }
+inline Avx512 operator-(Avx512 a) { return {_mm512_xor_pd(a.v, _mm512_set1_pd(-0.0))}; }
+inline Avx512::Mask operator<(Avx512 a, Avx512 b) { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
+inline Avx512::Mask operator>(Avx512 a, Avx512 b) { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)}; }
+inline Avx512::Mask operator>=(Avx512 a, Avx512 b) { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ)}; }
+inline Avx512 select(Avx512::Mask m, Avx512 a, Avx512 b) { return {_mm512_mask_blend_pd(m.m, b.v, a.v)}; }
+inline bool anyOf(Avx512::Mask m) { return m.m != 0; }
+inline bool allOf(Avx512::Mask m) { return m.m == 0xFF; }
+inline Avx512::Mask either(Avx512::Mask a, Avx512::Mask b) { return {static_cast<__mmask8>(a.m | b.m)}; }
+inline Avx512::Mask equal(Avx512 a, Avx512 b) { return {_mm512_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)}; }
+// max and min as maxpd and minpd: the second operand where either is NaN
+// (the intrinsics' order), as the narrower lanes do.
+inline Avx512 maxOf(Avx512 a, Avx512 b) { return {_mm512_maskz_max_pd(Avx512::kAll, a.v, b.v)}; }
+inline Avx512 minOf(Avx512 a, Avx512 b) { return {_mm512_maskz_min_pd(Avx512::kAll, a.v, b.v)}; }
+inline Avx512 sqrt(Avx512 a) { return {_mm512_maskz_sqrt_pd(Avx512::kAll, a.v)}; }
+inline Avx512 abs(Avx512 a) { return {_mm512_andnot_pd(_mm512_set1_pd(-0.0), a.v)}; }
+inline Avx512 withSignOf(Avx512 m, Avx512 s) { return {_mm512_or_pd(m.v, _mm512_and_pd(s.v, _mm512_set1_pd(-0.0)))}; }
+inline Avx512 powerOfTwo(Avx512 k) {
+    const __m512d biased = _mm512_add_pd(k.v, _mm512_set1_pd(4503599627370496.0 + 1023.0));
+    return {_mm512_castsi512_pd(_mm512_maskz_slli_epi64(Avx512::kAll, _mm512_castpd_si512(biased), 52))};
+}
+inline Avx512 binade(Avx512 a) {
+    return {_mm512_and_pd(a.v, _mm512_castsi512_pd(_mm512_set1_epi64(0x7FF0000000000000LL)))};
+}
+// As Avx2's: the correctly rounded quotient without the divider.
+inline Avx512 quotient(Avx512 a, Avx512 divisor, Avx512 reciprocal) {
+    const __m512d q = _mm512_mul_pd(a.v, reciprocal.v);
+    const __m512d remainder = _mm512_fnmadd_pd(q, divisor.v, a.v);
+    return {_mm512_fmadd_pd(remainder, reciprocal.v, q)};
+}
+inline Avx512 mulAdd(Avx512 a, Avx512 b, Avx512 c) { return {_mm512_fmadd_pd(a.v, b.v, c.v)}; }
+inline Avx512 mulSub(Avx512 a, Avx512 b, Avx512 c) { return {_mm512_fmsub_pd(a.v, b.v, c.v)}; }
 #endif
 
 }  // namespace
