@@ -405,7 +405,7 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
-    quorval_lanes::MeterRun<PassLanes> run(previous.gain, meterFrames, meter);
+    quorval_lanes::MeterRun<quorval_lanes::MeterLanesOf<PassLanes>> run(previous.gain, meterFrames, meter);
     run.makeUpTo(meterFrames);
     NoiseMaker noise(state, 2 * std::max(nextFrames, 0), next.noise);
     quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q, [&] {

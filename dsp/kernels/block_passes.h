@@ -266,6 +266,22 @@ private:
     }
 };
 
+// The lanes the meter's terms are made in: at most four. Each step reads its
+// term back right after the group's store, and a 512-bit store hands its
+// lanes on to such single loads far more slowly than a 256-bit one.
+template <typename V>
+struct MeterLanesFor {
+    using type = V;
+};
+#if defined(__AVX512F__) && defined(__AVX512DQ__) && defined(__FMA__)
+template <>
+struct MeterLanesFor<Avx512> {
+    using type = Avx2;
+};
+#endif
+template <typename V>
+using MeterLanesOf = typename MeterLanesFor<V>::type;
+
 // sin and cos of the angles of one group into `sine` and `cosine`.
 template <typename V>
 inline void sinCosGroup(const double* angle, double* sine, double* cosine) {
@@ -348,7 +364,7 @@ template <typename V, int Step>
 template <typename V>
 inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
                             bool meterToo) {
-    MeterRun<V> run(s.gain, meterToo ? frames : 0, meter);
+    MeterRun<MeterLanesOf<V>> run(s.gain, meterToo ? frames : 0, meter);
     run.makeUpTo(frames);
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
@@ -413,7 +429,7 @@ inline void withRatioStep(int step, F&& f) {
 // wide work fills the gaps of the meter's chain.
 template <typename V, int Step>
 inline void gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
-    MeterRun<V> run(s.gain, frames, meter);
+    MeterRun<MeterLanesOf<V>> run(s.gain, frames, meter);
     for (int group = 0; group < frames; group += V::kWidth) {
         gainCurveGroup<V, Step>(s, group);
         // The group before, whose gains (and the two before them) are ready.
