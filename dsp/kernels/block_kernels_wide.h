@@ -33,6 +33,27 @@ using PassLanes = quorval_lanes::Avx512;
 using PassLanes = quorval_lanes::Avx2;
 #endif
 
+// The envelope's chain through a chunk. The 512-bit set steps it whole: on
+// the processors that run it the step's products cost the chain nothing, and
+// the bookkeeping of terms made ahead at each attack made it 1.5 to 2.5 %
+// slower. The others take the release steps' terms made ahead.
+#if defined(QUORVAL_WIDE_LANES_512)
+struct ChunkEnvelope : quorval_lanes::EnvelopeStepByStep {
+    ChunkEnvelope(const BlockScratch& s, int, const EnvelopeState& cell) : EnvelopeStepByStep(s, cell) {}
+};
+#else
+struct ChunkEnvelope : private quorval_lanes::ReleaseTerms, public quorval_lanes::EnvelopeFromTerms {
+    ChunkEnvelope(const BlockScratch& s, int frames, const EnvelopeState& cell)
+        : EnvelopeFromTerms(s, madeFor(s, frames, cell), cell) {}
+
+private:
+    quorval_lanes::ReleaseTerms& madeFor(const BlockScratch& s, int frames, const EnvelopeState& cell) {
+        quorval_lanes::releaseTermsOf<PassLanes>(s, frames, cell, *this);
+        return *this;
+    }
+};
+#endif
+
 // The four sections of InputState in the four lanes; tick() is CBiquad's, lane by lane.
 struct FourSections {
     __m256d b0, b1, b2, a1, a2, x1, x2, y1, y2, bias;
@@ -340,9 +361,7 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
     FourSections sections(st);
-    quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<PassLanes>(current, n, cell, terms);
-    quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
+    ChunkEnvelope e(current, n, cell);
 
     auto envelopeSample = [&](int i) __attribute__((always_inline)) {
         e.sample(i);
@@ -379,9 +398,7 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
         steadyInputWithEnvelope(next, st, current, cell);
         return;
     }
-    quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<PassLanes>(current, frames, cell, terms);
-    quorval_lanes::EnvelopeFromTerms e(current, terms, cell);
+    ChunkEnvelope e(current, frames, cell);
     int i = 0;
     auto envelopeSample = [&]() __attribute__((always_inline)) {
         if (i < frames) {
@@ -419,7 +436,12 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
 }
 
 void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
-    quorval_lanes::envelopePassFromTerms<PassLanes>(s, frames, cell);
+    ChunkEnvelope e(s, frames, cell);
+    for (int i = 0; i < frames; ++i) {
+        e.sample(i);
+        s.envelope[i] = e.level();
+    }
+    e.storeTo(cell, frames);
 }
 
 // The envelope is one serial chain; the noise for a chunk to come is wide
@@ -427,9 +449,7 @@ void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
 void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
                        std::uint32_t (&state)[3]) {
     NoiseMaker noise(state, values, dither);
-    quorval_lanes::ReleaseTerms terms;
-    quorval_lanes::releaseTermsOf<PassLanes>(s, frames, cell, terms);
-    quorval_lanes::EnvelopeFromTerms e(s, terms, cell);
+    ChunkEnvelope e(s, frames, cell);
     for (int i = 0; i < frames; ++i) {
         e.sample(i);
         s.envelope[i] = e.level();

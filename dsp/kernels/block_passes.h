@@ -193,6 +193,20 @@ private:
     int lastAttack = -1;  // the chunk's start state counts as left by an attack before sample 0
 };
 
+// The envelope recursion stepping through a chunk, each step whole: what
+// EnvelopeFromTerms does, without the terms made ahead.
+struct EnvelopeStepByStep {
+    EnvelopeStepByStep(const BlockScratch& s_, const EnvelopeState& cell) : s(s_), e(cell) {}
+
+    [[gnu::always_inline]] inline void sample(int i) { e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]); }
+    double level() const { return e.level; }
+    void storeTo(EnvelopeState& cell, int) const { e.storeTo(cell); }
+
+private:
+    const BlockScratch& s;
+    EnvelopeRecursion e;
+};
+
 // The meter's steps through a run of gains from the first sample of a
 // chunk, with each step's feed-forward terms, b0 * u + b1 * x1 + b2 * x2 (u
 // the gain with its bias), worked out ahead group by group in lanes: the
@@ -338,19 +352,6 @@ inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell) {
         s.envelope[i] = e.level;
     }
     e.storeTo(cell);
-}
-
-// envelopePass with the release steps' terms worked out ahead.
-template <typename V>
-inline void envelopePassFromTerms(BlockScratch& s, int frames, EnvelopeState& cell) {
-    ReleaseTerms terms;
-    releaseTermsOf<V>(s, frames, cell, terms);
-    EnvelopeFromTerms e(s, terms, cell);
-    for (int i = 0; i < frames; ++i) {
-        e.sample(i);
-        s.envelope[i] = e.level();
-    }
-    e.storeTo(cell, frames);
 }
 
 // The gains of one group of lanes from the envelope, by the curve of Ratio step Step.
