@@ -1,5 +1,6 @@
 // quorval-pass-costs: where a compressing block's time goes. Every pass of the
-// four-lane kernel set, and every pair the pipelined schedule runs side by
+// four-lane kernel sets (AVX2, and the 512-bit AVX-512 set where the engine
+// chooses it), and every pair the pipelined schedule runs side by
 // side, timed on its own over the chunks of the benchmark's signal (each
 // chunk on a warm cache, the best of many runs), for Process Clear and Valve
 // at 3:1 as "Default"; then the sum of the passes as a 512-frame block runs
@@ -7,6 +8,7 @@
 // schedule's pass boundaries cost. It prints figures; run it by hand.
 // Usage: quorval-pass-costs [--seconds S] [--runs N]
 #include "engine_cost.h"
+#include "kernel_set.h"
 #include "opto_compressor.h"
 #include "pass_costs.h"
 
@@ -49,6 +51,26 @@ double scheduledBlockSum(const std::vector<PassCost>& c) {
            4.0;
 }
 
+// One set's table, with the sum of its passes as a 512-frame block runs them.
+void printPassCosts(const char* set, const std::vector<PassCost>& clear, const std::vector<PassCost>& valve) {
+    if (clear.empty()) {
+        std::printf("\nquorval-pass-costs: the %s kernels are not built in\n", set);
+        return;
+    }
+    std::printf("\n%-36s %8s %8s\n", set, "Clear", "Valve");
+    for (std::size_t i = 0; i < clear.size(); ++i)
+        std::printf("%-36s %8.2f %8.2f\n", clear[i].name, clear[i].nanosecondsPerFrame, valve[i].nanosecondsPerFrame);
+    std::printf("%-36s %8.2f %8.2f\n", "512-frame block, sum of its passes", scheduledBlockSum(clear),
+                scheduledBlockSum(valve));
+}
+
+bool runs512BitSet() {
+    for (int set = 0; set < runnableKernelSetCount(); ++set)
+        if (&runnableKernelSet(set) == avx512FullWidthKernelSet())
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,20 +95,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     const StereoSignal signal = makeMusicLikeSignal(kRate, seconds);
-    const std::vector<PassCost> clear = fourLanePassCosts(signal, blockValuesFor(false), runs);
-    const std::vector<PassCost> valve = fourLanePassCosts(signal, blockValuesFor(true), runs);
-    if (clear.empty()) {
-        std::printf("quorval-pass-costs: the four-lane kernels are not built in\n");
-        return 0;
-    }
     std::printf("ns per stereo frame over %d-frame chunks of %.1f s of the benchmark's signal at %.0f Hz, 3:1,\n",
                 BlockScratch::kFrames, seconds, kRate);
-    std::printf("each chunk on a warm cache, the best of %d runs\n\n", runs);
-    std::printf("%-36s %8s %8s\n", "pass", "Clear", "Valve");
-    for (std::size_t i = 0; i < clear.size(); ++i)
-        std::printf("%-36s %8.2f %8.2f\n", clear[i].name, clear[i].nanosecondsPerFrame, valve[i].nanosecondsPerFrame);
-    std::printf("\n%-36s %8.2f %8.2f\n", "512-frame block, sum of its passes", scheduledBlockSum(clear),
-                scheduledBlockSum(valve));
+    std::printf("each chunk on a warm cache, the best of %d runs\n", runs);
+    printPassCosts("AVX2", avx2PassCosts(signal, blockValuesFor(false), runs),
+                   avx2PassCosts(signal, blockValuesFor(true), runs));
+    if (runs512BitSet()) {
+        printPassCosts("AVX-512, 512-bit", avx512FullWidthPassCosts(signal, blockValuesFor(false), runs),
+                       avx512FullWidthPassCosts(signal, blockValuesFor(true), runs));
+    }
+    std::printf("\nthe engine with the set it chooses here (%s)\n", widestKernelSet().name);
     for (const int block : {512, 64}) {
         char label[64];
         std::snprintf(label, sizeof label, "whole engine, %d-frame blocks", block);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The passes of the four-lane kernel set timed one by one, for quorval-pass-costs.
+// The passes of the four-lane kernel sets timed one by one, for quorval-pass-costs.
 
 #include <vector>
 
@@ -14,5 +14,7 @@ struct PassCost {
 
 // Each pass (and each pair the pipelined schedule runs side by side) over
 // the chunks of `signal` with the block values `values`, each chunk's run
-// repeated `runs` times. Empty when the set is not built in.
-std::vector<PassCost> fourLanePassCosts(const StereoSignal& signal, const BlockValues& values, int runs);
+// repeated `runs` times, as the AVX2 set and as the 512-bit AVX-512 set build
+// them. Empty when the set is not built in.
+std::vector<PassCost> avx2PassCosts(const StereoSignal& signal, const BlockValues& values, int runs);
+std::vector<PassCost> avx512FullWidthPassCosts(const StereoSignal& signal, const BlockValues& values, int runs);
