@@ -360,6 +360,11 @@ template <typename V, int Step>
     gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
 }
 
+// Gains that stand still scale every output alike: one factor for the
+// chunk (in Valve taken into the ceiling), one rounding less than dividing
+// by the drive and applying the output gain sample by sample.
+inline double steadyFactorOf(const BlockScratch& s) { return 1.0 / s.steadyDrive * s.steadyOutputGain; }
+
 // The outputs from the gains, while the meter's recursion (with `meterToo`)
 // runs through them.
 template <typename V>
@@ -377,10 +382,7 @@ inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceil
     };
     const V h = V::fill(drive);
     if (s.steadyGains) {
-        // Gains that stand still scale every output alike: one factor for the
-        // chunk (in Valve taken into the ceiling), one rounding less than
-        // dividing by the drive and applying the output gain sample by sample.
-        const double factor = 1.0 / s.steadyDrive * s.steadyOutputGain;
+        const double factor = steadyFactorOf(s);
         const V scale = V::fill(factor);
         const V scaledCeiling = V::fill(ceiling * factor);
         eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
@@ -427,18 +429,28 @@ inline void withRatioStep(int step, F&& f) {
 
 // The gains of the curve over groups that do not wait for each other and
 // the meter's recursion through them one group behind, so that the curve's
-// wide work fills the gaps of the meter's chain.
+// wide work (and the outputs') fills the gaps of the meter's chain.
+// Where the gains stood still (without the Valve) the outputs of each group
+// are made there too, and it returns true.
 template <typename V, int Step>
-inline void gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
+inline bool gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
     MeterRun<MeterLanesOf<V>> run(s.gain, frames, meter);
+    const bool outputsToo = s.steadyGains;
+    const V scale = V::fill(steadyFactorOf(s));
     for (int group = 0; group < frames; group += V::kWidth) {
         gainCurveGroup<V, Step>(s, group);
+        if (outputsToo) {
+            const V g = V::load(s.gain + group);
+            (g * V::load(s.left + group) * scale).store(s.outL + group);
+            (g * V::load(s.right + group) * scale).store(s.outR + group);
+        }
         // The group before, whose gains (and the two before them) are ready.
         run.makeUpTo(group);
         for (int i = 0; group > 0 && i < V::kWidth; ++i)
             run.step();
     }
     run.finish(meter);
+    return outputsToo;
 }
 
 // The curve, the outputs and (with `meterToo`) the meter. The meter's chain
@@ -447,15 +459,17 @@ template <typename V>
 inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool valve, double ceiling, double drive,
                                    SmootherState& meter, bool meterToo) {
     const bool meterWithCurve = meterToo && !valve;
+    bool outputsDone = false;
     withRatioStep(step, [&](auto Step) {
         if (meterWithCurve) {
-            gainCurveAndMeter<V, Step.value>(s, frames, meter);
+            outputsDone = gainCurveAndMeter<V, Step.value>(s, frames, meter);
             return;
         }
         for (int group = 0; group < frames; group += V::kWidth)
             gainCurveGroup<V, Step.value>(s, group);
     });
-    outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo && !meterWithCurve);
+    if (!outputsDone)
+        outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo && !meterWithCurve);
 }
 
 }  // namespace
