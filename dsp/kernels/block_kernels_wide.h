@@ -35,8 +35,9 @@ using PassLanes = quorval_lanes::Avx2;
 
 // The envelope's chain through a chunk. The 512-bit set steps it whole: on
 // the processors that run it the step's products cost the chain nothing, and
-// the bookkeeping of terms made ahead at each attack made it 1.5 to 2.5 %
-// slower. The others take the release steps' terms made ahead.
+// the bookkeeping of terms made ahead at each attack made it about 2 %
+// slower. The others take the release steps' terms made ahead: ReleaseTerms
+// comes first among the bases, so it stands when madeFor() fills it.
 #if defined(QUORVAL_WIDE_LANES_512)
 struct ChunkEnvelope : quorval_lanes::EnvelopeStepByStep {
     ChunkEnvelope(const BlockScratch& s, int, const EnvelopeState& cell) : EnvelopeStepByStep(s, cell) {}
@@ -272,8 +273,8 @@ constexpr int kFollowerLag = 4;
 }
 
 // inputPass, calling `alongside` once per round, after its own steps, so
-// that other serial work can share the loop. With Steady the gains stand still (gainsStandStill):
-// no glide, and drive and outputGain stay unfilled.
+// that other serial work can share the loop. With Steady the gains stand
+// still (gainsStandStill): no glide, and drive and outputGain stay unfilled.
 template <bool Steady, typename Alongside>
 void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) {
     const __m128d targets = _mm_loadu_pd(st.targets);
@@ -428,8 +429,8 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
     run.makeUpTo(meterFrames);
     NoiseMaker noise(state, 2 * std::max(nextFrames, 0), next.noise);
     quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q, [&] {
-        // Two meter steps per four lanes: the meter's chunk done within the passes.
         noise.eightMoreAsDither();
+        // Two meter steps per four lanes: the meter's chunk done within the passes.
         for (int step = 0; step < PassLanes::kWidth / 2; ++step)
             run.step();
     });
