@@ -41,16 +41,20 @@ template <typename V, typename Sample, typename Load>
 // on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
 // on release, with that sample's coefficients, then the floor.
 struct EnvelopeRecursion {
-    double x1, x2, y1, y2, bias, level;
+    using C = ChainScalar;
+    C x1, x2, y1, y2, bias, level;
 
     explicit EnvelopeRecursion(const EnvelopeState& e)
-        : x1(e.x1), x2(e.x2), y1(e.y1), y2(e.y2), bias(e.bias), level(e.level) {}
+        : x1(C::of(e.x1)), x2(C::of(e.x2)), y1(C::of(e.y1)), y2(C::of(e.y2)), bias(C::of(e.bias)),
+          level(C::of(e.level)) {}
 
-    void storeTo(EnvelopeState& e) const { e = {x1, x2, y1, y2, bias, level}; }
+    void storeTo(EnvelopeState& e) const {
+        e = {x1.value(), x2.value(), y1.value(), y2.value(), bias.value(), level.value()};
+    }
 
-    [[gnu::always_inline]] inline double step(double u, double a1, double a2, double b0, double b1) {
+    [[gnu::always_inline]] inline C step(C u, C a1, C a2, C b0, C b1) {
         // b2 equals b0.
-        const double y = sectionOutput<Scalar>({b0}, {b1}, {b0}, {a1}, {a2}, {u}, {x1}, {x2}, {y1}, {y2}).v;
+        const C y = sectionOutput<C>(b0, b1, b0, a1, a2, u, x1, x2, y1, y2);
         x2 = x1;
         x1 = u;
         y2 = y1;
@@ -58,14 +62,14 @@ struct EnvelopeRecursion {
         return y;
     }
 
-    [[gnu::always_inline]] inline void sample(double power, double a1, double a2, double b0, double b1) {
-        double y;
+    [[gnu::always_inline]] inline void sample(C power, C a1, C a2, C b0, C b1) {
+        C y;
         bias = -bias;
         if (power > level) {
-            const double u = power + bias;
+            const C u = power + bias;
             step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1);
             bias = -bias;
-            const double v = power + bias;
+            const C v = power + bias;
             step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1);
             bias = -bias;
             step(u, a1, a2, b0, b1);
@@ -74,7 +78,12 @@ struct EnvelopeRecursion {
         } else {
             y = step(power + bias, a1, a2, b0, b1);
         }
-        level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
+        level = atLeast(y, C::of(kEnvelopeFloor));
+    }
+
+    // Sample i of a chunk's scratch.
+    [[gnu::always_inline]] inline void sampleOf(const BlockScratch& s, int i) {
+        sample(C::load(s.power + i), C::load(s.a1 + i), C::load(s.a2 + i), C::load(s.b0 + i), C::load(s.b1 + i));
     }
 };
 
@@ -135,19 +144,19 @@ struct EnvelopeFromTerms {
         : s(s_), terms(t), e(cell), now(t.sets[0]) {}
 
     [[gnu::always_inline]] inline void sample(int i) {
-        const double power = s.power[i];
-        if (power > e.level) [[unlikely]] {
+        using C = ChainScalar;
+        if (C::load(s.power + i) > e.level) [[unlikely]] {
             attack(i);
             return;
         }
         e.bias = -e.bias;
-        const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
+        const C y = C::load(now + i) - C::load(s.a1 + i) * e.y1 - C::load(s.a2 + i) * e.y2;
         e.y2 = e.y1;
         e.y1 = y + e.bias;
-        e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
+        e.level = atLeast(y, C::of(kEnvelopeFloor));
     }
 
-    double level() const { return e.level; }
+    ChainScalar level() const { return e.level; }
 
     // The recursion's state after samples 0 .. frames - 1.
     void storeTo(EnvelopeState& cell, int frames) {
@@ -158,17 +167,19 @@ struct EnvelopeFromTerms {
 private:
     [[gnu::always_inline]] inline void attack(int i) {
         catchUpInputs(i);
-        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
+        e.sampleOf(s, i);
         lastAttack = i;
         now = now == terms.sets[0] ? terms.sets[1] : terms.sets[0];
         // The next two samples' terms, as releases, from this history.
         if (i + 1 < BlockScratch::kFrames) {
             const int j = i + 1;
-            const double u = s.power[j] + -e.bias;
-            now[j] = s.b0[j] * u + s.b1[j] * e.x1 + s.b0[j] * e.x2;
+            using C = ChainScalar;
+            const C u = C::load(s.power + j) + -e.bias;
+            (C::load(s.b0 + j) * u + C::load(s.b1 + j) * e.x1 + C::load(s.b0 + j) * e.x2).store(now + j);
             if (j + 1 < BlockScratch::kFrames) {
                 const int k = j + 1;
-                now[k] = s.b0[k] * (s.power[k] + e.bias) + s.b1[k] * u + s.b0[k] * e.x1;
+                const C b0 = C::load(s.b0 + k);
+                (b0 * (C::load(s.power + k) + e.bias) + C::load(s.b1 + k) * u + b0 * e.x1).store(now + k);
             }
         }
     }
@@ -181,9 +192,9 @@ private:
         if (lastAttack == i - 2) {
             e.x2 = e.x1;
         } else {
-            e.x2 = s.power[i - 2] + -e.bias;
+            e.x2 = ChainScalar::load(s.power + i - 2) + -e.bias;
         }
-        e.x1 = s.power[i - 1] + e.bias;
+        e.x1 = ChainScalar::load(s.power + i - 1) + e.bias;
     }
 
     const BlockScratch& s;
@@ -198,8 +209,8 @@ private:
 struct EnvelopeStepByStep {
     EnvelopeStepByStep(const BlockScratch& s_, const EnvelopeState& cell) : s(s_), e(cell) {}
 
-    [[gnu::always_inline]] inline void sample(int i) { e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]); }
-    double level() const { return e.level; }
+    [[gnu::always_inline]] inline void sample(int i) { e.sampleOf(s, i); }
+    ChainScalar level() const { return e.level; }
     void storeTo(EnvelopeState& cell, int) const { e.storeTo(cell); }
 
 private:
@@ -348,8 +359,8 @@ inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstan
 inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell) {
     EnvelopeRecursion e(cell);
     for (int i = 0; i < frames; ++i) {
-        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
-        s.envelope[i] = e.level;
+        e.sampleOf(s, i);
+        e.level.store(s.envelope + i);
     }
     e.storeTo(cell);
 }

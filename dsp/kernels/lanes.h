@@ -62,6 +62,30 @@ inline Sse2 quotient(Sse2 a, Sse2 divisor, Sse2) { return a / divisor; }
 inline Sse2 mulAdd(Sse2 a, Sse2 b, Sse2 c) { return a * b + c; }
 inline Sse2 mulSub(Sse2 a, Sse2 b, Sse2 c) { return a * b - c; }
 
+// One double in the low lane of a vector register, for the envelope's
+// chain. Built with AVX, GCC copies a plain double from register to register
+// with vmovsd r, r, r: a merge that adds a cycle to the chain at every copy,
+// while a vector register is copied with vmovapd, which the processor does
+// at rename. Where attack and release join, the envelope's history is moved
+// into place by such copies; held so, the envelope alone ran 11 % faster. The
+// operations are the plain IEEE ones on the low lane. (The meter's chain,
+// unrolled by the compiler, needs no copies, and kept as plain doubles stays
+// in registers where a struct of these did not.)
+struct ChainScalar {
+    __m128d v;
+    static ChainScalar of(double c) { return {_mm_set_sd(c)}; }
+    static ChainScalar load(const double* p) { return {_mm_load_sd(p)}; }
+    void store(double* p) const { _mm_store_sd(p, v); }
+    double value() const { return _mm_cvtsd_f64(v); }
+};
+inline ChainScalar operator+(ChainScalar a, ChainScalar b) { return {_mm_add_sd(a.v, b.v)}; }
+inline ChainScalar operator-(ChainScalar a, ChainScalar b) { return {_mm_sub_sd(a.v, b.v)}; }
+inline ChainScalar operator*(ChainScalar a, ChainScalar b) { return {_mm_mul_sd(a.v, b.v)}; }
+inline ChainScalar operator-(ChainScalar a) { return {_mm_xor_pd(a.v, _mm_set_sd(-0.0))}; }
+inline bool operator>(ChainScalar a, ChainScalar b) { return a.value() > b.value(); }
+// a < floor ? floor : a, as maxsd gives it with the floor first (a NaN stays).
+inline ChainScalar atLeast(ChainScalar a, ChainScalar floor) { return {_mm_max_sd(floor.v, a.v)}; }
+
 #if defined(__AVX2__)
 struct Avx2 {
     __m256d v;
