@@ -366,7 +366,7 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
 
     auto envelopeSample = [&](int i) __attribute__((always_inline)) {
         e.sample(i);
-        e.level().store(current.envelope + i);
+        quorval_lanes::chainStore(e.level(), current.envelope + i);
     };
 
     // Each input round before the envelope's sample: so ordered, 512-frame
@@ -406,7 +406,7 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
     auto envelopeSample = [&]() __attribute__((always_inline)) {
         if (i < frames) {
             e.sample(i);
-            e.level().store(current.envelope + i);
+            quorval_lanes::chainStore(e.level(), current.envelope + i);
             ++i;
         }
     };
@@ -442,7 +442,7 @@ void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
     ChunkEnvelope e(s, frames, cell);
     for (int i = 0; i < frames; ++i) {
         e.sample(i);
-        e.level().store(s.envelope + i);
+        quorval_lanes::chainStore(e.level(), s.envelope + i);
     }
     e.storeTo(cell, frames);
 }
@@ -455,7 +455,7 @@ void envelopeWithNoise(BlockScratch& s, int frames, EnvelopeState& cell, double*
     ChunkEnvelope e(s, frames, cell);
     for (int i = 0; i < frames; ++i) {
         e.sample(i);
-        e.level().store(s.envelope + i);
+        quorval_lanes::chainStore(e.level(), s.envelope + i);
         if (i % 4 == 3)
             noise.eightMoreAsDither();
     }

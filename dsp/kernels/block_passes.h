@@ -39,17 +39,18 @@ template <typename V, typename Sample, typename Load>
 // The envelope recursion with its state in locals (so that it lives in
 // registers for a whole group): per sample the cell filter's tick() ten times
 // on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
-// on release, with that sample's coefficients, then the floor.
-struct EnvelopeRecursion {
-    using C = ChainScalar;
+// on release, with that sample's coefficients, then the floor. C is double
+// or ChainScalar (lanes.h).
+template <typename C>
+struct EnvelopeRecursionOf {
     C x1, x2, y1, y2, bias, level;
 
-    explicit EnvelopeRecursion(const EnvelopeState& e)
-        : x1(C::of(e.x1)), x2(C::of(e.x2)), y1(C::of(e.y1)), y2(C::of(e.y2)), bias(C::of(e.bias)),
-          level(C::of(e.level)) {}
+    explicit EnvelopeRecursionOf(const EnvelopeState& e)
+        : x1(chainFill<C>(e.x1)), x2(chainFill<C>(e.x2)), y1(chainFill<C>(e.y1)), y2(chainFill<C>(e.y2)),
+          bias(chainFill<C>(e.bias)), level(chainFill<C>(e.level)) {}
 
     void storeTo(EnvelopeState& e) const {
-        e = {x1.value(), x2.value(), y1.value(), y2.value(), bias.value(), level.value()};
+        e = {valueOf(x1), valueOf(x2), valueOf(y1), valueOf(y2), valueOf(bias), valueOf(level)};
     }
 
     [[gnu::always_inline]] inline C step(C u, C a1, C a2, C b0, C b1) {
@@ -78,12 +79,13 @@ struct EnvelopeRecursion {
         } else {
             y = step(power + bias, a1, a2, b0, b1);
         }
-        level = atLeast(y, C::of(kEnvelopeFloor));
+        level = atLeast(y, chainFill<C>(kEnvelopeFloor));
     }
 
     // Sample i of a chunk's scratch.
     [[gnu::always_inline]] inline void sampleOf(const BlockScratch& s, int i) {
-        sample(C::load(s.power + i), C::load(s.a1 + i), C::load(s.a2 + i), C::load(s.b0 + i), C::load(s.b1 + i));
+        sample(chainLoad<C>(s.power + i), chainLoad<C>(s.a1 + i), chainLoad<C>(s.a2 + i), chainLoad<C>(s.b0 + i),
+               chainLoad<C>(s.b1 + i));
     }
 };
 
@@ -138,25 +140,25 @@ inline void releaseTermsOf(const BlockScratch& s, int frames, const EnvelopeStat
 // hold, and the two samples after it take theirs from the history the attack
 // leaves. x1 and x2 are brought up to date only where an attack or the
 // chunk's end needs them. The same operations in the same order as
-// EnvelopeRecursion.
+// EnvelopeRecursionOf.
 struct EnvelopeFromTerms {
     EnvelopeFromTerms(const BlockScratch& s_, ReleaseTerms& t, const EnvelopeState& cell)
         : s(s_), terms(t), e(cell), now(t.sets[0]) {}
 
     [[gnu::always_inline]] inline void sample(int i) {
-        using C = ChainScalar;
-        if (C::load(s.power + i) > e.level) [[unlikely]] {
+        const double power = s.power[i];
+        if (power > e.level) [[unlikely]] {
             attack(i);
             return;
         }
         e.bias = -e.bias;
-        const C y = C::load(now + i) - C::load(s.a1 + i) * e.y1 - C::load(s.a2 + i) * e.y2;
+        const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
         e.y2 = e.y1;
         e.y1 = y + e.bias;
-        e.level = atLeast(y, C::of(kEnvelopeFloor));
+        e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 
-    ChainScalar level() const { return e.level; }
+    double level() const { return e.level; }
 
     // The recursion's state after samples 0 .. frames - 1.
     void storeTo(EnvelopeState& cell, int frames) {
@@ -167,19 +169,17 @@ struct EnvelopeFromTerms {
 private:
     [[gnu::always_inline]] inline void attack(int i) {
         catchUpInputs(i);
-        e.sampleOf(s, i);
+        e.sample(s.power[i], s.a1[i], s.a2[i], s.b0[i], s.b1[i]);
         lastAttack = i;
         now = now == terms.sets[0] ? terms.sets[1] : terms.sets[0];
         // The next two samples' terms, as releases, from this history.
         if (i + 1 < BlockScratch::kFrames) {
             const int j = i + 1;
-            using C = ChainScalar;
-            const C u = C::load(s.power + j) + -e.bias;
-            (C::load(s.b0 + j) * u + C::load(s.b1 + j) * e.x1 + C::load(s.b0 + j) * e.x2).store(now + j);
+            const double u = s.power[j] + -e.bias;
+            now[j] = s.b0[j] * u + s.b1[j] * e.x1 + s.b0[j] * e.x2;
             if (j + 1 < BlockScratch::kFrames) {
                 const int k = j + 1;
-                const C b0 = C::load(s.b0 + k);
-                (b0 * (C::load(s.power + k) + e.bias) + C::load(s.b1 + k) * u + b0 * e.x1).store(now + k);
+                now[k] = s.b0[k] * (s.power[k] + e.bias) + s.b1[k] * u + s.b0[k] * e.x1;
             }
         }
     }
@@ -192,14 +192,15 @@ private:
         if (lastAttack == i - 2) {
             e.x2 = e.x1;
         } else {
-            e.x2 = ChainScalar::load(s.power + i - 2) + -e.bias;
+            e.x2 = s.power[i - 2] + -e.bias;
         }
-        e.x1 = ChainScalar::load(s.power + i - 1) + e.bias;
+        e.x1 = s.power[i - 1] + e.bias;
     }
 
     const BlockScratch& s;
     ReleaseTerms& terms;
-    EnvelopeRecursion e;
+    // Plain doubles: held as ChainScalar, this chain went through memory.
+    EnvelopeRecursionOf<double> e;
     double* now;
     int lastAttack = -1;  // the chunk's start state counts as left by an attack before sample 0
 };
@@ -215,7 +216,7 @@ struct EnvelopeStepByStep {
 
 private:
     const BlockScratch& s;
-    EnvelopeRecursion e;
+    EnvelopeRecursionOf<ChainScalar> e;
 };
 
 // The meter's steps through a run of gains from the first sample of a
@@ -357,10 +358,10 @@ inline void cellCoefficientsPass(BlockScratch& s, int frames, double timeConstan
 }
 
 inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell) {
-    EnvelopeRecursion e(cell);
+    EnvelopeRecursionOf<double> e(cell);
     for (int i = 0; i < frames; ++i) {
         e.sampleOf(s, i);
-        e.level.store(s.envelope + i);
+        s.envelope[i] = e.level;
     }
     e.storeTo(cell);
 }

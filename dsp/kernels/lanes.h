@@ -68,23 +68,46 @@ inline Sse2 mulSub(Sse2 a, Sse2 b, Sse2 c) { return a * b - c; }
 // while a vector register is copied with vmovapd, which the processor does
 // at rename. Where attack and release join, the envelope's history is moved
 // into place by such copies; held so, the envelope alone ran 11 % faster. The
-// operations are the plain IEEE ones on the low lane. (The meter's chain,
-// unrolled by the compiler, needs no copies, and kept as plain doubles stays
-// in registers where a struct of these did not.)
+// operations are the plain IEEE ones on the low lane. Only where the chain's
+// state stays in locals: as members of an object that also holds arrays (the
+// meter's run, the envelope with its terms made ahead) GCC kept these in
+// memory, where it keeps plain doubles in registers.
 struct ChainScalar {
     __m128d v;
-    static ChainScalar of(double c) { return {_mm_set_sd(c)}; }
+    static ChainScalar fill(double c) { return {_mm_set_sd(c)}; }
     static ChainScalar load(const double* p) { return {_mm_load_sd(p)}; }
     void store(double* p) const { _mm_store_sd(p, v); }
-    double value() const { return _mm_cvtsd_f64(v); }
 };
+inline double valueOf(ChainScalar a) { return _mm_cvtsd_f64(a.v); }
 inline ChainScalar operator+(ChainScalar a, ChainScalar b) { return {_mm_add_sd(a.v, b.v)}; }
 inline ChainScalar operator-(ChainScalar a, ChainScalar b) { return {_mm_sub_sd(a.v, b.v)}; }
 inline ChainScalar operator*(ChainScalar a, ChainScalar b) { return {_mm_mul_sd(a.v, b.v)}; }
 inline ChainScalar operator-(ChainScalar a) { return {_mm_xor_pd(a.v, _mm_set_sd(-0.0))}; }
-inline bool operator>(ChainScalar a, ChainScalar b) { return a.value() > b.value(); }
+inline bool operator>(ChainScalar a, ChainScalar b) { return valueOf(a) > valueOf(b); }
 // a < floor ? floor : a, as maxsd gives it with the floor first (a NaN stays).
 inline ChainScalar atLeast(ChainScalar a, ChainScalar floor) { return {_mm_max_sd(floor.v, a.v)}; }
+
+// The chains' values as plain doubles or as ChainScalar, alike.
+template <typename C>
+inline C chainFill(double c) {
+    return C::fill(c);
+}
+template <>
+inline double chainFill<double>(double c) {
+    return c;
+}
+template <typename C>
+inline C chainLoad(const double* p) {
+    return C::load(p);
+}
+template <>
+inline double chainLoad<double>(const double* p) {
+    return *p;
+}
+inline void chainStore(ChainScalar a, double* p) { a.store(p); }
+inline void chainStore(double a, double* p) { *p = a; }
+inline double valueOf(double a) { return a; }
+inline double atLeast(double a, double floor) { return a < floor ? floor : a; }
 
 #if defined(__AVX2__)
 struct Avx2 {
