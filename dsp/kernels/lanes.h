@@ -83,7 +83,10 @@ inline ChainScalar operator+(ChainScalar a, ChainScalar b) { return {_mm_add_sd(
 inline ChainScalar operator-(ChainScalar a, ChainScalar b) { return {_mm_sub_sd(a.v, b.v)}; }
 inline ChainScalar operator*(ChainScalar a, ChainScalar b) { return {_mm_mul_sd(a.v, b.v)}; }
 inline ChainScalar operator-(ChainScalar a) { return {_mm_xor_pd(a.v, _mm_set_sd(-0.0))}; }
-inline bool operator>(ChainScalar a, ChainScalar b) { return valueOf(a) > valueOf(b); }
+// Compared in the vector register too: taken out as a double for the compare,
+// the level was copied with vmovsd on the way to every attack test (the
+// blocks ran 1 to 2 % slower).
+inline bool operator>(ChainScalar a, ChainScalar b) { return _mm_comigt_sd(a.v, b.v) != 0; }
 // a < floor ? floor : a, as maxsd gives it with the floor first (a NaN stays).
 inline ChainScalar atLeast(ChainScalar a, ChainScalar floor) { return {_mm_max_sd(floor.v, a.v)}; }
 
