@@ -33,11 +33,12 @@ using PassLanes = quorval_lanes::Avx512;
 using PassLanes = quorval_lanes::Avx2;
 #endif
 
-// The envelope's chain through a chunk. The 512-bit set steps it whole: on
-// the processors that run it the step's products cost the chain nothing, and
-// the bookkeeping of terms made ahead at each attack made it about 2 %
-// slower. The others take the release steps' terms made ahead: ReleaseTerms
-// comes first among the bases, so it stands when madeFor() fills it.
+// The envelope's chain through a chunk. The 512-bit set steps it whole, its
+// state in ChainScalar: on the processors that run it the step's products
+// cost the chain nothing, and with the terms made ahead (and their
+// bookkeeping at each attack) its blocks ran 9 to 21 % slower. The others
+// take the release steps' terms made ahead: ReleaseTerms comes first among
+// the bases, so it stands when madeFor() fills it.
 #if defined(QUORVAL_WIDE_LANES_512)
 struct ChunkEnvelope : quorval_lanes::EnvelopeStepByStep {
     ChunkEnvelope(const BlockScratch& s, int, const EnvelopeState& cell) : EnvelopeStepByStep(s, cell) {}

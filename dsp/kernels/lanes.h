@@ -3,9 +3,9 @@
 // Double-precision lanes for the block passes: one value (Scalar), two (SSE2,
 // the x86-64 baseline), four (AVX2) or eight (AVX-512), the wider ones only in
 // a translation unit built for them. Every operation is the plain IEEE one,
-// lane by lane, so a formula gives the same bits whatever the width; that is what lets the per-sample calls
-// (detectorStep, gainCurve, valve) and the block passes agree exactly on
-// every recursion. The exceptions are mulAdd and mulSub (a * b + c, a * b - c):
+// lane by lane, so a formula gives the same bits whatever the width; that is
+// what lets the per-sample calls (detectorStep, gainCurve, valve) and the
+// block passes agree exactly on every recursion. The exceptions are mulAdd and mulSub (a * b + c, a * b - c):
 // fused, with one rounding, in the AVX2 lanes built with FMA and in the
 // AVX-512 lanes; the gain curves and the Valve use them, the detector's
 // recursions never.
