@@ -47,7 +47,9 @@ void OptoCompressor::suspend() {
     s.smoothedDrive = drive.load(std::memory_order_relaxed);
     s.smoothedOutputGain = outputGain.load(std::memory_order_relaxed);
 
-    // The meter smoother is cleared before its design, the others after.
+    // The meter smoother is cleared before its design, the others after; the
+    // steps it had yet to take go with its history.
+    workspace.pendingMeterFrames = 0;
     s.meterSmoother.clear();
     s.meterSmoother.design();
     redesignAndClear(s.sideChainHighPassL);
@@ -67,6 +69,7 @@ void OptoCompressor::resume(double hostSampleRate) {
     s.meterSmoother.sampleRate = hostSampleRate;
     s.meterSmoother.frequency = kMeterFrequency;
     redesignAndClear(s.meterSmoother);
+    workspace.pendingMeterFrames = 0;
 
     s.gainBias = kGainBias;
 

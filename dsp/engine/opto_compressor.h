@@ -130,6 +130,9 @@ private:
 
     template <typename Sample>
     void bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
+    // Steps the meter's history through the gains a vector set left for the
+    // next block, before anything else steps it.
+    void settleMeter();
 
     std::atomic<int> processMode;
     std::atomic<int> ratioStep;

@@ -23,6 +23,7 @@ void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* 
 
 template <typename Sample>
 void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
+    settleMeter();
     for (int i = 0; i < frames; ++i) {
         const double left = inL[i];
         const double right = inR[i];
@@ -32,6 +33,12 @@ void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* o
         state.meterGain = state.meterSmoother.tick(1.0);
         meterGain.store(state.meterGain, std::memory_order_relaxed);
     }
+}
+
+// The meter's steps the last compressing block left for the next one.
+void OptoCompressor::settleMeter() {
+    stepMeterThroughPending(state.meterSmoother, workspace);
+    workspace.pendingMeterFrames = 0;
 }
 
 BlockValues OptoCompressor::blockValues() {

@@ -350,6 +350,21 @@ void inputPass(BlockScratch& s, int frames, InputState& st) {
     inputRounds(s, frames, st, [] {});
 }
 
+// The input pass with, in the gaps of its chain, the meter's steps through
+// `meterFrames` gains the block before left pending.
+void inputWithMeter(BlockScratch& s, int frames, InputState& st, const double* gains, int meterFrames,
+                    SmootherState& meter) {
+    quorval_lanes::MeterTerms room;
+    quorval_lanes::MeterRun<quorval_lanes::MeterLanesOf<PassLanes>> run(gains, meterFrames, meter, room);
+    run.makeUpTo(meterFrames);
+    inputRounds(s, frames, st, [&] { run.step(); });
+    run.finish(meter);
+}
+
+double meterLastOutput(const double* gains, int frames, const SmootherState& meter, const MeterResponse& response) {
+    return quorval_lanes::meterLastOutputOf<PassLanes>(gains, frames, meter, response);
+}
+
 // inputWithEnvelope for two whole chunks whose gains stand still, written out
 // with every recursion's state in locals (no closure), so that the compiler
 // keeps both chains in registers and the processor runs them side by side.
@@ -426,7 +441,8 @@ void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double s
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
                                BlockScratch& next, int nextFrames, std::uint32_t (&state)[3],
                                const BlockScratch& previous, int meterFrames, SmootherState& meter) {
-    quorval_lanes::MeterRun<quorval_lanes::MeterLanesOf<PassLanes>> run(previous.gain, meterFrames, meter);
+    quorval_lanes::MeterTerms room;
+    quorval_lanes::MeterRun<quorval_lanes::MeterLanesOf<PassLanes>> run(previous.gain, meterFrames, meter, room);
     run.makeUpTo(meterFrames);
     NoiseMaker noise(state, 2 * std::max(nextFrames, 0), next.noise);
     quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q, [&] {
@@ -499,6 +515,8 @@ void leaveVectorUnitClean() { _mm256_zeroupper(); }
 struct WidePasses : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
                                                   storeSamples<double>> {
     static constexpr auto inputPass = ::inputPass;
+    static constexpr auto inputWithMeter = ::inputWithMeter;
+    static constexpr auto meterLastOutput = ::meterLastOutput;
     static constexpr auto cellCoefficients = ::cellCoefficients;
     static constexpr auto cellCoefficientsWithNoise = ::cellCoefficientsWithNoise;
     static constexpr auto envelopeWithNoise = ::envelopeWithNoise;

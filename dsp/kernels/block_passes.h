@@ -13,6 +13,7 @@
 #include "detector.h"
 #include "gain_curves.h"
 #include "lanes.h"
+#include "meter_response.h"
 #include "section_step.h"
 #include "valve.h"
 
@@ -224,6 +225,13 @@ private:
 // the gain with its bias), worked out ahead group by group in lanes: the
 // serial chain keeps the two feedback products alone, and few registers. The
 // same operations in the same order as the section's tick() (section_step.h).
+// Room for a chunk's meter terms. Kept out of MeterRun: in an object that
+// holds an array, GCC left the chain's state in memory, and each step waited
+// on a store.
+struct MeterTerms {
+    alignas(64) double at[BlockScratch::kFrames];
+};
+
 template <typename V>
 struct MeterRun {
     static constexpr int W = V::kWidth;
@@ -233,10 +241,10 @@ struct MeterRun {
     SmootherState m;
     double first;  // the bias at sample 0
     int made = 0, stepped = 0;
-    alignas(64) double terms[BlockScratch::kFrames];
+    double* terms;
 
-    MeterRun(const double* gains, int n, const SmootherState& meter)
-        : gain(gains), frames(n), m(meter), first(-meter.bias) {}
+    MeterRun(const double* gains, int n, const SmootherState& meter, MeterTerms& room)
+        : gain(gains), frames(n), m(meter), first(-meter.bias), terms(room.at) {}
 
     // The terms of every group that starts before `end`.
     [[gnu::always_inline]] inline void makeUpTo(int end) {
@@ -291,6 +299,37 @@ private:
         }
     }
 };
+
+// The meter's output at the last of `frames` gains from the first sample of
+// a chunk, from the history in `m`, without stepping it: the gains weighed by
+// the section's response, and the bias and history by theirs
+// (MeterResponse). It comes within about 1e-13 of the stepped value (the
+// history it starts from is exact, and a chunk is short); the history itself
+// is stepped later, exactly, by MeterRun.
+template <typename V>
+inline double meterLastOutputOf(const double* gains, int frames, const SmootherState& m, const MeterResponse& r) {
+    constexpr int W = V::kWidth;
+    // Gain i counts with h[frames - 1 - i].
+    const double* weight = r.wholeLastFirst + MeterResponse::kSteps - (frames - 1);
+    V even = V::fill(0.0), odd = V::fill(0.0);
+    int i = 0;
+    for (; i + 2 * W <= frames; i += 2 * W) {
+        even = mulAdd(V::load(gains + i), V::load(weight + i), even);
+        odd = mulAdd(V::load(gains + i + W), V::load(weight + i + W), odd);
+    }
+    double lanes[W];
+    (even + odd).store(lanes);
+    double sum = 0.0;
+    for (int lane = 0; lane < W; ++lane)
+        sum += lanes[lane];
+    for (; i < frames; ++i)
+        sum += gains[i] * weight[i];
+    const double first = -m.bias;  // the bias at the first step
+    const double stored = sum + first * r.alternating[frames] + m.x1 * r.fromX1[frames] + m.x2 * r.fromX2[frames] +
+                          m.y1 * r.fromY1[frames] + m.y2 * r.fromY2[frames];
+    // The stored output carries the last step's bias; the output does not.
+    return stored - ((frames - 1) % 2 == 0 ? first : -first);
+}
 
 // The lanes the meter's terms are made in: at most four. Each step reads its
 // term back right after the group's store, and a 512-bit store hands its
@@ -382,7 +421,8 @@ inline double steadyFactorOf(const BlockScratch& s) { return 1.0 / s.steadyDrive
 template <typename V>
 inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
                             bool meterToo) {
-    MeterRun<MeterLanesOf<V>> run(s.gain, meterToo ? frames : 0, meter);
+    MeterTerms room;
+    MeterRun<MeterLanesOf<V>> run(s.gain, meterToo ? frames : 0, meter, room);
     run.makeUpTo(frames);
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
@@ -446,7 +486,8 @@ inline void withRatioStep(int step, F&& f) {
 // are made there too, and it returns true.
 template <typename V, int Step>
 inline bool gainCurveAndMeter(BlockScratch& s, int frames, SmootherState& meter) {
-    MeterRun<MeterLanesOf<V>> run(s.gain, frames, meter);
+    MeterTerms room;
+    MeterRun<MeterLanesOf<V>> run(s.gain, frames, meter, room);
     const bool outputsToo = s.steadyGains;
     const V scale = V::fill(steadyFactorOf(s));
     for (int group = 0; group < frames; group += V::kWidth) {

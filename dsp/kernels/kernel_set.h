@@ -4,6 +4,7 @@
 
 #include "block_scratch.h"
 #include "engine_state.h"
+#include "meter_response.h"
 
 // What a kernel set keeps between blocks besides the engine's state: its
 // working arrays and the noise it made ahead for the next block. Held inside
@@ -20,7 +21,19 @@ struct KernelWorkspace {
     int aheadNoiseValues = 0;
     std::uint32_t aheadNoiseFrom[3] = {};
     std::uint32_t aheadNoiseTo[3] = {};
+    // The gains of a block's last chunk that the meter's history has yet to
+    // step through: `pendingMeterFrames` of them in scratch[pendingMeterScratch].gain.
+    // The block reported the meter's last output worked out from them with
+    // `meterResponse`; the next block steps the history through them beside
+    // its first input pass, where the chain costs next to nothing.
+    int pendingMeterFrames = 0;
+    int pendingMeterScratch = 0;
+    MeterResponse meterResponse;
 };
+
+// The meter's history (not meterGain, which the block reported) stepped
+// through the gains a block left pending, as the next block would step it.
+void stepMeterThroughPending(CBiquad& meter, const KernelWorkspace& work);
 
 // One way of computing a compressing block: the plain per-sample chain
 // (generic) or a vector set with its own schedule of passes. Every set gives

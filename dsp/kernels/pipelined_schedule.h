@@ -4,8 +4,11 @@
 // by side: the envelope of one chunk beside the input pass of the next, the
 // next chunk's noise beside this chunk's cell passes, the meter one chunk
 // late (beside the next chunk's cell passes), and at a block's end the next
-// block's first noise beside the last envelope. Every recursion still sees
-// exactly the values it would see sample by sample.
+// block's first noise beside the last envelope. The meter's history steps
+// through the last chunk's gains in the next block, beside its first input
+// pass; the block reports the meter's last output worked out from those
+// gains directly. Every recursion still sees exactly the values it would see
+// sample by sample.
 
 #include <algorithm>
 #include <utility>
@@ -33,11 +36,12 @@ public:
             else
                 lastEnvelopeWithNoise(n, std::min(kChunk, frames), cell);
             storeCell(cell, *current, n, st);
-            // The meter waits for the next chunk's cell passes where there is one.
-            const bool meterNow = nextFrames <= 0;
-            Passes::gainOutputAndMeter(*current, n, v.ratioStep, v.valve, v.valveCeiling, v.valveDrive, meter,
-                                       meterNow);
-            meterPending = meterNow ? 0 : n;
+            // The meter waits for the next chunk's cell passes, or the next block.
+            Passes::gainOutputAndMeter(*current, n, v.ratioStep, v.valve, v.valveCeiling, v.valveDrive, meter, false);
+            if (nextFrames > 0)
+                meterPending = n;
+            else
+                leaveMeterPending(n);
             // Left before right: with one output buffer the right result
             // remains. Each chunk's inputs were read before (chunks never
             // share samples), so in-place buffers work.
@@ -64,8 +68,23 @@ private:
             std::copy(work.aheadNoiseTo, work.aheadNoiseTo + 3, input.noise);
         }
         work.aheadNoiseValues = 0;
-        Passes::inputPass(*current, n, input);
+        if (work.pendingMeterFrames > 0) {
+            const double* gains = work.scratch[work.pendingMeterScratch].gain;
+            Passes::inputWithMeter(*current, n, input, gains, work.pendingMeterFrames, meter);
+            work.pendingMeterFrames = 0;
+        } else {
+            Passes::inputPass(*current, n, input);
+        }
         unpackInput(input, st);
+    }
+
+    // The last chunk's gains (in *current) left for the next block's meter;
+    // the meter's last output worked out from them now.
+    void leaveMeterPending(int n) {
+        work.meterResponse.refresh(meter.b0, meter.b1, meter.b2, meter.a1, meter.a2);
+        meter.last = Passes::meterLastOutput(current->gain, n, meter, work.meterResponse);
+        work.pendingMeterFrames = n;
+        work.pendingMeterScratch = current == &work.scratch[0] ? 0 : 1;
     }
 
     // The cell coefficients of this chunk, with the next chunk's noise and

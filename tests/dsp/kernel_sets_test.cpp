@@ -142,3 +142,102 @@ TEST(KernelSets, EverySetAgreesWithTheGenericOne) {
         }
     }
 }
+
+namespace {
+
+// Runs the music signal through `engine` in blocks of `blocks` (in turn),
+// the drive changed after the first block; `afterBlock` is called after each.
+template <typename AfterBlock>
+void runMusic(OptoCompressor& engine, int mode, const std::vector<int>& blocks, std::vector<float>& out,
+              AfterBlock&& afterBlock) {
+    constexpr int kFrames = 4000;
+    const MusicSignal music = musicSignal(48000.0, kFrames);
+    const std::vector<float> left(music.left.begin(), music.left.end());
+    const std::vector<float> right(music.right.begin(), music.right.end());
+    out.assign(2 * kFrames, 0.0f);
+    start(engine, EngineSettings{mode, 4, 0.02, 9.5, 1.5, 48000.0});
+    int done = 0;
+    for (std::size_t b = 0; done < kFrames; ++b) {
+        const int n = std::min(blocks[b % blocks.size()], kFrames - done);
+        engine.processBlock(left.data() + done, right.data() + done, out.data() + done, out.data() + kFrames + done, n);
+        done += n;
+        afterBlock(done);
+        if (b == 0)
+            engine.setDrive(40.0);
+    }
+}
+
+}  // namespace
+
+// A vector set leaves the meter's steps through a block's last gains to the
+// next block, which takes them beside its first input pass. Taken there or at
+// once (as a bypassed block takes them), they leave the same history, bit for
+// bit, and nothing else changes.
+TEST(KernelSets, TheMetersStepsLeftToTheNextBlockComeOutAsIfTakenAtOnce) {
+    const std::vector<std::vector<int>> patterns = {{64}, {512}, {37, 128, 1, 300}, {129, 2, 1024}};
+    for (int set = 1; set < runnableKernelSetCount(); ++set) {
+        for (const auto& blocks : patterns) {
+            for (int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+                SCOPED_TRACE(std::string(runnableKernelSet(set).name) + " mode " + std::to_string(mode) +
+                             " first block " + std::to_string(blocks[0]));
+                OptoCompressor atOnce(runnableKernelSet(set)), later(runnableKernelSet(set));
+                std::vector<double> atOnceMeter, laterMeter;
+                std::vector<float> atOnceOut, laterOut;
+                runMusic(atOnce, mode, blocks, atOnceOut, [&](int) {
+                    OptoCompressorProbe::settleMeter(atOnce);
+                    atOnceMeter.push_back(atOnce.getMeterGain());
+                });
+                runMusic(later, mode, blocks, laterOut, [&](int) { laterMeter.push_back(later.getMeterGain()); });
+                EXPECT_EQ(laterMeter, atOnceMeter);
+                EXPECT_EQ(laterOut, atOnceOut);
+                const CBiquad& a = stateOf(atOnce).meterSmoother;
+                const CBiquad& b = stateOf(later).meterSmoother;
+                EXPECT_EQ(a.x1, b.x1);
+                EXPECT_EQ(a.x2, b.x2);
+                EXPECT_EQ(a.y1, b.y1);
+                EXPECT_EQ(a.y2, b.y2);
+                EXPECT_EQ(a.bias, b.bias);
+            }
+        }
+    }
+}
+
+// The meter's pending steps are taken before a bypassed block glides the
+// meter back, and dropped with its history by suspend(): the meter follows
+// the generic set's through both.
+TEST(KernelSets, ABypassedBlockAndASuspendHandleTheMetersPendingSteps) {
+    enum Action { kCompress, kBypass, kSuspend };
+    const std::vector<std::vector<Action>> sequences = {
+        {kCompress, kCompress, kBypass, kBypass, kCompress},
+        {kCompress, kSuspend, kCompress, kCompress},
+        {kCompress, kBypass, kSuspend, kCompress},
+    };
+    const MusicSignal music = musicSignal(48000.0, 64 * 8);
+    for (int set = 1; set < runnableKernelSetCount(); ++set) {
+        for (std::size_t q = 0; q < sequences.size(); ++q) {
+            SCOPED_TRACE(std::string(runnableKernelSet(set).name) + " sequence " + std::to_string(q));
+            OptoCompressor generic(genericKernelSet()), ours(runnableKernelSet(set));
+            const EngineSettings settings{OptoCompressor::kModeClear, 4, 0.02, 40.0, 1.0, 48000.0};
+            start(generic, settings);
+            start(ours, settings);
+            std::vector<float> outL(64), outR(64);
+            int at = 0;
+            for (Action action : sequences[q]) {
+                for (OptoCompressor* e : {&generic, &ours}) {
+                    if (action == kSuspend) {
+                        e->suspend();
+                        e->resume(48000.0);
+                        continue;
+                    }
+                    e->setProcessMode(action == kBypass ? OptoCompressor::kModeOff : OptoCompressor::kModeClear);
+                    e->processBlock(music.left.data() + at, music.right.data() + at, outL.data(), outR.data(), 64);
+                }
+                at += 64;
+                EXPECT_NEAR(ours.getMeterGain(), generic.getMeterGain(), kMeterTolerance);
+            }
+            expectCloseMeter(stateOf(ours), stateOf(generic));
+            // The meter has moved, so that 64 steps taken twice or not at all would show.
+            EXPECT_LT(generic.getMeterGain(), 1.0 - 1e-6);
+        }
+    }
+}
