@@ -288,7 +288,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) 
     const __m256d highPassesOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, 0, 0));
     const __m256d followersOnly = _mm256_castsi256_pd(_mm256_setr_epi64x(0, 0, -1, -1));
 
-    auto round = [&](int i, auto allLanes, __m256d active) {
+    auto round = [&](int i, auto allLanes, __m256d active) __attribute__((always_inline)) {
         __m128d preGained = _mm_setzero_pd();
         if (i < frames) {
             __m128d smoothed = steadyDrive;

@@ -220,11 +220,6 @@ private:
     EnvelopeRecursionOf<ChainScalar> e;
 };
 
-// The meter's steps through a run of gains from the first sample of a
-// chunk, with each step's feed-forward terms, b0 * u + b1 * x1 + b2 * x2 (u
-// the gain with its bias), worked out ahead group by group in lanes: the
-// serial chain keeps the two feedback products alone, and few registers. The
-// same operations in the same order as the section's tick() (section_step.h).
 // Room for a chunk's meter terms. Kept out of MeterRun: in an object that
 // holds an array, GCC left the chain's state in memory, and each step waited
 // on a store.
@@ -232,6 +227,11 @@ struct MeterTerms {
     alignas(64) double at[BlockScratch::kFrames];
 };
 
+// The meter's steps through a run of gains from the first sample of a
+// chunk, with each step's feed-forward terms, b0 * u + b1 * x1 + b2 * x2 (u
+// the gain with its bias), worked out ahead group by group in lanes: the
+// serial chain keeps the two feedback products alone, and few registers. The
+// same operations in the same order as the section's tick() (section_step.h).
 template <typename V>
 struct MeterRun {
     static constexpr int W = V::kWidth;
@@ -242,9 +242,14 @@ struct MeterRun {
     double first;  // the bias at sample 0
     int made = 0, stepped = 0;
     double* terms;
+    // The chain's state in vector registers: held as doubles, GCC copied
+    // them with vmovsd merges and a step took 13 cycles rather than 10.
+    ChainScalar y1, y2, bias, last, a1, a2;
 
     MeterRun(const double* gains, int n, const SmootherState& meter, MeterTerms& room)
-        : gain(gains), frames(n), m(meter), first(-meter.bias), terms(room.at) {}
+        : gain(gains), frames(n), m(meter), first(-meter.bias), terms(room.at), y1(ChainScalar::fill(meter.y1)),
+          y2(ChainScalar::fill(meter.y2)), bias(ChainScalar::fill(meter.bias)), last(ChainScalar::fill(meter.last)),
+          a1(ChainScalar::fill(meter.a1)), a2(ChainScalar::fill(meter.a2)) {}
 
     // The terms of every group that starts before `end`.
     [[gnu::always_inline]] inline void makeUpTo(int end) {
@@ -266,17 +271,18 @@ struct MeterRun {
     [[gnu::always_inline]] inline void step() {
         if (stepped >= frames)
             return;
-        m.bias = -m.bias;
-        const double y = terms[stepped++] - m.a1 * m.y1 - m.a2 * m.y2;
-        m.y2 = m.y1;
-        m.y1 = y + m.bias;
-        m.last = y;
+        bias = -bias;
+        const ChainScalar y = ChainScalar::load(terms + stepped++) - a1 * y1 - a2 * y2;
+        y2 = y1;
+        y1 = y + bias;
+        last = y;
     }
 
     void finish(SmootherState& meter) {
         makeUpTo(frames);
         while (stepped < frames)
             step();
+        m.y1 = valueOf(y1), m.y2 = valueOf(y2), m.bias = valueOf(bias), m.last = valueOf(last);
         // The inputs of the last two steps, as tick() leaves them.
         if (frames >= 2) {
             m.x1 = gain[frames - 1] + m.bias;
