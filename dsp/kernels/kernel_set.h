@@ -37,8 +37,12 @@ void stepMeterThroughPending(CBiquad& meter, const KernelWorkspace& work);
 
 // One way of computing a compressing block: the plain per-sample chain
 // (generic) or a vector set with its own schedule of passes. Every set gives
-// the same bits on every recursion (state, meter, noise); the outputs of sets
-// with fused multiply-adds may differ from the generic ones in the last bits.
+// the same bits on every recursion of the detector and on the noise; the
+// outputs of sets with fused multiply-adds, and so the gains the meter
+// smooths, may differ from the generic ones in the last bits. A pipelined
+// set reports a block's last meter output worked out from its last gains
+// (within about 3e-13 of the stepped value) and steps the meter's history
+// through them in the next block.
 struct KernelSet {
     const char* name;  // "generic" or the instruction set
     // Processes `frames` > 0 samples of both channels as OptoCompressor::processBlock describes.
