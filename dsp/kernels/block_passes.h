@@ -309,7 +309,7 @@ private:
 // The meter's output at the last of `frames` gains from the first sample of
 // a chunk, from the history in `m`, without stepping it: the gains weighed by
 // the section's response, and the bias and history by theirs
-// (MeterResponse). It comes within about 1e-13 of the stepped value (the
+// (MeterResponse). It comes within a few 1e-13 of the stepped value (the
 // history it starts from is exact, and a chunk is short); the history itself
 // is stepped later, exactly, by MeterRun.
 template <typename V>

@@ -5,10 +5,10 @@
 // a translation unit built for them. Every operation is the plain IEEE one,
 // lane by lane, so a formula gives the same bits whatever the width; that is
 // what lets the per-sample calls (detectorStep, gainCurve, valve) and the
-// block passes agree exactly on every recursion. The exceptions are mulAdd and mulSub (a * b + c, a * b - c):
-// fused, with one rounding, in the AVX2 lanes built with FMA and in the
-// AVX-512 lanes; the gain curves and the Valve use them, the detector's
-// recursions never.
+// block passes agree exactly on every recursion. The exceptions are mulAdd
+// and mulSub (a * b + c, a * b - c): fused, with one rounding, in the AVX2
+// lanes built with FMA and in the AVX-512 lanes; the gain curves and the
+// Valve use them, the detector's recursions never.
 //
 // The types live in an unnamed namespace: each translation unit gets its own
 // copies, compiled for its own instruction set, so the linker can never pair
@@ -69,9 +69,10 @@ inline Sse2 mulSub(Sse2 a, Sse2 b, Sse2 c) { return a * b - c; }
 // at rename. Where attack and release join, the envelope's history is moved
 // into place by such copies; held so, the envelope alone ran 11 % faster. The
 // operations are the plain IEEE ones on the low lane. Only where the chain's
-// state stays in locals: as members of an object that also holds arrays (the
-// meter's run, the envelope with its terms made ahead) GCC kept these in
-// memory, where it keeps plain doubles in registers.
+// state stays in registers: as members of an object that also holds arrays
+// (the envelope with its terms made ahead, the meter's run before its terms
+// moved out) GCC kept these in memory, where it keeps plain doubles in
+// registers.
 struct ChainScalar {
     __m128d v;
     static ChainScalar fill(double c) { return {_mm_set_sd(c)}; }

@@ -152,8 +152,8 @@ void runMusic(OptoCompressor& engine, int mode, const std::vector<int>& blocks, 
               AfterBlock&& afterBlock) {
     constexpr int kFrames = 4000;
     const MusicSignal music = musicSignal(48000.0, kFrames);
-    const std::vector<float> left(music.left.begin(), music.left.end());
-    const std::vector<float> right(music.right.begin(), music.right.end());
+    const std::vector<float>& left = music.left;
+    const std::vector<float>& right = music.right;
     out.assign(2 * kFrames, 0.0f);
     start(engine, EngineSettings{mode, 4, 0.02, 9.5, 1.5, 48000.0});
     int done = 0;
@@ -190,13 +190,7 @@ TEST(KernelSets, TheMetersStepsLeftToTheNextBlockComeOutAsIfTakenAtOnce) {
                 runMusic(later, mode, blocks, laterOut, [&](int) { laterMeter.push_back(later.getMeterGain()); });
                 EXPECT_EQ(laterMeter, atOnceMeter);
                 EXPECT_EQ(laterOut, atOnceOut);
-                const CBiquad& a = stateOf(atOnce).meterSmoother;
-                const CBiquad& b = stateOf(later).meterSmoother;
-                EXPECT_EQ(a.x1, b.x1);
-                EXPECT_EQ(a.x2, b.x2);
-                EXPECT_EQ(a.y1, b.y1);
-                EXPECT_EQ(a.y2, b.y2);
-                EXPECT_EQ(a.bias, b.bias);
+                expectSameSection(stateOf(atOnce).meterSmoother, stateOf(later).meterSmoother, "meter");
             }
         }
     }
