@@ -167,15 +167,14 @@ inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b) {
     return {select(mask, a.numerator, b.numerator), select(mask, a.denominator, b.denominator)};
 }
 
-// c[0] + c[1] w + ... + c[count-1] w^(count-1) by Estrin's scheme (at most
+// at(0) + at(1) w + ... + at(count-1) w^(count-1) by Estrin's scheme (at most
 // eight terms): pairs first, then pairs of pairs with w^2, w^4. The chain of
 // dependent operations is about half as long as Horner's, so more groups of
-// lanes are in flight; every coefficient here is positive, so the sums do not
-// cancel and the result stays within a unit in the last place or two.
-// `Reversed` reads the coefficients back to front (c[count-1] + ... + c[0] w^(count-1)).
-template <bool Reversed = false, typename V>
-[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w) {
-    auto at = [&](int i) { return V::fill(c[Reversed ? count - 1 - i : i]); };
+// lanes are in flight. Where the coefficients are all positive the sums do
+// not cancel and the result stays within a unit in the last place or two.
+// Zeros appended to the coefficients (up to eight in all) leave the bits as they are.
+template <typename V, typename At>
+[[gnu::always_inline]] inline V estrinWith(At&& at, int count, V w) {
     V terms[4];
     int n = 0;
     for (int i = 0; i < count; i += 2)
@@ -190,6 +189,13 @@ template <bool Reversed = false, typename V>
             power = power * power;
     }
     return terms[0];
+}
+
+// The same over a table; `Reversed` reads it back to front
+// (c[count-1] + ... + c[0] w^(count-1)).
+template <bool Reversed = false, typename V>
+[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w) {
+    return estrinWith([&](int i) { return V::fill(c[Reversed ? count - 1 - i : i]); }, count, w);
 }
 
 constexpr double kTanEighthPi = 0.41421356237309503;

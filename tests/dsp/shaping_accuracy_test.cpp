@@ -66,9 +66,11 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula) {
     for (int step = 0; step <= 6; ++step) {
         const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
         const double h = shape.drive;
-        // atan(o h) changes form at o h = tan(pi/8) and tan(3 pi/8); tanh(-0.64 o h) at 2 and 4.
+        // Both sides leave their series at |o h| = 0.25; atan(o h) changes form at
+        // o h = tan(pi/8) and tan(3 pi/8), tanh(-0.64 o h) at 2 and 4.
         const std::vector<double> magnitudes = levels(
-            1e-9, 1e18, {0.41421356237309503 / h, 2.414213562373095 / h, 2.0 / (0.64 * h), 4.0 / (0.64 * h), 1e20 / h});
+            1e-9, 1e18,
+            {0.25 / h, 0.41421356237309503 / h, 2.414213562373095 / h, 2.0 / (0.64 * h), 4.0 / (0.64 * h), 1e20 / h});
         double worst = 0.0, at = 0.0;
         for (const double m : magnitudes) {
             for (const double o : {m, -m}) {
@@ -85,7 +87,8 @@ TEST(ShapingAccuracy, ValveFollowsTheWrittenFormula) {
 
 // The same through every kernel set's gain and output pass, which the
 // wider sets evaluate with fused multiply-adds: levels in chunks through the
-// curves, and each curve's gains times ordinary and huge samples through the Valve.
+// curves, and each curve's gains times ordinary and huge samples through the
+// Valve, of one sign on the left and of both within each group on the right.
 TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas) {
     const std::vector<double> xs = curveLevels();
     const std::vector<double> samples = levels(1e-9, 1e18, {0.41421356237309503 * 16.0, 2.0 * 16.0, 1e20});
@@ -105,7 +108,8 @@ TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas) {
                     s.envelope[i] = xs[first + i] * xs[first + i];
                     const double sample = samples[(first + i) % samples.size()];
                     s.left[i] = sample;
-                    s.right[i] = -sample;
+                    // Signs that change within a group of lanes on the right.
+                    s.right[i] = i % 3 == 0 ? sample : -sample;
                 }
                 kernels.gainOutputAndMeter(s, n, step, true, shape.ceiling, shape.drive, meter, false);
                 for (int i = 0; i < n; ++i) {
@@ -121,6 +125,48 @@ TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas) {
             }
             EXPECT_LE(worstCurve, kRelativeBound);
             EXPECT_LE(worstValve, kRelativeBound);
+        }
+    }
+}
+
+// Each sample takes the form of its own level and sign, so its Valve output
+// keeps its bits whatever its neighbours in a group of lanes are: the same
+// sample in a chunk of its own, between samples of both signs within the
+// series, and between samples in the middle of the arctangent, in the wide
+// tanh and far beyond any signal.
+TEST(ShapingAccuracy, ValveOutputDoesNotDependOnNeighbouringSamples) {
+    constexpr int kChunk = BlockScratch::kFrames;
+    // As multiples of 1 / drive: levels of o h, before the gain.
+    const double probes[] = {3e-7, 0.01, -0.02, 0.2, -0.24, 0.3, -0.9, 1.4, -2.5, 4.0, -30.0, 80.0};
+    const std::vector<std::vector<double>> neighbourSets = {{-0.05, 0.05, -0.2, 0.23},
+                                                            {-0.05, 2.0, -3.0, 40.0, -1e6, 1e30}};
+    for (int set = 0; set < runnableKernelCount(); ++set) {
+        const BlockKernels& kernels = runnableKernels(set);
+        for (const int step : {0, 3, 6}) {
+            SCOPED_TRACE(std::string(kernels.name) + " step " + std::to_string(step));
+            const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
+            auto outputsOf = [&](auto levelAt) {
+                BlockScratch s;
+                s.steadyGains = true;
+                SmootherState meter{};
+                for (int i = 0; i < kChunk; ++i) {
+                    // A small envelope: gains of almost one.
+                    s.envelope[i] = 0.001;
+                    s.left[i] = s.right[i] = levelAt(i) / shape.drive;
+                }
+                kernels.gainOutputAndMeter(s, kChunk, step, true, shape.ceiling, shape.drive, meter, false);
+                return std::vector<double>(s.outL, s.outL + kChunk);
+            };
+            for (const double probe : probes) {
+                const double alone = outputsOf([&](int) { return probe; })[0];
+                for (const std::vector<double>& neighbours : neighbourSets) {
+                    const std::vector<double> out = outputsOf([&](int i) {
+                        return i % 3 == 1 ? probe : neighbours[static_cast<std::size_t>(i) % neighbours.size()];
+                    });
+                    for (int i = 1; i < kChunk; i += 3)
+                        ASSERT_EQ(out[static_cast<std::size_t>(i)], alone) << "probe " << probe << " at lane " << i;
+                }
+            }
         }
     }
 }
