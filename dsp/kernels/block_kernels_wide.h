@@ -369,8 +369,8 @@ double meterLastOutput(const double* gains, int frames, const SmootherState& met
 // with every recursion's state in locals (no closure), so that the compiler
 // keeps both chains in registers and the processor runs them side by side.
 // The same steps in the same order as rounds<true> and envelopePassFromTerms.
+template <int n>
 void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& current, EnvelopeState& cell) {
-    constexpr int n = BlockScratch::kFrames;
     constexpr int kLag = kFollowerLag;
     if (!st.noiseReady)
         noisePass(next.noise, 2 * n, st.noise);
@@ -413,9 +413,15 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
 
 void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, BlockScratch& current, int frames,
                        EnvelopeState& cell) {
-    if (nextFrames == BlockScratch::kFrames && frames == BlockScratch::kFrames && gainsStandStill(st)) {
-        steadyInputWithEnvelope(next, st, current, cell);
-        return;
+    if (nextFrames == frames && gainsStandStill(st)) {
+        if (frames == BlockScratch::kFrames) {
+            steadyInputWithEnvelope<BlockScratch::kFrames>(next, st, current, cell);
+            return;
+        }
+        if (frames == BlockScratch::kDoubleEntryFrames) {
+            steadyInputWithEnvelope<BlockScratch::kDoubleEntryFrames>(next, st, current, cell);
+            return;
+        }
     }
     ChunkEnvelope e(current, frames, cell);
     int i = 0;

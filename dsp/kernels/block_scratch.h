@@ -6,6 +6,10 @@
 // (or the start values below); those lanes are computed and thrown away.
 struct BlockScratch {
     static constexpr int kFrames = 128;  // samples per chunk, a multiple of four
+    // The double entry's chunks are half as long: its samples take twice the
+    // bytes, and two chunks' arrays with the samples they read and write then
+    // stay within the first-level data cache.
+    static constexpr int kDoubleEntryFrames = kFrames / 2;
 
     // Input pass: pre-gained samples, smoothed gains, detector power, followers.
     alignas(64) double left[kFrames] = {};

@@ -11,6 +11,7 @@
 // sample by sample.
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "schedule_steps.h"
@@ -53,7 +54,8 @@ public:
     }
 
 private:
-    static constexpr int kChunk = BlockScratch::kFrames;
+    static constexpr int kChunk =
+        std::is_same_v<Sample, double> ? BlockScratch::kDoubleEntryFrames : BlockScratch::kFrames;
 
     // The first chunk's input pass, with the noise made ahead at the end of
     // the last block where it still fits.

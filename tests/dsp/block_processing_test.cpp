@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -50,7 +51,51 @@ TEST(BlockProcessing, FloatAndDoubleAgreeBeforeTheFinalRounding) {
                 ASSERT_EQ(floatL[n], static_cast<float>(doubleL[n])) << n;
                 ASSERT_EQ(floatR[n], static_cast<float>(doubleR[n])) << n;
             }
-            EXPECT_EQ(floatEngine.getMeterGain(), doubleEngine.getMeterGain());
+            // The meter's last output is worked out from the gains of the
+            // block's last chunk, and the double entry's chunks are shorter:
+            // the two readings agree far below anything a meter shows.
+            EXPECT_NEAR(floatEngine.getMeterGain(), doubleEngine.getMeterGain(), 1e-12 * doubleEngine.getMeterGain());
+        }
+    }
+}
+
+// A host may switch entries between blocks, and the two entries cut a block
+// into chunks of different lengths: the meter's steps and the noise one
+// block leaves for the next still meet the other entry's first chunk, and
+// every sample comes out as from an engine that keeps to the double entry.
+TEST(BlockProcessing, EntriesMayAlternateFromBlockToBlock) {
+    for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {
+        SCOPED_TRACE(mode);
+        EngineSettings settings;
+        settings.processMode = mode;
+        settings.drive = 128.0;
+        OptoCompressor alternating, doubleOnly;
+        start(alternating, settings);
+        start(doubleOnly, settings);
+        const StereoSignal in;
+        const std::vector<double> inL(in.left.begin(), in.left.end());
+        const std::vector<double> inR(in.right.begin(), in.right.end());
+        std::vector<double> expectedL(kFrames), expectedR(kFrames), doubleL(kFrames), doubleR(kFrames);
+        std::vector<float> floatL(kFrames), floatR(kFrames);
+        // Blocks longer and shorter than either entry's chunks, float and double in turn.
+        const int blocks[] = {200, 45, 130, 64, 1, 333};
+        for (int at = 0, b = 0; at < kFrames; at += blocks[b % 6], ++b) {
+            const int block = std::min(kFrames - at, blocks[b % 6]);
+            doubleOnly.processBlock(&inL[at], &inR[at], &expectedL[at], &expectedR[at], block);
+            if (b % 2 == 0) {
+                alternating.processBlock(&in.left[at], &in.right[at], &floatL[at], &floatR[at], block);
+                for (int n = at; n < at + block; ++n) {
+                    ASSERT_EQ(floatL[n], static_cast<float>(expectedL[n])) << n;
+                    ASSERT_EQ(floatR[n], static_cast<float>(expectedR[n])) << n;
+                }
+            } else {
+                alternating.processBlock(&inL[at], &inR[at], &doubleL[at], &doubleR[at], block);
+                for (int n = at; n < at + block; ++n) {
+                    ASSERT_EQ(doubleL[n], expectedL[n]) << n;
+                    ASSERT_EQ(doubleR[n], expectedR[n]) << n;
+                }
+            }
+            EXPECT_NEAR(alternating.getMeterGain(), doubleOnly.getMeterGain(), 1e-12 * doubleOnly.getMeterGain());
         }
     }
 }
