@@ -47,8 +47,10 @@ inline V gainCurveAsWritten(int step, V x) {
 // The same curves with one division each: every term divided by x is
 // written over a common denominator with the arctangent's and tanh's own
 // (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like).
+// Inlined, so that a pass of one Ratio step compiles that step's curve
+// alone, with its constants in registers, rather than calling across the switch.
 template <typename V>
-inline V gainCurveFolded(int step, V x) {
+[[gnu::always_inline]] inline V gainCurveFolded(int step, V x) {
     const V one = V::fill(1.0);
     switch (step) {
         case 0: return V::fill(0.6) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.4);
@@ -85,7 +87,7 @@ inline V gainCurveFolded(int step, V x) {
 
 // The seven curves; 1.0 for any other step.
 template <typename V>
-inline V gainCurveOf(int step, V x) {
+[[gnu::always_inline]] inline V gainCurveOf(int step, V x) {
     const auto beyond = x > V::fill(kAtanQuotientLimit / kAtanSlope);
     if (!anyOf(beyond))
         return gainCurveFolded(step, x);
