@@ -14,9 +14,8 @@ using namespace quorval_model;
 
 // atan above zero, a tanh that bends earlier below zero.
 // Where neighbouring samples differ in sign, both sides share one division.
-template <typename V>
-[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling) {
-    const auto nonNegative = t >= V::fill(0.0);
+template <typename V, typename M>
+[[gnu::always_inline]] inline V valveQuotientsOf(V t, V ceiling, M nonNegative) {
     if (allOf(nonNegative))
         return atanQuotient(t).value() * ceiling;
     const Quotient<V> bent = tanhQuotient<false>(t * V::fill(kValveBend));
@@ -63,10 +62,11 @@ template <typename V>
 [[gnu::always_inline]] inline V valveOf(V o, V ceiling, V drive) {
     // t keeps the sign of o (drive > 0), so the sides split on t as on o.
     const V t = o * drive;
+    const auto nonNegative = t >= V::fill(0.0);
     const auto withinSeries = V::fill(kValveSeriesLimit) >= abs(t);
     if (allOf(withinSeries))
-        return valveSeriesOf(t, t >= V::fill(0.0)) * ceiling;
-    V shaped = valveQuotientsOf(t, ceiling);
+        return valveSeriesOf(t, nonNegative) * ceiling;
+    V shaped = valveQuotientsOf(t, ceiling, nonNegative);
     // Positive levels far beyond any signal, lane by lane: the standard
     // arctangent (far below zero the tanh form holds at any level).
     const auto beyond = t > V::fill(kAtanQuotientLimit);
@@ -74,7 +74,7 @@ template <typename V>
         shaped = select(beyond, atan(t) * ceiling, shaped);
     if (!anyOf(withinSeries))
         return shaped;
-    return select(withinSeries, valveSeriesOf(t, t >= V::fill(0.0)) * ceiling, shaped);
+    return select(withinSeries, valveSeriesOf(t, nonNegative) * ceiling, shaped);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr int kFrames = 2048;
 struct StereoSignal {
     std::vector<float> left = sine<float>(0.8, 997.0, kFrames);
     std::vector<float> right = sine<float>(0.3, 151.0, kFrames);
+    // The same values for the double entry.
+    std::vector<double> wideLeft{left.begin(), left.end()};
+    std::vector<double> wideRight{right.begin(), right.end()};
 };
 
 // The noise value added to a channel, from a raw generator value.
@@ -42,10 +45,8 @@ TEST(BlockProcessing, FloatAndDoubleAgreeBeforeTheFinalRounding) {
             std::vector<float> floatL(kFrames), floatR(kFrames);
             floatEngine.processBlock(in.left.data(), in.right.data(), floatL.data(), floatR.data(), kFrames);
 
-            const std::vector<double> inL(in.left.begin(), in.left.end());
-            const std::vector<double> inR(in.right.begin(), in.right.end());
             std::vector<double> doubleL(kFrames), doubleR(kFrames);
-            doubleEngine.processBlock(inL.data(), inR.data(), doubleL.data(), doubleR.data(), kFrames);
+            doubleEngine.processBlock(in.wideLeft.data(), in.wideRight.data(), doubleL.data(), doubleR.data(), kFrames);
 
             for (int n = 0; n < kFrames; ++n) {
                 ASSERT_EQ(floatL[n], static_cast<float>(doubleL[n])) << n;
@@ -73,15 +74,13 @@ TEST(BlockProcessing, EntriesMayAlternateFromBlockToBlock) {
         start(alternating, settings);
         start(doubleOnly, settings);
         const StereoSignal in;
-        const std::vector<double> inL(in.left.begin(), in.left.end());
-        const std::vector<double> inR(in.right.begin(), in.right.end());
         std::vector<double> expectedL(kFrames), expectedR(kFrames), doubleL(kFrames), doubleR(kFrames);
         std::vector<float> floatL(kFrames), floatR(kFrames);
         // Blocks longer and shorter than either entry's chunks, float and double in turn.
         const int blocks[] = {200, 45, 130, 64, 1, 333};
         for (int at = 0, b = 0; at < kFrames; at += blocks[b % 6], ++b) {
             const int block = std::min(kFrames - at, blocks[b % 6]);
-            doubleOnly.processBlock(&inL[at], &inR[at], &expectedL[at], &expectedR[at], block);
+            doubleOnly.processBlock(&in.wideLeft[at], &in.wideRight[at], &expectedL[at], &expectedR[at], block);
             if (b % 2 == 0) {
                 alternating.processBlock(&in.left[at], &in.right[at], &floatL[at], &floatR[at], block);
                 for (int n = at; n < at + block; ++n) {
@@ -89,7 +88,7 @@ TEST(BlockProcessing, EntriesMayAlternateFromBlockToBlock) {
                     ASSERT_EQ(floatR[n], static_cast<float>(expectedR[n])) << n;
                 }
             } else {
-                alternating.processBlock(&inL[at], &inR[at], &doubleL[at], &doubleR[at], block);
+                alternating.processBlock(&in.wideLeft[at], &in.wideRight[at], &doubleL[at], &doubleR[at], block);
                 for (int n = at; n < at + block; ++n) {
                     ASSERT_EQ(doubleL[n], expectedL[n]) << n;
                     ASSERT_EQ(doubleR[n], expectedR[n]) << n;
