@@ -3,5 +3,6 @@
 #include "opto_compressor.h"
 
 double OptoCompressor::gainCurve(int step, double x) {
-    return quorval_lanes::gainCurveOf(step, quorval_lanes::Scalar{x}).v;
+    const quorval_lanes::Scalar level{x};
+    return quorval_lanes::gainCurveOf(step, level, level * level).v;
 }

@@ -414,7 +414,7 @@ inline void envelopePass(BlockScratch& s, int frames, EnvelopeState& cell) {
 // The gains of one group of lanes from the envelope, by the curve of Ratio step Step.
 template <typename V, int Step>
 [[gnu::always_inline]] inline void gainCurveGroup(BlockScratch& s, int group) {
-    gainCurveOf(Step, sqrt(V::load(s.envelope + group))).store(s.gain + group);
+    gainCurveOfEnvelope(Step, V::load(s.envelope + group)).store(s.gain + group);
 }
 
 // Gains that stand still scale every output alike: one factor for the

@@ -37,7 +37,7 @@ double detectorStep(EngineState& st, int ratioStep, double timeConstant, double 
     if (st.envelope < kEnvelopeFloor)
         st.envelope = kEnvelopeFloor;
 
-    const double g = quorval_lanes::gainCurveOf(ratioStep, quorval_lanes::sqrt(Scalar{st.envelope})).v;
+    const double g = quorval_lanes::gainCurveOfEnvelope(ratioStep, Scalar{st.envelope}).v;
     st.meterGain = st.meterSmoother.tick(g);
     return g;
 }

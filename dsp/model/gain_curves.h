@@ -46,11 +46,13 @@ inline V gainCurveAsWritten(int step, V x) {
 
 // The same curves with one division each: every term divided by x is
 // written over a common denominator with the arctangent's and tanh's own
-// (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like).
+// (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like). w is
+// x^2: the envelope that x is the root of, so that the tanh forms need no
+// square of their own.
 // Inlined, so that a pass of one Ratio step compiles that step's curve
 // alone, with its constants in registers, rather than calling across the switch.
 template <typename V>
-[[gnu::always_inline]] inline V gainCurveFolded(int step, V x) {
+[[gnu::always_inline]] inline V gainCurveFolded(int step, V x, V w) {
     const V one = V::fill(1.0);
     switch (step) {
         case 0: return V::fill(0.6) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.4);
@@ -71,27 +73,34 @@ template <typename V>
         }
         case 5: {
             const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);
-            const Quotient<V> t = tanhQuotient<true>(x);
+            const Quotient<V> t = tanhQuotient<true>(x, w);
             const V xa = x * a.denominator;
             return mulAdd(V::fill(kStep5Tanh) * t.numerator, xa, V::fill(kStep5Hard) * a.numerator * t.denominator) /
                        (t.denominator * xa) +
                    V::fill(kStep5Linear);
         }
         case 6: {
-            const Quotient<V> t = tanhQuotient<true>(x);
+            const Quotient<V> t = tanhQuotient<true>(x, w);
             return V::fill(kStep6Tanh) * t.numerator / t.denominator + V::fill(kStep6Linear);
         }
         default: return one;
     }
 }
 
-// The seven curves; 1.0 for any other step.
+// The seven curves at x, whose square is w; 1.0 for any other step.
 template <typename V>
-[[gnu::always_inline]] inline V gainCurveOf(int step, V x) {
+[[gnu::always_inline]] inline V gainCurveOf(int step, V x, V w) {
     const auto beyond = x > V::fill(kAtanQuotientLimit / kAtanSlope);
     if (!anyOf(beyond))
-        return gainCurveFolded(step, x);
-    return select(beyond, gainCurveAsWritten(step, x), gainCurveFolded(step, x));
+        return gainCurveFolded(step, x, w);
+    return select(beyond, gainCurveAsWritten(step, x), gainCurveFolded(step, x, w));
+}
+
+// The curve's gain for an envelope: at x = sqrt(envelope), the envelope
+// itself taken as x^2.
+template <typename V>
+[[gnu::always_inline]] inline V gainCurveOfEnvelope(int step, V envelope) {
+    return gainCurveOf(step, sqrt(envelope), envelope);
 }
 
 }  // namespace

@@ -226,6 +226,26 @@ template <typename V>
     return {mulSub(V::fill(1.5707963267948966), d, estrinOf<true>(kAtanShortP, 6, u)), d};
 }
 
+// The powers of a and b that atanHomogeneous takes.
+template <typename V>
+struct HomogeneousPowers {
+    V a2, b2, a4;
+    HomogeneousPowers(V a, V b) : a2(a * a), b2(b * b), a4(a2 * a2) {}
+};
+
+// b^5 P(a / b) for the six coefficients c of P, in the order of estrinOf
+// (pairs, then pairs of pairs with a^2, then a^4), every term carried with
+// its power of b: with b = 1 it gives estrinOf(c, 6, a) bit for bit. All of
+// atan's coefficients are positive, as are a and b: no term cancels.
+template <typename V>
+[[gnu::always_inline]] inline V atanHomogeneous(const double* c, V a, V b, const HomogeneousPowers<V>& p) {
+    const V e0 = mulAdd(V::fill(c[1]), a, V::fill(c[0]) * b);
+    const V e1 = mulAdd(V::fill(c[3]), a, V::fill(c[2]) * b);
+    const V e2 = mulAdd(V::fill(c[5]), a, V::fill(c[4]) * b);
+    const V low = mulAdd(e1, p.a2, p.b2 * e0);
+    return mulAdd(e2, p.a4, p.b2 * low);
+}
+
 // atan t for 0 <= t <= kAtanQuotientLimit, within a few units in the last place.
 template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanQuotient(V t) {
@@ -235,16 +255,21 @@ template <typename V>
     const auto high = t > V::fill(kTanThreeEighthsPi);
     if (allOf(high))
         return atanHighQuotient(t);
-    // Above tan(pi/8): pi/4 + atan z with z = (t - 1) / (t + 1). Small and
-    // middle lanes share one evaluation: a small lane takes z = t / 1,
-    // which is t itself, and no offset, so it gets the very bits of
-    // atanSmallQuotient.
+    // Above tan(pi/8): pi/4 + atan z with z = n / d, n = t - 1, d = t + 1,
+    // without dividing: both polynomials in z^2 = a / b are taken times
+    // b^5 (atanHomogeneous), which leaves
+    // atan t = (pi/4 d Qh + n Ph) / (d Qh). The division it saves was the
+    // longest step of the curves' chains. Small and middle lanes share one
+    // evaluation: a small lane takes n = t and d = 1, so b = 1 and it gets
+    // the very bits of atanSmallQuotient.
     const V one = V::fill(1.0);
-    const V z = select(middle, t - one, t) / select(middle, t + one, one);
-    const V w = z * z;
-    const V q = estrinOf(kAtanShortQ, 6, w);
-    const V zp = z * estrinOf(kAtanShortP, 6, w);
-    const Quotient<V> lower{select(middle, mulAdd(V::fill(0.7853981633974483), q, zp), zp), q};
+    const V n = select(middle, t - one, t);
+    const V d = select(middle, t + one, one);
+    const V a = n * n, b = d * d;
+    const HomogeneousPowers<V> powers(a, b);
+    const V dq = d * atanHomogeneous(kAtanShortQ, a, b, powers);
+    const V np = n * atanHomogeneous(kAtanShortP, a, b, powers);
+    const Quotient<V> lower{select(middle, mulAdd(V::fill(0.7853981633974483), dq, np), np), dq};
     if (!anyOf(high))
         return lower;
     return choose(high, atanHighQuotient(t), lower);
@@ -269,9 +294,9 @@ constexpr double kTanhWideQ[] = {1.0,
                                  4.684761317589322e-15};
 constexpr double kTanhWideLimit = 4.0;
 
+// w is y^2, which a caller may hold already (the curves' envelope is x^2).
 template <bool OverArgument, typename V>
-[[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y) {
-    const V w = y * y;
+[[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y, V w) {
     const auto wide = y > V::fill(2.0);
     if (!anyOf(wide)) {
         // Up to 2 the shorter form (kTanhP, kTanhQ) is as accurate.
@@ -289,10 +314,10 @@ template <bool OverArgument, typename V>
 // tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above
 // it (e^2y - 1) / (e^2y + 1).
 template <bool OverArgument, typename V>
-[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y) {
+[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y, V w) {
     const auto large = y > V::fill(kTanhWideLimit);
     if (!anyOf(large))
-        return tanhPadeQuotient<OverArgument>(y);
+        return tanhPadeQuotient<OverArgument>(y, w);
     // Above 19.5, (e - 1) / (e + 1) rounds to 1; the cap keeps e finite.
     const V capped = select(y > V::fill(19.5), V::fill(19.5), y);
     const V e = expForTanh(capped + capped);
@@ -300,7 +325,12 @@ template <bool OverArgument, typename V>
     const Quotient<V> viaExp{e - one, OverArgument ? (e + one) * y : e + one};
     if (allOf(large))
         return viaExp;
-    return choose(large, viaExp, tanhPadeQuotient<OverArgument>(y));
+    return choose(large, viaExp, tanhPadeQuotient<OverArgument>(y, w));
+}
+
+template <bool OverArgument, typename V>
+[[gnu::always_inline]] inline Quotient<V> tanhQuotient(V y) {
+    return tanhQuotient<OverArgument>(y, y * y);
 }
 
 // tanh x for any x.
