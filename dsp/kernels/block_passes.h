@@ -417,6 +417,24 @@ template <typename V, int Step>
     gainCurveOfEnvelope(Step, V::load(s.envelope + group)).store(s.gain + group);
 }
 
+// The gains of a chunk by the curve of Ratio step Step. Steps 2 to 4 take
+// their roots first, in a pass of their own, so that no group's curve
+// waits on its root: those curves are bound by the length of each group's
+// chain (with their roots ahead their curve loops ran 17 to 21 % faster),
+// step 5's by its operations, and the other steps' chains are short.
+template <typename V, int Step>
+inline void gainCurvePass(BlockScratch& s, int frames) {
+    if constexpr (Step >= 2 && Step <= 4) {
+        for (int group = 0; group < frames; group += V::kWidth)
+            sqrt(V::load(s.envelope + group)).store(s.gain + group);
+        for (int group = 0; group < frames; group += V::kWidth)
+            gainCurveOf(Step, V::load(s.gain + group), V::load(s.envelope + group)).store(s.gain + group);
+        return;
+    }
+    for (int group = 0; group < frames; group += V::kWidth)
+        gainCurveGroup<V, Step>(s, group);
+}
+
 // Gains that stand still scale every output alike: one factor for the
 // chunk (in Valve taken into the ceiling), one rounding less than dividing
 // by the drive and applying the output gain sample by sample.
@@ -524,8 +542,7 @@ inline void gainOutputAndMeterPass(BlockScratch& s, int frames, int step, bool v
             outputsDone = gainCurveAndMeter<V, Step.value>(s, frames, meter);
             return;
         }
-        for (int group = 0; group < frames; group += V::kWidth)
-            gainCurveGroup<V, Step.value>(s, group);
+        gainCurvePass<V, Step.value>(s, frames);
     });
     if (!outputsDone)
         outputsAndMeter<V>(s, frames, valve, ceiling, drive, meter, meterToo && !meterWithCurve);
