@@ -17,6 +17,8 @@
 // tanh feed only the gain curve and the Valve, from which nothing feeds back;
 // about one unit in the last place is plenty there.
 
+#include <type_traits>
+
 #include "scalar_lane.h"
 
 namespace quorval_lanes {
@@ -167,35 +169,52 @@ inline Quotient<V> choose(M mask, const Quotient<V>& a, const Quotient<V>& b) {
     return {select(mask, a.numerator, b.numerator), select(mask, a.denominator, b.denominator)};
 }
 
-// at(0) + at(1) w + ... + at(count-1) w^(count-1) by Estrin's scheme (at most
+// at(0) + at(1) w + ... + at(Count-1) w^(Count-1) by Estrin's scheme (at most
 // eight terms): pairs first, then pairs of pairs with w^2, w^4. The chain of
 // dependent operations is about half as long as Horner's, so more groups of
 // lanes are in flight. Where the coefficients are all positive the sums do
 // not cancel and the result stays within a unit in the last place or two.
 // Zeros appended to the coefficients (up to eight in all) leave the bits as they are.
-template <typename V, typename At>
-[[gnu::always_inline]] inline V estrinWith(At&& at, int count, V w) {
-    V terms[4];
-    int n = 0;
-    for (int i = 0; i < count; i += 2)
-        terms[n++] = i + 1 < count ? mulAdd(at(i + 1), w, at(i)) : at(i);
-    V power = w * w;
-    while (n > 1) {
-        int k = 0;
-        for (int i = 0; i < n; i += 2)
-            terms[k++] = i + 1 < n ? mulAdd(terms[i + 1], power, terms[i]) : terms[i];
-        n = k;
-        if (n > 1)
-            power = power * power;
+//
+// Written out for each count rather than as a loop over the levels: GCC kept
+// that loop, with the terms in memory, in every curve's and the Valve's hot
+// path.
+template <int Count, typename V, typename At>
+[[gnu::always_inline]] inline V estrinWith(At&& at, V w) {
+    static_assert(Count >= 1 && Count <= 8, "at most eight terms");
+    // at(k) + at(k + 1) w, or at(k) alone as the last odd term.
+    auto pair = [&](auto first) __attribute__((always_inline)) {
+        constexpr int k = decltype(first)::value;
+        if constexpr (k + 1 < Count)
+            return mulAdd(at(k + 1), w, at(k));
+        else
+            return at(k);
+    };
+    using std::integral_constant;
+    if constexpr (Count <= 2) {
+        return pair(integral_constant<int, 0>{});
+    } else {
+        const V w2 = w * w;
+        const V low = mulAdd(pair(integral_constant<int, 2>{}), w2, pair(integral_constant<int, 0>{}));
+        if constexpr (Count <= 4) {
+            return low;
+        } else {
+            const V w4 = w2 * w2;
+            V high;
+            if constexpr (Count <= 6)
+                high = pair(integral_constant<int, 4>{});
+            else
+                high = mulAdd(pair(integral_constant<int, 6>{}), w2, pair(integral_constant<int, 4>{}));
+            return mulAdd(high, w4, low);
+        }
     }
-    return terms[0];
 }
 
-// The same over a table; `Reversed` reads it back to front
-// (c[count-1] + ... + c[0] w^(count-1)).
-template <bool Reversed = false, typename V>
-[[gnu::always_inline]] inline V estrinOf(const double* c, int count, V w) {
-    return estrinWith([&](int i) { return V::fill(c[Reversed ? count - 1 - i : i]); }, count, w);
+// The same over a table of Count coefficients; `Reversed` reads it back to
+// front (c[Count-1] + ... + c[0] w^(Count-1)).
+template <int Count, bool Reversed = false, typename V>
+[[gnu::always_inline]] inline V estrinOf(const double* c, V w) {
+    return estrinWith<Count>([&](int i) { return V::fill(c[Reversed ? Count - 1 - i : i]); }, w);
 }
 
 constexpr double kTanEighthPi = 0.41421356237309503;
@@ -214,7 +233,7 @@ constexpr double kAtanShortQ[] = {
 template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanSmallQuotient(V t) {
     const V w = t * t;
-    return {t * estrinOf(kAtanShortP, 6, w), estrinOf(kAtanShortQ, 6, w)};
+    return {t * estrinOf<6>(kAtanShortP, w), estrinOf<6>(kAtanShortQ, w)};
 }
 
 // pi/2 - atan(1/t), where (1/t) P(1/t^2) / Q(1/t^2) equals Pr(t^2) / (t Qr(t^2))
@@ -222,8 +241,8 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t) {
     const V u = t * t;
-    const V d = t * estrinOf<true>(kAtanShortQ, 6, u);
-    return {mulSub(V::fill(1.5707963267948966), d, estrinOf<true>(kAtanShortP, 6, u)), d};
+    const V d = t * estrinOf<6, true>(kAtanShortQ, u);
+    return {mulSub(V::fill(1.5707963267948966), d, estrinOf<6, true>(kAtanShortP, u)), d};
 }
 
 // The powers of a and b that atanHomogeneous takes.
@@ -235,7 +254,7 @@ struct HomogeneousPowers {
 
 // b^5 P(a / b) for the six coefficients c of P, in the order of estrinOf
 // (pairs, then pairs of pairs with a^2, then a^4), every term carried with
-// its power of b: with b = 1 it gives estrinOf(c, 6, a) bit for bit. All of
+// its power of b: with b = 1 it gives estrinOf<6>(c, a) bit for bit. All of
 // atan's coefficients are positive, as are a and b: no term cancels.
 template <typename V>
 [[gnu::always_inline]] inline V atanHomogeneous(const double* c, V a, V b, const HomogeneousPowers<V>& p) {
@@ -300,15 +319,15 @@ template <bool OverArgument, typename V>
     const auto wide = y > V::fill(2.0);
     if (!anyOf(wide)) {
         // Up to 2 the shorter form (kTanhP, kTanhQ) is as accurate.
-        const V p = estrinOf(kTanhP, 6, w);
-        return {OverArgument ? p : y * p, estrinOf(kTanhQ, 7, w)};
+        const V p = estrinOf<6>(kTanhP, w);
+        return {OverArgument ? p : y * p, estrinOf<7>(kTanhQ, w)};
     }
-    const V p = estrinOf(kTanhWideP, 7, w);
-    const Quotient<V> q{OverArgument ? p : y * p, estrinOf(kTanhWideQ, 8, w)};
+    const V p = estrinOf<7>(kTanhWideP, w);
+    const Quotient<V> q{OverArgument ? p : y * p, estrinOf<8>(kTanhWideQ, w)};
     if (allOf(wide))
         return q;
-    const V shortP = estrinOf(kTanhP, 6, w);
-    return choose(wide, q, Quotient<V>{OverArgument ? shortP : y * shortP, estrinOf(kTanhQ, 7, w)});
+    const V shortP = estrinOf<6>(kTanhP, w);
+    return choose(wide, q, Quotient<V>{OverArgument ? shortP : y * shortP, estrinOf<7>(kTanhQ, w)});
 }
 
 // tanh y (OverArgument: tanh y / y) for y >= 0: the Pade forms up to 4, above

@@ -48,13 +48,12 @@ template <typename V, typename M>
     const V w = t * t;
     V p;
     if (allOf(nonNegative))
-        p = estrinOf(kValveSeriesAtan, 8, w);
+        p = estrinOf<8>(kValveSeriesAtan, w);
     else if (!anyOf(nonNegative))
-        p = estrinOf(kValveSeriesBent, 6, w);
+        p = estrinOf<6>(kValveSeriesBent, w);
     else
-        p = estrinWith(
-            [&](int i) { return select(nonNegative, V::fill(kValveSeriesAtan[i]), V::fill(kValveSeriesBent[i])); }, 8,
-            w);
+        p = estrinWith<8>(
+            [&](int i) { return select(nonNegative, V::fill(kValveSeriesAtan[i]), V::fill(kValveSeriesBent[i])); }, w);
     return mulAdd(t * w, p, t);
 }
 
