@@ -417,14 +417,14 @@ template <typename V, int Step>
     gainCurveOfEnvelope(Step, V::load(s.envelope + group)).store(s.gain + group);
 }
 
-// The gains of a chunk by the curve of Ratio step Step. Steps 2 to 4 take
+// The gains of a chunk by the curve of Ratio step Step. Steps 2 to 5 take
 // their roots first, in a pass of their own, so that no group's curve
 // waits on its root: those curves are bound by the length of each group's
-// chain (with their roots ahead their curve loops ran 17 to 21 % faster),
-// step 5's by its operations, and the other steps' chains are short.
+// chain (with their roots ahead their curve loops ran 7 to 21 % faster);
+// the other steps' chains are short, and step 6 lost.
 template <typename V, int Step>
 inline void gainCurvePass(BlockScratch& s, int frames) {
-    if constexpr (Step >= 2 && Step <= 4) {
+    if constexpr (Step >= 2 && Step <= 5) {
         for (int group = 0; group < frames; group += V::kWidth)
             sqrt(V::load(s.envelope + group)).store(s.gain + group);
         for (int group = 0; group < frames; group += V::kWidth)
