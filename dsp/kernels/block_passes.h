@@ -440,22 +440,18 @@ inline void gainCurvePass(BlockScratch& s, int frames) {
 // by the drive and applying the output gain sample by sample.
 inline double steadyFactorOf(const BlockScratch& s) { return 1.0 / s.steadyDrive * s.steadyOutputGain; }
 
-// The outputs from the gains, while (with MeterToo) the meter's recursion
-// runs through them. Each kind of output has a loop of its own, with no test
-// per group of the mode or of the meter.
-template <typename V, bool MeterToo>
-inline void outputsWithMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive,
-                             SmootherState& meter) {
+// The outputs from the gains, while the meter's recursion (with `meterToo`)
+// runs through them.
+template <typename V>
+inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
+                            bool meterToo) {
     MeterTerms room;
-    MeterRun<MeterLanesOf<V>> run(s.gain, MeterToo ? frames : 0, meter, room);
-    if constexpr (MeterToo)
-        run.makeUpTo(frames);
+    MeterRun<MeterLanesOf<V>> run(s.gain, meterToo ? frames : 0, meter, room);
+    run.makeUpTo(frames);
     auto eachGroup = [&](auto&& write) __attribute__((always_inline)) {
         for (int group = 0; group < frames; group += V::kWidth) {
-            if constexpr (MeterToo) {
-                for (int i = 0; i < V::kWidth; ++i)
-                    run.step();
-            }
+            for (int i = 0; i < V::kWidth; ++i)
+                run.step();
             const V g = V::load(s.gain + group);
             write(group, g * V::load(s.left + group), g * V::load(s.right + group));
         }
@@ -465,43 +461,30 @@ inline void outputsWithMeter(BlockScratch& s, int frames, bool valve, double cei
         const double factor = steadyFactorOf(s);
         const V scale = V::fill(factor);
         const V scaledCeiling = V::fill(ceiling * factor);
-        if (valve) {
-            eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
+        eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
+            if (valve) {
                 valveOf(oL, scaledCeiling, h).store(s.outL + group);
                 valveOf(oR, scaledCeiling, h).store(s.outR + group);
-            });
-        } else {
-            eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
+            } else {
                 (oL * scale).store(s.outL + group);
                 (oR * scale).store(s.outR + group);
-            });
-        }
+            }
+        });
     } else {
         const V l = V::fill(ceiling);
-        auto gliding = [&](int group, V oL, V oR) __attribute__((always_inline)) {
+        eachGroup([&](int group, V oL, V oR) __attribute__((always_inline)) {
+            if (valve) {
+                oL = valveOf(oL, l, h);
+                oR = valveOf(oR, l, h);
+            }
             const V inverse = V::fill(1.0) / V::load(s.drive + group);
             const V gainOut = V::load(s.outputGain + group);
             (oL * inverse * gainOut).store(s.outL + group);
             (oR * inverse * gainOut).store(s.outR + group);
-        };
-        if (valve) {
-            eachGroup([&](int group, V oL, V oR)
-                          __attribute__((always_inline)) { gliding(group, valveOf(oL, l, h), valveOf(oR, l, h)); });
-        } else {
-            eachGroup(gliding);
-        }
+        });
     }
-    if constexpr (MeterToo)
-        run.finish(meter);
-}
-
-template <typename V>
-inline void outputsAndMeter(BlockScratch& s, int frames, bool valve, double ceiling, double drive, SmootherState& meter,
-                            bool meterToo) {
     if (meterToo)
-        outputsWithMeter<V, true>(s, frames, valve, ceiling, drive, meter);
-    else
-        outputsWithMeter<V, false>(s, frames, valve, ceiling, drive, meter);
+        run.finish(meter);
 }
 
 // f(std::integral_constant<int, step>) for Ratio steps 0..6, so that each
