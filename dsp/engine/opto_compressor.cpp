@@ -47,11 +47,10 @@ void OptoCompressor::suspend() {
     s.smoothedDrive = drive.load(std::memory_order_relaxed);
     s.smoothedOutputGain = outputGain.load(std::memory_order_relaxed);
 
-    // The meter smoother is cleared before its design, the others after; the
-    // steps it had yet to take go with its history.
-    workspace.pendingMeterFrames = 0;
+    // The meter smoother is cleared before its design, the others after.
     s.meterSmoother.clear();
     s.meterSmoother.design();
+    meterRedesigned();
     redesignAndClear(s.sideChainHighPassL);
     redesignAndClear(s.sideChainHighPassR);
     redesignAndClear(s.optoFilter);
@@ -63,13 +62,22 @@ void OptoCompressor::suspend() {
     s.envelope = kRestEnvelope;
 }
 
+// The steps the meter had yet to take go with its old history. Its
+// responses for the new design are made here, off the audio thread, rather
+// than by the first block that reports the meter.
+void OptoCompressor::meterRedesigned() {
+    workspace.pendingMeterFrames = 0;
+    const CBiquad& m = state.meterSmoother;
+    workspace.meterResponse.refresh(m.b0, m.b1, m.b2, m.a1, m.a2);
+}
+
 void OptoCompressor::resume(double hostSampleRate) {
     EngineState& s = state;
     // The meter only smooths a display value, so it takes the host's rate as is.
     s.meterSmoother.sampleRate = hostSampleRate;
     s.meterSmoother.frequency = kMeterFrequency;
     redesignAndClear(s.meterSmoother);
-    workspace.pendingMeterFrames = 0;
+    meterRedesigned();
 
     s.gainBias = kGainBias;
 

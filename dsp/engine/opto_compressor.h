@@ -133,6 +133,7 @@ private:
     // Steps the meter's history through the gains a vector set left for the
     // next block, before anything else steps it.
     void settleMeter();
+    void meterRedesigned();
 
     std::atomic<int> processMode;
     std::atomic<int> ratioStep;

@@ -81,7 +81,8 @@ private:
     }
 
     // The last chunk's gains (in *current) left for the next block's meter;
-    // the meter's last output worked out from them now.
+    // the meter's last output worked out from them now. The responses were
+    // made with the meter's design; refresh() only checks that they fit.
     void leaveMeterPending(int n) {
         work.meterResponse.refresh(meter.b0, meter.b1, meter.b2, meter.a1, meter.a2);
         meter.last = Passes::meterLastOutput(current->gain, n, meter, work.meterResponse);
