@@ -3,10 +3,10 @@
 // precomputed inputs and coefficients; next to it the whole engine on the same
 // signal, and the engine's distance to that floor as a ratio. It prints
 // figures; run it by hand. Usage: quorval-core-floor [--seconds S] [--passes N]
-#include "engine_cost.h"
-#include "music_like_signal.h"
-#include "opto_compressor.h"
-#include "recursive_floor.h"
+#include "bench/engine_cost.h"
+#include "tools/host/music_like_signal.h"
+#include "dsp/engine/opto_compressor.h"
+#include "bench/recursive_floor.h"
 
 #include <algorithm>
 #include <chrono>

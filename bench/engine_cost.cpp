@@ -1,4 +1,4 @@
-#include "engine_cost.h"
+#include "bench/engine_cost.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "opto_compressor.h"
+#include "dsp/engine/opto_compressor.h"
 
 double defaultDrive() { return 0.125 * std::pow(1024.0, 25.0 / 40.0); }
 

@@ -2,7 +2,7 @@
 // set it up themselves.
 #pragma once
 
-#include "music_like_signal.h"
+#include "tools/host/music_like_signal.h"
 
 // The "Default" program's engine values: Time 0.05 s, Compression 5 as the drive.
 constexpr double kDefaultTimeConstant = 0.05;

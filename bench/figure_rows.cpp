@@ -1,4 +1,4 @@
-#include "figure_rows.h"
+#include "bench/figure_rows.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "frame_cost.h"
+#include "bench/frame_cost.h"
 
 #include <algorithm>
 #include <chrono>

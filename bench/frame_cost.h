@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "music_like_signal.h"
-#include "plugin_instance.h"
+#include "tools/host/music_like_signal.h"
+#include "tools/host/plugin_instance.h"
 
 struct FrameCostSetup {
     int blockSize = 512;

@@ -6,9 +6,9 @@
 // few thousand frames at a time over the same signal and every block counts
 // with its best time over the passes.
 // Usage: quorval-lv2-bench [--seconds S] [--passes N]
-#include "figure_rows.h"
-#include "lv2_bench_host.h"
-#include "music_like_signal.h"
+#include "bench/figure_rows.h"
+#include "bench/lv2_bench_host.h"
+#include "tools/host/music_like_signal.h"
 
 #include <algorithm>
 #include <chrono>

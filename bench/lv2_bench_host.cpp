@@ -1,4 +1,4 @@
-#include "lv2_bench_host.h"
+#include "bench/lv2_bench_host.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>

@@ -9,15 +9,15 @@
 // is timed on its own, all its passes one after the other on a cache it has
 // to itself, instead of taking turns with the others.
 // Usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]
-#include "figure_rows.h"
-#include "frame_cost.h"
-#include "host_error.h"
-#include "music_like_signal.h"
-#include "parameter_text_lookup.h"
-#include "plugin_instance.h"
-#include "plugin_module.h"
-#include "program_catalog.h"
-#include "recursive_floor.h"
+#include "bench/figure_rows.h"
+#include "bench/frame_cost.h"
+#include "tools/host/host_error.h"
+#include "tools/host/music_like_signal.h"
+#include "tools/host/parameter_text_lookup.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/host/plugin_module.h"
+#include "tools/host/program_catalog.h"
+#include "bench/recursive_floor.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,10 +7,10 @@
 // them, next to the whole engine. The gap between the two is what the
 // schedule's pass boundaries cost. It prints figures; run it by hand.
 // Usage: quorval-pass-costs [--seconds S] [--runs N]
-#include "engine_cost.h"
-#include "kernel_set.h"
-#include "opto_compressor.h"
-#include "pass_costs.h"
+#include "bench/engine_cost.h"
+#include "dsp/kernels/kernel_set.h"
+#include "dsp/engine/opto_compressor.h"
+#include "bench/pass_costs.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine_state.h"
-#include "music_like_signal.h"
+#include "dsp/model/engine_state.h"
+#include "tools/host/music_like_signal.h"
 
 struct PassCost {
     const char* name;

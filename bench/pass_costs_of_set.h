@@ -4,8 +4,8 @@
 // 512-bit one) and the function (QUORVAL_PASS_COSTS_FUNCTION).
 #pragma once
 
-#include "block_kernels_wide.h"
-#include "pass_costs.h"
+#include "dsp/kernels/block_kernels_wide.h"
+#include "bench/pass_costs.h"
 
 #include <algorithm>
 #include <chrono>

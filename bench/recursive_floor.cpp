@@ -1,4 +1,4 @@
-#include "recursive_floor.h"
+#include "bench/recursive_floor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "cbiquad.h"
-#include "engine_cost.h"
+#include "dsp/model/cbiquad.h"
+#include "bench/engine_cost.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // run beside it or in vector lanes.
 #pragma once
 
-#include "music_like_signal.h"
+#include "tools/host/music_like_signal.h"
 
 struct RecursiveFloor {
     double nanosecondsPerFrame;

@@ -5,7 +5,7 @@
 // controls; every idle call feeds the meter.
 #pragma once
 
-#include "cpreset_system_editor.h"
+#include "editor/cpreset_system_editor.h"
 
 class CPresetSystemEffect;
 class MeterGainSource;

@@ -1,9 +1,9 @@
-#include "cabout.h"
+#include "editor/cabout.h"
 
-#include "ccontrollistener.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
-#include "csplash_screen_my_view.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
+#include "editor/csplash_screen_my_view.h"
 
 using namespace VSTGUI;
 

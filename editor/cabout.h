@@ -2,7 +2,7 @@
 // screen as the frame's modal view.
 #pragma once
 
-#include "csplashscreen.h"
+#include "platform/vstgui/csplashscreen.h"
 
 class CSplashScreenMyView;
 

@@ -1,9 +1,9 @@
-#include "canim_knob3.h"
+#include "editor/canim_knob3.h"
 
-#include "cbitmap.h"
-#include "ccontrollistener.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 #include <cmath>
 

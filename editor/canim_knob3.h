@@ -4,7 +4,7 @@
 // Wheel and arrow keys are the toolkit knob's.
 #pragma once
 
-#include "canimknob.h"
+#include "platform/vstgui/canimknob.h"
 
 class CAnimKnob3 : public VSTGUI::CAnimKnob {
 public:

@@ -1,7 +1,7 @@
-#include "cold_vu_meter2.h"
+#include "editor/cold_vu_meter2.h"
 
-#include "ccontrollistener.h"
-#include "coffscreencontext.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/coffscreencontext.h"
 
 #include <cmath>
 #include <numbers>

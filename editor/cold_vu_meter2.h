@@ -4,9 +4,9 @@
 // face rectangle to the window, so the needle is cut off at the window's edges.
 #pragma once
 
-#include "cbitmap.h"
-#include "ccontrol.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/ccontrol.h"
+#include "platform/vstgui/scale_factor.h"
 
 class COldVuMeter2 : public VSTGUI::CControl {
 public:

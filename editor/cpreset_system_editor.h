@@ -5,9 +5,9 @@
 // mouse on every idle call.
 #pragma once
 
-#include "aeffguieditor.h"
-#include "cpreset_system_listener.h"
-#include "program_name_view.h"
+#include "platform/vstgui/aeffguieditor.h"
+#include "editor/cpreset_system_listener.h"
+#include "presets/program_name_view.h"
 
 #include <optional>
 #include <string>

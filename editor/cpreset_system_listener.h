@@ -3,7 +3,7 @@
 // make directly.
 #pragma once
 
-#include "ccontrollistener.h"
+#include "platform/vstgui/ccontrollistener.h"
 
 class CPresetSystemListener : public VSTGUI::CControlListener {
 public:

@@ -1,10 +1,10 @@
-#include "cps_on_off_button.h"
+#include "editor/cps_on_off_button.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "ccontrollistener.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 using namespace VSTGUI;
 

@@ -3,7 +3,7 @@
 // value never changes.
 #pragma once
 
-#include "conoffbutton.h"
+#include "platform/vstgui/conoffbutton.h"
 
 class CPSOnOffButton : public VSTGUI::COnOffButton {
 public:

@@ -1,9 +1,9 @@
-#include "cps_rocker_switch.h"
+#include "editor/cps_rocker_switch.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 using namespace VSTGUI;
 

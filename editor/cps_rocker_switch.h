@@ -3,8 +3,8 @@
 // mouse is outlined while the mouse rests over it.
 #pragma once
 
-#include "cpreset_system_listener.h"
-#include "crockerswitch.h"
+#include "editor/cpreset_system_listener.h"
+#include "platform/vstgui/crockerswitch.h"
 
 class CPSRockerSwitch : public VSTGUI::CRockerSwitch {
 public:

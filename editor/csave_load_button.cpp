@@ -1,9 +1,9 @@
-#include "csave_load_button.h"
+#include "editor/csave_load_button.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 using namespace VSTGUI;
 

@@ -2,8 +2,8 @@
 // dialog opens on the press; the button shows pressed until release.
 #pragma once
 
-#include "ckickbutton.h"
-#include "cpreset_system_listener.h"
+#include "platform/vstgui/ckickbutton.h"
+#include "editor/cpreset_system_listener.h"
 
 class CSaveLoadButton : public VSTGUI::CKickButton {
 public:

@@ -1,9 +1,9 @@
-#include "csplash_screen_my_view.h"
+#include "editor/csplash_screen_my_view.h"
 
-#include "cabout.h"
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "editor/cabout.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 using namespace VSTGUI;
 

@@ -2,7 +2,7 @@
 // the frame's modal view; a left click on it closes it.
 #pragma once
 
-#include "cview.h"
+#include "platform/vstgui/cview.h"
 
 #include <string>
 

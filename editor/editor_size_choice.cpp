@@ -1,7 +1,7 @@
-#include "editor_size_choice.h"
+#include "editor/editor_size_choice.h"
 
-#include "preferences.h"
-#include "scale_factor.h"
+#include "platform/os/preferences.h"
+#include "platform/vstgui/scale_factor.h"
 
 #include <cmath>
 

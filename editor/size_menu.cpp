@@ -1,9 +1,9 @@
-#include "size_menu.h"
+#include "editor/size_menu.h"
 
-#include "cbuttons.h"
-#include "ccontrollistener.h"
-#include "cframe.h"
-#include "coptionmenu.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/coptionmenu.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // the current choice checked, popped up where the user clicked.
 #pragma once
 
-#include "cgeometry.h"
+#include "platform/vstgui/cgeometry.h"
 
 namespace VSTGUI {
 class CDrawContext;

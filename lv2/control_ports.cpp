@@ -1,7 +1,7 @@
-#include "control_ports.h"
+#include "lv2/control_ports.h"
 
-#include "factory_programs.h"
-#include "parameters.h"
+#include "presets/factory_programs.h"
+#include "plugin/parameters.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The module's one export, lv2_descriptor, and the C functions a host calls.
-#include "inline_display_api.h"
-#include "lv2_compressor.h"
+#include "lv2/inline_display_api.h"
+#include "lv2/lv2_compressor.h"
 
 #include <lv2/core/lv2.h>
 

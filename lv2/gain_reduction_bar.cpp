@@ -1,4 +1,4 @@
-#include "gain_reduction_bar.h"
+#include "lv2/gain_reduction_bar.h"
 
 #include <algorithm>
 #include <cmath>

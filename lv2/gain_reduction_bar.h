@@ -3,8 +3,8 @@
 // allocates when the size changes).
 #pragma once
 
-#include "inline_display_api.h"
-#include "pixel_surface.h"
+#include "lv2/inline_display_api.h"
+#include "platform/vstgui/pixel_surface.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "lv2_compressor.h"
+#include "lv2/lv2_compressor.h"
 
-#include "parameters.h"
+#include "plugin/parameters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // writes the two meter ports; it allocates nothing.
 #pragma once
 
-#include "control_ports.h"
-#include "gain_reduction_bar.h"
-#include "inline_display_api.h"
-#include "opto_compressor.h"
+#include "lv2/control_ports.h"
+#include "lv2/gain_reduction_bar.h"
+#include "lv2/inline_display_api.h"
+#include "dsp/engine/opto_compressor.h"
 
 #include <array>
 #include <atomic>

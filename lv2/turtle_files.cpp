@@ -1,9 +1,9 @@
-#include "turtle_files.h"
+#include "lv2/turtle_files.h"
 
-#include "control_ports.h"
-#include "factory_programs.h"
-#include "inline_display_api.h"
-#include "parameters.h"
+#include "lv2/control_ports.h"
+#include "presets/factory_programs.h"
+#include "lv2/inline_display_api.h"
+#include "plugin/parameters.h"
 
 #include <cmath>
 #include <cstdio>

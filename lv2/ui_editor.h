@@ -3,8 +3,8 @@
 // its own to read.
 #pragma once
 
-#include "adeditor.h"
-#include "autocomp.h"
+#include "editor/adeditor.h"
+#include "plugin/autocomp.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "ui_effect.h"
+#include "lv2/ui_effect.h"
 
-#include "ui_editor.h"
+#include "lv2/ui_editor.h"
 
 #include <cmath>
 #include <limits>

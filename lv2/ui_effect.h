@@ -7,8 +7,8 @@
 // reached only through the ports, so the UI may run in another process.
 #pragma once
 
-#include "autocomp.h"
-#include "control_ports.h"
+#include "plugin/autocomp.h"
+#include "lv2/control_ports.h"
 
 #include <lv2/ui/ui.h>
 

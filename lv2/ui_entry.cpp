@@ -1,10 +1,10 @@
 // The UI module's one export, lv2ui_descriptor: an X11 UI that opens our
 // editor in the host's window, idles through ui:idleInterface and tells
 // the host its size through ui:resize.
-#include "cframe.h"
-#include "ui_editor.h"
-#include "ui_effect.h"
-#include "x11_window.h"
+#include "platform/vstgui/cframe.h"
+#include "lv2/ui_editor.h"
+#include "lv2/ui_effect.h"
+#include "platform/vstgui/x11_window.h"
 
 #include <lv2/ui/ui.h>
 

@@ -1,6 +1,6 @@
 // quorval-lv2-turtle: writes the bundle's Turtle files into a folder.
 // Usage: quorval-lv2-turtle DIR URI BINARY UI_BINARY MINOR MICRO
-#include "turtle_files.h"
+#include "lv2/turtle_files.h"
 
 #include <cstdio>
 #include <cstdlib>

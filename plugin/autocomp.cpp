@@ -1,7 +1,7 @@
-#include "autocomp.h"
+#include "plugin/autocomp.h"
 
-#include "adeditor.h"
-#include "parameters.h"
+#include "editor/adeditor.h"
+#include "plugin/parameters.h"
 
 #include <algorithm>
 #include <cmath>

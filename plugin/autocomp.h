@@ -3,9 +3,9 @@
 // engine it drives. Programs come from the preset system base.
 #pragma once
 
-#include "cpreset_system_effect.h"
-#include "meter_gain_source.h"
-#include "opto_compressor.h"
+#include "presets/cpreset_system_effect.h"
+#include "editor/meter_gain_source.h"
+#include "dsp/engine/opto_compressor.h"
 
 #include <array>
 #include <atomic>

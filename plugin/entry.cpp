@@ -1,5 +1,5 @@
 // The library's exported entry, under the two names hosts look for.
-#include "autocomp.h"
+#include "plugin/autocomp.h"
 
 #include <new>
 

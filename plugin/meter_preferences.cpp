@@ -1,9 +1,9 @@
 // The four meter preferences. Each lives in the settings store; reading one
 // that is absent (-1000, the value that stands for "could not be read")
 // stores its default, so after the first instance all four exist.
-#include "autocomp.h"
+#include "plugin/autocomp.h"
 
-#include "preferences.h"
+#include "platform/os/preferences.h"
 
 using namespace quorval;
 

@@ -1,6 +1,6 @@
 // The meter gain for hosts without an editor: a command-line renderer asks
 // for it after each block to report the gain reduction.
-#include "autocomp.h"
+#include "plugin/autocomp.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // move in whole steps, so hosts draw them as stepped controls and step them
 // one position at a time; the five parameters in use carry a short name for
 // narrow displays. The spare parameters have nothing to tell.
-#include "autocomp.h"
-#include "parameters.h"
+#include "plugin/autocomp.h"
+#include "plugin/parameters.h"
 
 using namespace quorval;
 

@@ -3,7 +3,7 @@
 // use; the others are spare (stored and saved, no effect).
 #pragma once
 
-#include "parameter_index.h"
+#include "presets/parameter_index.h"
 
 namespace quorval {
 

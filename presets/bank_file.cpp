@@ -1,4 +1,4 @@
-#include "bank_file.h"
+#include "presets/bank_file.h"
 
 namespace quorval {
 

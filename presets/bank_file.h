@@ -2,7 +2,7 @@
 // programs, 2381 bytes. Reading and writing work on bytes only.
 #pragma once
 
-#include "program_record.h"
+#include "presets/program_record.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "cpreset_system_effect.h"
+#include "presets/cpreset_system_effect.h"
 
-#include "aeffeditor.h"
-#include "factory_programs.h"
-#include "program_name_view.h"
+#include "platform/vst/aeffeditor.h"
+#include "presets/factory_programs.h"
+#include "presets/program_name_view.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,9 +4,9 @@
 // preset bar and into program 0.
 #pragma once
 
-#include "audioeffectx.h"
-#include "cprogram.h"
-#include "parameter_index.h"
+#include "platform/vst/audioeffectx.h"
+#include "presets/cprogram.h"
+#include "presets/parameter_index.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "cprogram.h"
+#include "presets/cprogram.h"
 
 #include <cmath>
 

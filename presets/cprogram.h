@@ -8,7 +8,7 @@
 // thread at most sets values (a host's automation), never a name.
 #pragma once
 
-#include "parameter_index.h"
+#include "presets/parameter_index.h"
 
 #include <array>
 #include <atomic>

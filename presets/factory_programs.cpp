@@ -1,6 +1,6 @@
-#include "factory_programs.h"
+#include "presets/factory_programs.h"
 
-#include "cprogram.h"
+#include "presets/cprogram.h"
 
 namespace {
 // A Ratio step k is stored as k/6; float division rounds to the nearest float.

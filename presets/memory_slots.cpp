@@ -1,9 +1,9 @@
 // The memory slots A and B: the current sound (12 parameter values and the
 // selected program's name) kept in the settings store, shared by every
 // instance and outliving the host.
-#include "cpreset_system_effect.h"
+#include "presets/cpreset_system_effect.h"
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 #include <bit>
 #include <cmath>

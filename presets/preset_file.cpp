@@ -1,4 +1,4 @@
-#include "preset_file.h"
+#include "presets/preset_file.h"
 
 namespace quorval {
 

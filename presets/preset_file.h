@@ -3,7 +3,7 @@
 // file is the editor's business.
 #pragma once
 
-#include "program_record.h"
+#include "presets/program_record.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "program_record.h"
+#include "presets/program_record.h"
 
 #include <algorithm>
 #include <bit>

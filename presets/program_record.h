@@ -3,7 +3,7 @@
 // single-precision values. Also the five-byte header both files start with.
 #pragma once
 
-#include "cprogram.h"
+#include "presets/cprogram.h"
 
 #include <array>
 #include <cstddef>

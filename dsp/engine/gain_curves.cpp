@@ -1,6 +1,6 @@
 // The seven static transfer curves of the model, one level at a time.
-#include "gain_curves.h"
-#include "opto_compressor.h"
+#include "dsp/model/gain_curves.h"
+#include "dsp/engine/opto_compressor.h"
 
 double OptoCompressor::gainCurve(int step, double x) {
     const quorval_lanes::Scalar level{x};

@@ -1,7 +1,7 @@
 // Construction, engine values and the suspend/resume state changes.
-#include "opto_compressor.h"
+#include "dsp/engine/opto_compressor.h"
 
-#include "constants.h"
+#include "dsp/model/constants.h"
 
 using namespace quorval_model;
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine_state.h"
-#include "kernel_set.h"
+#include "dsp/model/engine_state.h"
+#include "dsp/kernels/kernel_set.h"
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in

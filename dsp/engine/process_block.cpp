@@ -2,7 +2,7 @@
 // goes to the kernel set with the engine's state and the values of the block.
 #include <type_traits>
 
-#include "opto_compressor.h"
+#include "dsp/engine/opto_compressor.h"
 
 template <typename Sample>
 void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {

@@ -1,7 +1,7 @@
 // The asymmetric "Valve" saturation of the model, one sample at a time.
-#include "constants.h"
-#include "opto_compressor.h"
-#include "valve.h"
+#include "dsp/model/constants.h"
+#include "dsp/engine/opto_compressor.h"
+#include "dsp/model/valve.h"
 
 double OptoCompressor::valve(double o, double ceiling, double drive) {
     using quorval_lanes::Scalar;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "block_scratch.h"
-#include "constants.h"
+#include "dsp/kernels/block_scratch.h"
+#include "dsp/model/constants.h"
 
 // The records the vector kernel sets' passes work on, chunk by chunk. Each
 // pass interleaves one of the serial recursions with vector work, so the

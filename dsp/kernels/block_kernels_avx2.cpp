@@ -1,11 +1,11 @@
 // The four-lane kernels for processors with AVX2 and FMA. This file alone is
 // built with -mavx2 -mfma; nothing here runs unless the processor reports both.
-#include "block_kernels.h"
-#include "kernel_set.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/kernel_set.h"
 
 #if defined(__AVX2__) && defined(__FMA__)
 #define QUORVAL_WIDE_KERNELS_NAME "AVX2"
-#include "block_kernels_wide.h"
+#include "dsp/kernels/block_kernels_wide.h"
 
 const BlockKernels* avx2Kernels() { return &kWideKernels; }
 const KernelSet* avx2KernelSet() { return &kWideSet; }

@@ -4,13 +4,13 @@
 // processors 512-bit multiplies lower the core's clock for every plug-in on
 // the audio thread, so there the 256-bit AVX-512VL set runs instead. Built
 // with AVX-512F/VL/DQ on top of the AVX2 options.
-#include "block_kernels.h"
-#include "kernel_set.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/kernel_set.h"
 
 #if defined(__AVX2__) && defined(__FMA__) && defined(__AVX512F__) && defined(__AVX512VL__) && defined(__AVX512DQ__)
 #define QUORVAL_WIDE_KERNELS_NAME "AVX-512, 512-bit"
 #define QUORVAL_WIDE_LANES_512
-#include "block_kernels_wide.h"
+#include "dsp/kernels/block_kernels_wide.h"
 
 const BlockKernels* avx512FullWidthKernels() { return &kWideKernels; }
 const KernelSet* avx512FullWidthKernelSet() { return &kWideSet; }

@@ -1,8 +1,8 @@
 // The block kernels for the x86-64 baseline: two lanes of SSE2.
-#include "block_kernels.h"
-#include "block_passes.h"
-#include "chunk_schedule.h"
-#include "noise.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/block_passes.h"
+#include "dsp/kernels/chunk_schedule.h"
+#include "dsp/model/noise.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 // fuses an expression of its own (that would round differently); fused
 // multiply-adds are written out: in the exact quotients of lanes.h, and in
 // mulAdd for the gain curves and the Valve.
-#include "block_kernels.h"
+#include "dsp/kernels/block_kernels.h"
 
 #include <algorithm>
 #include <type_traits>
 
 #include <immintrin.h>
 
-#include "block_passes.h"
-#include "noise.h"
-#include "pipelined_schedule.h"
+#include "dsp/kernels/block_passes.h"
+#include "dsp/model/noise.h"
+#include "dsp/kernels/pipelined_schedule.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <type_traits>
 
-#include "block_kernels.h"
-#include "block_scratch.h"
-#include "detector.h"
-#include "gain_curves.h"
-#include "lanes.h"
-#include "meter_response.h"
-#include "section_step.h"
-#include "valve.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/block_scratch.h"
+#include "dsp/model/detector.h"
+#include "dsp/model/gain_curves.h"
+#include "dsp/kernels/lanes.h"
+#include "dsp/kernels/meter_response.h"
+#include "dsp/model/section_step.h"
+#include "dsp/model/valve.h"
 
 namespace quorval_lanes {
 namespace {

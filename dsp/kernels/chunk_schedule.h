@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "schedule_steps.h"
+#include "dsp/kernels/schedule_steps.h"
 
 namespace quorval_schedule {
 namespace {

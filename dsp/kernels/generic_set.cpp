@@ -1,6 +1,6 @@
 // The generic kernel set: the model's plain chain, one sample at a time.
-#include "chain.h"
-#include "kernel_set.h"
+#include "dsp/model/chain.h"
+#include "dsp/kernels/kernel_set.h"
 
 namespace {
 

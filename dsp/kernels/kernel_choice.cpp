@@ -1,6 +1,6 @@
 // Picks the kernel sets this processor runs, once, outside the audio path.
-#include "block_kernels.h"
-#include "kernel_set.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/kernel_set.h"
 
 namespace {
 

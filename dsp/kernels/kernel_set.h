@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "block_scratch.h"
-#include "engine_state.h"
-#include "meter_response.h"
+#include "dsp/kernels/block_scratch.h"
+#include "dsp/model/engine_state.h"
+#include "dsp/kernels/meter_response.h"
 
 // What a kernel set keeps between blocks besides the engine's state: its
 // working arrays and the noise it made ahead for the next block. Held inside

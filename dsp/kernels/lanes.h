@@ -16,7 +16,7 @@
 
 #include <emmintrin.h>
 
-#include "scalar_lane.h"
+#include "dsp/model/scalar_lane.h"
 #if defined(__AVX2__)
 #include <immintrin.h>
 #endif

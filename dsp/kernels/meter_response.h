@@ -1,6 +1,6 @@
 #pragma once
 
-#include "block_scratch.h"
+#include "dsp/kernels/block_scratch.h"
 
 // The meter section's responses, for its output at the end of a run of up to
 // kSteps gains worked out as a weighted sum rather than a serial chain of

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "schedule_steps.h"
+#include "dsp/kernels/schedule_steps.h"
 
 namespace quorval_schedule {
 namespace {

@@ -4,8 +4,8 @@
 // passes' records (InputState, EnvelopeState, SmootherState) and back.
 // Included by the kernel sets' translation units only.
 
-#include "block_kernels.h"
-#include "kernel_set.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/kernel_set.h"
 
 namespace quorval_schedule {
 namespace {

@@ -1,11 +1,11 @@
-#include "cbiquad.h"
+#include "dsp/model/cbiquad.h"
 
 #include <cmath>
 
-#include "constants.h"
-#include "detector.h"
-#include "scalar_lane.h"
-#include "section_step.h"
+#include "dsp/model/constants.h"
+#include "dsp/model/detector.h"
+#include "dsp/model/scalar_lane.h"
+#include "dsp/model/section_step.h"
 
 using namespace quorval_model;
 

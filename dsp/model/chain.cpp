@@ -1,12 +1,12 @@
-#include "chain.h"
+#include "dsp/model/chain.h"
 
 #include <cmath>
 
-#include "constants.h"
-#include "detector.h"
-#include "gain_curves.h"
-#include "noise.h"
-#include "valve.h"
+#include "dsp/model/constants.h"
+#include "dsp/model/detector.h"
+#include "dsp/model/gain_curves.h"
+#include "dsp/model/noise.h"
+#include "dsp/model/valve.h"
 
 namespace quorval_model {
 

@@ -3,7 +3,7 @@
 // The whole engine for one compressing block, one sample at a time: what
 // every kernel set computes, written plainly. It is the generic kernel set.
 
-#include "engine_state.h"
+#include "dsp/model/engine_state.h"
 
 namespace quorval_model {
 

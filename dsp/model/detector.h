@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "constants.h"
-#include "lane_math.h"
+#include "dsp/model/constants.h"
+#include "dsp/model/lane_math.h"
 
 namespace quorval_lanes {
 namespace {

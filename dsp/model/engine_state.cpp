@@ -1,6 +1,6 @@
-#include "engine_state.h"
+#include "dsp/model/engine_state.h"
 
-#include "constants.h"
+#include "dsp/model/constants.h"
 
 using namespace quorval_model;
 

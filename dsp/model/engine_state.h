@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "cbiquad.h"
+#include "dsp/model/cbiquad.h"
 
 // Everything the engine carries from one sample to the next: the six filter
 // sections, the noise generators, the smoothed gains and their bias, the

@@ -5,8 +5,8 @@
 // they take fused multiply-adds where the lanes have them (mulAdd) and may
 // differ between lane types by a unit in the last place or two.
 
-#include "constants.h"
-#include "lane_math.h"
+#include "dsp/model/constants.h"
+#include "dsp/model/lane_math.h"
 
 namespace quorval_lanes {
 namespace {

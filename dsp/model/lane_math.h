@@ -19,7 +19,7 @@
 
 #include <type_traits>
 
-#include "scalar_lane.h"
+#include "dsp/model/scalar_lane.h"
 
 namespace quorval_lanes {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "constants.h"
+#include "dsp/model/constants.h"
 
 namespace quorval_model {
 

@@ -4,8 +4,8 @@
 // zero, a tanh that bends earlier below zero. Like the gain curves it feeds
 // nothing back and takes fused multiply-adds where the lanes have them.
 
-#include "constants.h"
-#include "lane_math.h"
+#include "dsp/model/constants.h"
+#include "dsp/model/lane_math.h"
 
 namespace quorval_lanes {
 namespace {

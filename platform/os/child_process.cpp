@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "platform/os/child_process.h"
 
 #ifndef _WIN32
 

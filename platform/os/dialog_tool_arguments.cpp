@@ -1,6 +1,6 @@
-#include "dialog_tool_arguments.h"
+#include "platform/os/dialog_tool_arguments.h"
 
-#include "message_box.h"
+#include "platform/os/message_box.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // dollar signs reaches the tool as it is.
 #pragma once
 
-#include "file_dialogs.h"
+#include "platform/os/file_dialogs.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "file_dialogs.h"
+#include "platform/os/file_dialogs.h"
 
 #ifdef _WIN32
 
@@ -79,9 +79,9 @@ std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) 
 
 #else
 
-#include "builtin_dialogs.h"
-#include "child_process.h"
-#include "dialog_tool_arguments.h"
+#include "platform/vstgui/builtin_dialogs.h"
+#include "platform/os/child_process.h"
+#include "platform/os/dialog_tool_arguments.h"
 
 #include <algorithm>
 #include <cstdint>

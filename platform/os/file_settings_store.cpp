@@ -1,6 +1,6 @@
-#include "file_settings_store.h"
+#include "platform/os/file_settings_store.h"
 
-#include "settings_text.h"
+#include "platform/os/settings_text.h"
 
 #include <cerrno>
 #include <cstdio>

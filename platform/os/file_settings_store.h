@@ -10,7 +10,7 @@
 // dangling link); opening one never waits.
 #pragma once
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 #include <string>
 

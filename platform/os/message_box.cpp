@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "platform/os/message_box.h"
 
 #ifdef _WIN32
 
@@ -14,9 +14,9 @@ void showErrorMessage(const char* text, double /*scale*/) {
 
 #else
 
-#include "builtin_dialogs.h"
-#include "child_process.h"
-#include "dialog_tool_arguments.h"
+#include "platform/vstgui/builtin_dialogs.h"
+#include "platform/os/child_process.h"
+#include "platform/os/dialog_tool_arguments.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "module_handle.h"
+#include "platform/os/module_handle.h"
 
 #if defined(_WIN32)
 #include <windows.h>

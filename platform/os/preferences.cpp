@@ -1,6 +1,6 @@
-#include "preferences.h"
+#include "platform/os/preferences.h"
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 #include <bit>
 #include <cmath>

@@ -8,7 +8,7 @@
 // written for the user would hide every machine-wide preference.
 #pragma once
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 namespace quorval {
 

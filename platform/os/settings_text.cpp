@@ -1,4 +1,4 @@
-#include "settings_text.h"
+#include "platform/os/settings_text.h"
 
 #include <array>
 #include <charconv>

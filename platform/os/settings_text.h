@@ -11,7 +11,7 @@
 // are ignored.
 #pragma once
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 #include <optional>
 #include <string>

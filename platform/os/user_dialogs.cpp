@@ -1,6 +1,6 @@
-#include "user_dialogs.h"
+#include "platform/os/user_dialogs.h"
 
-#include "message_box.h"
+#include "platform/os/message_box.h"
 
 namespace quorval {
 

@@ -3,7 +3,7 @@
 // scripted stand-in where the system's dialogs would open.
 #pragma once
 
-#include "file_dialogs.h"
+#include "platform/os/file_dialogs.h"
 
 #include <optional>
 #include <string>

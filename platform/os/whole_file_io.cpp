@@ -1,4 +1,4 @@
-#include "whole_file_io.h"
+#include "platform/os/whole_file_io.h"
 
 #include <algorithm>
 #include <cstdio>

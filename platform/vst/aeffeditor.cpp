@@ -1,6 +1,6 @@
-#include "aeffeditor.h"
+#include "platform/vst/aeffeditor.h"
 
-#include "audioeffect.h"
+#include "platform/vst/audioeffect.h"
 
 AEffEditor::AEffEditor(AudioEffect* owner) : effect(owner) {
     if (effect != nullptr) {

@@ -4,7 +4,7 @@
 // of windows or drawing.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 class AudioEffect;
 

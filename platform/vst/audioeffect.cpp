@@ -1,6 +1,6 @@
-#include "audioeffect.h"
+#include "platform/vst/audioeffect.h"
 
-#include "aeffeditor.h"
+#include "platform/vst/aeffeditor.h"
 
 #include <algorithm>
 #include <cstring>

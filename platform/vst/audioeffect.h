@@ -4,7 +4,7 @@
 // tolerates a null host callback.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 class AEffEditor;
 

@@ -1,6 +1,6 @@
-#include "audioeffectx.h"
+#include "platform/vst/audioeffectx.h"
 
-#include "aeffeditor.h"
+#include "platform/vst/aeffeditor.h"
 
 AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programs, VstInt32 params)
     : AudioEffect(master, programs, params) {}

@@ -3,7 +3,7 @@
 // get the standard default answer 0.
 #pragma once
 
-#include "audioeffect.h"
+#include "platform/vst/audioeffect.h"
 
 class AudioEffectX : public AudioEffect {
 public:

@@ -1,8 +1,8 @@
-#include "aeffguieditor.h"
+#include "platform/vstgui/aeffguieditor.h"
 
-#include "audioeffectx.h"
-#include "cframe.h"
-#include "platform_window.h"
+#include "platform/vst/audioeffectx.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

@@ -5,9 +5,9 @@
 // deletes it in close().
 #pragma once
 
-#include "aeffeditor.h"
-#include "audioeffect.h"
-#include "scale_factor.h"
+#include "platform/vst/aeffeditor.h"
+#include "platform/vst/audioeffect.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

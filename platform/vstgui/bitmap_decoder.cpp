@@ -1,4 +1,4 @@
-#include "bitmap_decoder.h"
+#include "platform/vstgui/bitmap_decoder.h"
 
 #include <cstdint>
 

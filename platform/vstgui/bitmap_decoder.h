@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

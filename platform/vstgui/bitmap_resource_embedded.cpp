@@ -1,9 +1,9 @@
-#include "bitmap_resource.h"
+#include "platform/vstgui/bitmap_resource.h"
 
-#include "bitmap_decoder.h"
+#include "platform/vstgui/bitmap_decoder.h"
 
 #if QUORVAL_HAVE_RESOURCES
-#include "embedded_bitmaps.h"
+#include "resources/embedded_bitmaps.h"
 #endif
 
 namespace VSTGUI {

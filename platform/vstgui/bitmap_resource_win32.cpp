@@ -1,9 +1,9 @@
-#include "bitmap_resource.h"
+#include "platform/vstgui/bitmap_resource.h"
 
 #include <windows.h>
 
-#include "bitmap_decoder.h"
-#include "module_handle.h"
+#include "platform/vstgui/bitmap_decoder.h"
+#include "platform/os/module_handle.h"
 
 namespace VSTGUI {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "file_chooser_panel.h"
+#include "platform/vstgui/file_chooser_panel.h"
 
 namespace VSTGUI {
 

@@ -1,7 +1,7 @@
-#include "builtin_dialogs.h"
+#include "platform/vstgui/builtin_dialogs.h"
 
-#include "message_panel.h"
-#include "x11_panel_window.h"
+#include "platform/vstgui/message_panel.h"
+#include "platform/vstgui/x11_panel_window.h"
 
 namespace VSTGUI {
 

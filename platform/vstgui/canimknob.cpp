@@ -1,6 +1,6 @@
-#include "canimknob.h"
+#include "platform/vstgui/canimknob.h"
 
-#include "cbitmap.h"
+#include "platform/vstgui/cbitmap.h"
 
 namespace VSTGUI {
 

@@ -3,7 +3,7 @@
 // the other end when inverted. Mouse, wheel and keys are the knob's.
 #pragma once
 
-#include "cknob.h"
+#include "platform/vstgui/cknob.h"
 
 namespace VSTGUI {
 

@@ -1,8 +1,8 @@
-#include "cbitmap.h"
+#include "platform/vstgui/cbitmap.h"
 
-#include "bitmap_resource.h"
-#include "cdrawcontext.h"
-#include "shared_resource_pixels.h"
+#include "platform/vstgui/bitmap_resource.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/shared_resource_pixels.h"
 
 namespace VSTGUI {
 

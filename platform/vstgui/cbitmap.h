@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "cgeometry.h"
-#include "creferencecounter.h"
-#include "pixel_surface.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/creferencecounter.h"
+#include "platform/vstgui/pixel_surface.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

@@ -1,10 +1,10 @@
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
-#include "aeffguieditor.h"
-#include "cbuttons.h"
-#include "ccontrollistener.h"
-#include "cframe.h"
-#include "platform_window.h"
+#include "platform/vstgui/aeffguieditor.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

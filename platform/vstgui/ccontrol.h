@@ -4,7 +4,7 @@
 // of an edit reported (via the frame and the editor) to the host.
 #pragma once
 
-#include "cview.h"
+#include "platform/vstgui/cview.h"
 
 namespace VSTGUI {
 

@@ -1,7 +1,7 @@
-#include "cdrawcontext.h"
+#include "platform/vstgui/cdrawcontext.h"
 
-#include "cframe.h"
-#include "text_renderer.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/text_renderer.h"
 
 namespace VSTGUI {
 

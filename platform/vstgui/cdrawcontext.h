@@ -12,12 +12,12 @@
 // pending window events (and, headless, steps through the mouse script).
 #pragma once
 
-#include "cbuttons.h"
-#include "cfont.h"
-#include "cgeometry.h"
-#include "creferencecounter.h"
-#include "pixel_surface.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cfont.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/creferencecounter.h"
+#include "platform/vstgui/pixel_surface.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

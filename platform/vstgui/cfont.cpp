@@ -1,4 +1,4 @@
-#include "cfont.h"
+#include "platform/vstgui/cfont.h"
 
 namespace VSTGUI {
 

@@ -1,12 +1,12 @@
-#include "cframe.h"
+#include "platform/vstgui/cframe.h"
 
 #include <algorithm>
 
-#include "aeffguieditor.h"
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "cview.h"
-#include "platform_window.h"
+#include "platform/vstgui/aeffguieditor.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cview.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "aeffect.h"
-#include "cgeometry.h"
-#include "pixel_surface.h"
-#include "scale_factor.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

@@ -1,11 +1,11 @@
-#include "chorizontalswitch.h"
+#include "platform/vstgui/chorizontalswitch.h"
 
 #include <cmath>
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

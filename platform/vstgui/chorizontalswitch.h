@@ -2,7 +2,7 @@
 // of a vertical strip; a click or drag at x selects the position under x.
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

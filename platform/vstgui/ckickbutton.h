@@ -2,7 +2,7 @@
 // release; reports each change. Sub-image 0 at rest, 1 pressed.
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

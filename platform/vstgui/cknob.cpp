@@ -1,13 +1,13 @@
-#include "cknob.h"
+#include "platform/vstgui/cknob.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

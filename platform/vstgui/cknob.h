@@ -4,7 +4,7 @@
 // by wheelInc (a tenth of that with Shift).
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

@@ -1,4 +1,4 @@
-#include "coffscreencontext.h"
+#include "platform/vstgui/coffscreencontext.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // goes to the window in one copy.
 #pragma once
 
-#include "cdrawcontext.h"
+#include "platform/vstgui/cdrawcontext.h"
 
 namespace VSTGUI {
 

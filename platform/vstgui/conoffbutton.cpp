@@ -1,8 +1,8 @@
-#include "conoffbutton.h"
+#include "platform/vstgui/conoffbutton.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // The bitmap holds two sub-images of half its height: off above, on below.
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

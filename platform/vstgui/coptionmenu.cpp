@@ -1,13 +1,13 @@
-#include "coptionmenu.h"
+#include "platform/vstgui/coptionmenu.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
-#include "platform_window.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

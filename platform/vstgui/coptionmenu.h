@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cparamdisplay.h"
-#include "popup_list.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cparamdisplay.h"
+#include "platform/vstgui/popup_list.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

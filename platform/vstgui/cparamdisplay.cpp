@@ -1,11 +1,11 @@
-#include "cparamdisplay.h"
+#include "platform/vstgui/cparamdisplay.h"
 
 #include <cstdio>
 #include <string>
 
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "text_fitting.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/text_fitting.h"
 
 namespace VSTGUI {
 

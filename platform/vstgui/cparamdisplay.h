@@ -3,8 +3,8 @@
 // one-pixel frame. Base of the text field and the option menu.
 #pragma once
 
-#include "ccontrol.h"
-#include "cfont.h"
+#include "platform/vstgui/ccontrol.h"
+#include "platform/vstgui/cfont.h"
 
 namespace VSTGUI {
 

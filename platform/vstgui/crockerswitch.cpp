@@ -1,9 +1,9 @@
-#include "crockerswitch.h"
+#include "platform/vstgui/crockerswitch.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

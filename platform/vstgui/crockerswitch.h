@@ -2,7 +2,7 @@
 // (or bottom) half is, 0 at rest. Shows sub-image value + 1 of its strip.
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

@@ -1,10 +1,10 @@
-#include "csplashscreen.h"
+#include "platform/vstgui/csplashscreen.h"
 
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "ccontrollistener.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/ccontrollistener.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

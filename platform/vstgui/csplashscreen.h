@@ -3,7 +3,7 @@
 // the picture closes it again (unSplash). Value 1 while the picture is shown.
 #pragma once
 
-#include "ccontrol.h"
+#include "platform/vstgui/ccontrol.h"
 
 namespace VSTGUI {
 

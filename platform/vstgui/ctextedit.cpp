@@ -1,11 +1,11 @@
-#include "ctextedit.h"
+#include "platform/vstgui/ctextedit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

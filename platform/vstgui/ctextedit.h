@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cparamdisplay.h"
+#include "platform/vstgui/cparamdisplay.h"
 
 namespace VSTGUI {
 

@@ -1,8 +1,8 @@
-#include "cview.h"
+#include "platform/vstgui/cview.h"
 
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "cframe.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

@@ -3,9 +3,9 @@
 // reads and clears.
 #pragma once
 
-#include "aeffect.h"
-#include "cgeometry.h"
-#include "creferencecounter.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/creferencecounter.h"
 
 namespace VSTGUI {
 

@@ -1,12 +1,12 @@
-#include "file_chooser_panel.h"
+#include "platform/vstgui/file_chooser_panel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "panel_look.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/panel_look.h"
 
 namespace VSTGUI {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "folder_listing.h"
-#include "message_panel.h"
-#include "window_panel.h"
+#include "platform/vstgui/folder_listing.h"
+#include "platform/vstgui/message_panel.h"
+#include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 

@@ -1,4 +1,4 @@
-#include "folder_listing.h"
+#include "platform/vstgui/folder_listing.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "headless_host.h"
+#include "platform/vstgui/headless_host.h"
 
 #include <set>
 
-#include "cframe.h"
-#include "png_writer.h"
-#include "spin_lock.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/png_writer.h"
+#include "platform/vstgui/spin_lock.h"
 
 namespace VSTGUI {
 

@@ -41,10 +41,10 @@
 #include <string>
 #include <vector>
 
-#include "aeffect.h"
-#include "cbuttons.h"
-#include "cgeometry.h"
-#include "pixel_surface.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

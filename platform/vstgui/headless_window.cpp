@@ -1,10 +1,10 @@
-#include "headless_window.h"
+#include "platform/vstgui/headless_window.h"
 
 #include <chrono>
 #include <thread>
 
-#include "cframe.h"
-#include "headless_host.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // double-click time come from the host (see headless_host.h).
 #pragma once
 
-#include "platform_window.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

@@ -1,12 +1,12 @@
-#include "message_panel.h"
+#include "platform/vstgui/message_panel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cbuttons.h"
-#include "cdrawcontext.h"
-#include "panel_look.h"
-#include "text_renderer.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/panel_look.h"
+#include "platform/vstgui/text_renderer.h"
 
 namespace VSTGUI {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cgeometry.h"
-#include "window_panel.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 

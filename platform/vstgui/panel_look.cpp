@@ -1,4 +1,4 @@
-#include "panel_look.h"
+#include "platform/vstgui/panel_look.h"
 
 namespace VSTGUI {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "cdrawcontext.h"
-#include "cgeometry.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/cgeometry.h"
 
 namespace VSTGUI {
 

@@ -1,4 +1,4 @@
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 #include <cstdlib>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "cgeometry.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/scale_factor.h"
 
 namespace VSTGUI {
 

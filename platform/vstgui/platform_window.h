@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "cgeometry.h"
-#include "pixel_surface.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

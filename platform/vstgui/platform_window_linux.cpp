@@ -2,11 +2,11 @@
 // or an X11 Window id.
 #include <cstdint>
 
-#include "cframe.h"
-#include "headless_host.h"
-#include "headless_window.h"
-#include "platform_window.h"
-#include "x11_window.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
+#include "platform/vstgui/headless_window.h"
+#include "platform/vstgui/platform_window.h"
+#include "platform/vstgui/x11_window.h"
 
 namespace VSTGUI {
 

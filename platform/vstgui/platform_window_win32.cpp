@@ -2,11 +2,11 @@
 // or an HWND.
 #include <windows.h>
 
-#include "cframe.h"
-#include "headless_host.h"
-#include "headless_window.h"
-#include "platform_window.h"
-#include "win32_window.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
+#include "platform/vstgui/headless_window.h"
+#include "platform/vstgui/platform_window.h"
+#include "platform/vstgui/win32_window.h"
 
 namespace VSTGUI {
 

@@ -1,12 +1,12 @@
 // PNG with "stored" (uncompressed) deflate blocks: no compression library
 // needed, and snapshots are small enough that size does not matter.
-#include "png_writer.h"
+#include "platform/vstgui/png_writer.h"
 
 #include <array>
 #include <cstdint>
 #include <fstream>
 
-#include "cframe.h"
+#include "platform/vstgui/cframe.h"
 
 namespace VSTGUI {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

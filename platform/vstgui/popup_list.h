@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cfont.h"
-#include "cgeometry.h"
-#include "pixel_surface.h"
+#include "platform/vstgui/cfont.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

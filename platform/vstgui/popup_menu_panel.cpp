@@ -1,6 +1,6 @@
-#include "popup_menu_panel.h"
+#include "platform/vstgui/popup_menu_panel.h"
 
-#include "cbuttons.h"
+#include "platform/vstgui/cbuttons.h"
 
 namespace VSTGUI {
 

@@ -6,8 +6,8 @@
 // the highlight; it starts on the checked entry.
 #pragma once
 
-#include "popup_list.h"
-#include "window_panel.h"
+#include "platform/vstgui/popup_list.h"
+#include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 

@@ -7,7 +7,7 @@
 // fills its control's rectangle at every size exactly.
 #pragma once
 
-#include "cgeometry.h"
+#include "platform/vstgui/cgeometry.h"
 
 namespace VSTGUI {
 

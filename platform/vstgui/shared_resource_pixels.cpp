@@ -1,9 +1,9 @@
-#include "shared_resource_pixels.h"
+#include "platform/vstgui/shared_resource_pixels.h"
 
 #include <map>
 
-#include "bitmap_resource.h"
-#include "spin_lock.h"
+#include "platform/vstgui/bitmap_resource.h"
+#include "platform/vstgui/spin_lock.h"
 
 namespace VSTGUI {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "platform_window.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

@@ -1,6 +1,6 @@
-#include "text_fitting.h"
+#include "platform/vstgui/text_fitting.h"
 
-#include "cdrawcontext.h"
+#include "platform/vstgui/cdrawcontext.h"
 
 namespace VSTGUI {
 

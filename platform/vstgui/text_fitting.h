@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cgeometry.h"
+#include "platform/vstgui/cgeometry.h"
 
 namespace VSTGUI {
 

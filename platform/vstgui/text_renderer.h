@@ -3,9 +3,9 @@
 // Windows. Without any usable face text is simply not drawn.
 #pragma once
 
-#include "cfont.h"
-#include "cgeometry.h"
-#include "pixel_surface.h"
+#include "platform/vstgui/cfont.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

@@ -4,7 +4,7 @@
 // Windows toolkit's fonts are. Glyphs are grey-scale anti-aliased and
 // blended in the font colour, so the X11 window and a headless snapshot
 // hold the same pixels.
-#include "text_renderer.h"
+#include "platform/vstgui/text_renderer.h"
 
 #include <cmath>
 #include <map>

@@ -1,7 +1,7 @@
 // GDI rendering: the text is drawn white on black into a 32-bit DIB with
 // Arial at the requested cell height; the grey level becomes the coverage
 // with which the font colour is blended into the surface.
-#include "text_renderer.h"
+#include "platform/vstgui/text_renderer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "win32_window.h"
+#include "platform/vstgui/win32_window.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,10 +6,10 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "cbuttons.h"
-#include "cframe.h"
-#include "module_handle.h"
-#include "popup_list.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/os/module_handle.h"
+#include "platform/vstgui/popup_list.h"
 
 namespace VSTGUI {
 

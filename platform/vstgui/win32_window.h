@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform_window.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
 

@@ -5,9 +5,9 @@
 // the window's pixels; a grabbing pop-up also hears presses outside it.
 #pragma once
 
-#include "aeffect.h"
-#include "cgeometry.h"
-#include "pixel_surface.h"
+#include "platform/vst/aeffect.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

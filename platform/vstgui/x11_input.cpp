@@ -1,4 +1,4 @@
-#include "x11_input.h"
+#include "platform/vstgui/x11_input.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "cbuttons.h"
+#include "platform/vstgui/cbuttons.h"
 
 namespace VSTGUI {
 

@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 namespace VSTGUI {
 

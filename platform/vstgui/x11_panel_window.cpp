@@ -1,4 +1,4 @@
-#include "x11_panel_window.h"
+#include "platform/vstgui/x11_panel_window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,10 +10,10 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
-#include "cbuttons.h"
-#include "popup_list.h"
-#include "x11_input.h"
-#include "x11_pixels.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/popup_list.h"
+#include "platform/vstgui/x11_input.h"
+#include "platform/vstgui/x11_pixels.h"
 
 namespace VSTGUI {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "cgeometry.h"
-#include "window_panel.h"
+#include "platform/vstgui/cgeometry.h"
+#include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 

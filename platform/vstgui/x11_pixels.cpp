@@ -1,4 +1,4 @@
-#include "x11_pixels.h"
+#include "platform/vstgui/x11_pixels.h"
 
 #include <cstring>
 #include <vector>

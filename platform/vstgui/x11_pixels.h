@@ -3,7 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include "pixel_surface.h"
+#include "platform/vstgui/pixel_surface.h"
 
 namespace VSTGUI {
 

@@ -1,7 +1,7 @@
-#include "x11_popup_menu.h"
+#include "platform/vstgui/x11_popup_menu.h"
 
-#include "popup_menu_panel.h"
-#include "x11_panel_window.h"
+#include "platform/vstgui/popup_menu_panel.h"
+#include "platform/vstgui/x11_panel_window.h"
 
 namespace VSTGUI {
 

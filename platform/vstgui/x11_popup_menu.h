@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "popup_list.h"
+#include "platform/vstgui/popup_list.h"
 
 namespace VSTGUI {
 

@@ -1,4 +1,4 @@
-#include "x11_window.h"
+#include "platform/vstgui/x11_window.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,11 +10,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "cbuttons.h"
-#include "cframe.h"
-#include "x11_input.h"
-#include "x11_pixels.h"
-#include "x11_popup_menu.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/x11_input.h"
+#include "platform/vstgui/x11_pixels.h"
+#include "platform/vstgui/x11_popup_menu.h"
 
 namespace VSTGUI {
 

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "platform_window.h"
+#include "platform/vstgui/platform_window.h"
 
 union _XEvent;  // Xlib's XEvent
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel_set.h"
-#include "engine_setup.h"
-#include "music_signal.h"
+#include "dsp/kernels/kernel_set.h"
+#include "tests/dsp/engine_setup.h"
+#include "tests/dsp/music_signal.h"
 
 namespace {
 

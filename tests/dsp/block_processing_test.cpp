@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel_set.h"
-#include "engine_probe.h"
-#include "engine_setup.h"
+#include "dsp/kernels/kernel_set.h"
+#include "tests/dsp/engine_probe.h"
+#include "tests/dsp/engine_setup.h"
 
 namespace {
 

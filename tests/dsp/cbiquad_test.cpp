@@ -1,4 +1,4 @@
-#include "cbiquad.h"
+#include "dsp/model/cbiquad.h"
 
 #include <cmath>
 #include <complex>

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lane_math.h"
+#include "dsp/model/lane_math.h"
 
 namespace {
 

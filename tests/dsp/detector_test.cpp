@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_probe.h"
-#include "engine_setup.h"
+#include "tests/dsp/engine_probe.h"
+#include "tests/dsp/engine_setup.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "chain.h"
-#include "noise.h"
-#include "opto_compressor.h"
+#include "dsp/model/chain.h"
+#include "dsp/model/noise.h"
+#include "dsp/engine/opto_compressor.h"
 
 // The tests' seam into the engine: its state, and the model's per-sample
 // steps run on it.

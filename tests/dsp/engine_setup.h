@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "opto_compressor.h"
+#include "dsp/engine/opto_compressor.h"
 
 // Engine values of a typical test run; start() brings an engine into the
 // state a host leaves it in before its first block.

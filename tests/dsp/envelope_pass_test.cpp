@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
-#include "cbiquad.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/model/cbiquad.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel_set.h"
+#include "dsp/kernels/kernel_set.h"
 
-#include "engine_probe.h"
-#include "engine_setup.h"
-#include "music_like_signal.h"
-#include "music_signal.h"
-#include "reference_engine.h"
+#include "tests/dsp/engine_probe.h"
+#include "tests/dsp/engine_setup.h"
+#include "tools/host/music_like_signal.h"
+#include "tests/dsp/music_signal.h"
+#include "tests/dsp/reference_engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "opto_compressor.h"
+#include "dsp/engine/opto_compressor.h"
 
 TEST(GainCurve, TellingValuesOfTheSevenSteps) {
     struct Row {

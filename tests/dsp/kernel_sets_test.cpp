@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_probe.h"
-#include "engine_setup.h"
-#include "kernel_set.h"
-#include "music_signal.h"
+#include "tests/dsp/engine_probe.h"
+#include "tests/dsp/engine_setup.h"
+#include "dsp/kernels/kernel_set.h"
+#include "tests/dsp/music_signal.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "block_passes.h"
-#include "cbiquad.h"
-#include "meter_response.h"
+#include "dsp/kernels/block_passes.h"
+#include "dsp/model/cbiquad.h"
+#include "dsp/kernels/meter_response.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
-#include "constants.h"
-#include "lanes.h"
-#include "noise.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/model/constants.h"
+#include "dsp/kernels/lanes.h"
+#include "dsp/model/noise.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine_probe.h"
-#include "opto_compressor.h"
+#include "tests/dsp/engine_probe.h"
+#include "dsp/engine/opto_compressor.h"
 
 TEST(Noise, FirstValuesFromTheSeeds) {
     OptoCompressor engine;

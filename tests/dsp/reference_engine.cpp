@@ -1,4 +1,4 @@
-#include "reference_engine.h"
+#include "tests/dsp/reference_engine.h"
 
 #include <cmath>
 #include <initializer_list>

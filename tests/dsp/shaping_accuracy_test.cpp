@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "block_kernels.h"
-#include "opto_compressor.h"
-#include "reference_engine.h"
+#include "dsp/kernels/block_kernels.h"
+#include "dsp/engine/opto_compressor.h"
+#include "tests/dsp/reference_engine.h"
 
 namespace {
 

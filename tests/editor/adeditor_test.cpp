@@ -1,16 +1,16 @@
 // The editor window: what opening builds, host changes moving the controls,
 // control movements reaching the host snapped to the knobs' frames, the
 // meter fed from the engine's gain, and closing and reopening.
-#include "editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 
-#include "cabout.h"
-#include "canim_knob3.h"
-#include "cbitmap.h"
-#include "chorizontalswitch.h"
-#include "cold_vu_meter2.h"
-#include "coptionmenu.h"
-#include "ctextedit.h"
-#include "shared_resource_pixels.h"
+#include "editor/cabout.h"
+#include "editor/canim_knob3.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/chorizontalswitch.h"
+#include "editor/cold_vu_meter2.h"
+#include "platform/vstgui/coptionmenu.h"
+#include "platform/vstgui/ctextedit.h"
+#include "platform/vstgui/shared_resource_pixels.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The editor's bitmaps: sizes and frame layouts the controls rely on, and the
 // agreement between the panel and every crop or first frame drawn over it.
-#include "bmp_pixels.h"
-#include "scale_factor.h"
+#include "tests/editor/bmp_pixels.h"
+#include "platform/vstgui/scale_factor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bmp_pixels.h"
+#include "tests/editor/bmp_pixels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reads the pixels of an embedded 24-bit BMP so tests can compare pictures.
 #pragma once
 
-#include "embedded_bitmaps.h"
+#include "resources/embedded_bitmaps.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,13 +1,13 @@
 // The about hotspot and its screen: where a click opens it, that it is the
 // frame's modal view with the version text, and how it closes.
-#include "cabout.h"
-#include "csplash_screen_my_view.h"
+#include "editor/cabout.h"
+#include "editor/csplash_screen_my_view.h"
 
-#include "control_probe.h"
+#include "tests/editor/control_probe.h"
 
-#include "cbitmap.h"
-#include "cframe.h"
-#include "headless_host.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
 
 #include <gtest/gtest.h>
 

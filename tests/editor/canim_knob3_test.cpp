@@ -1,12 +1,12 @@
 // The film-strip knob: which frame it shows, the drag formula (with Shift
 // changing mid-drag), reset to default, and the order of its reports.
-#include "canim_knob3.h"
+#include "editor/canim_knob3.h"
 
-#include "control_probe.h"
+#include "tests/editor/control_probe.h"
 
-#include "cbitmap.h"
-#include "cframe.h"
-#include "headless_host.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The needle meter: where its five lines go for a value, that only the meter
 // window changes on screen, and that a click changes nothing.
-#include "cold_vu_meter2.h"
+#include "editor/cold_vu_meter2.h"
 
-#include "control_probe.h"
+#include "tests/editor/control_probe.h"
 
-#include "cbitmap.h"
-#include "cframe.h"
-#include "headless_host.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
 
 #include <gtest/gtest.h>
 

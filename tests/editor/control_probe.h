@@ -2,8 +2,8 @@
 // can check both the values and the sequence of reports.
 #pragma once
 
-#include "ccontrol.h"
-#include "ccontrollistener.h"
+#include "platform/vstgui/ccontrol.h"
+#include "platform/vstgui/ccontrollistener.h"
 
 #include <string>
 #include <vector>

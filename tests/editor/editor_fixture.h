@@ -3,13 +3,13 @@
 // editor's controls by tag.
 #pragma once
 
-#include "adeditor.h"
-#include "autocomp.h"
-#include "ccontrol.h"
-#include "cframe.h"
-#include "headless_host.h"
-#include "recording_host.h"
-#include "user_dialogs.h"
+#include "editor/adeditor.h"
+#include "plugin/autocomp.h"
+#include "platform/vstgui/ccontrol.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
+#include "tests/plugin/recording_host.h"
+#include "platform/os/user_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // user's choice, the host's content scale factor, the desktop), what the
 // host is told, and that pictures, hit tests and drags are the same editor
 // at every size.
-#include "editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 
-#include "canim_knob3.h"
-#include "cbitmap.h"
-#include "cbuttons.h"
-#include "chorizontalswitch.h"
-#include "cold_vu_meter2.h"
-#include "ctextedit.h"
-#include "editor_size_choice.h"
-#include "scale_factor.h"
-#include "shared_resource_pixels.h"
-#include "size_menu.h"
+#include "editor/canim_knob3.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/chorizontalswitch.h"
+#include "editor/cold_vu_meter2.h"
+#include "platform/vstgui/ctextedit.h"
+#include "editor/editor_size_choice.h"
+#include "platform/vstgui/scale_factor.h"
+#include "platform/vstgui/shared_resource_pixels.h"
+#include "editor/size_menu.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -3,19 +3,19 @@
 // effEditOpen. Real pointer events (XTest) drag the Compression knob and
 // press the rocker; the host hears the edit gesture and the program change,
 // and the window shows exactly what the headless rendering shows.
-#include "adeditor.h"
-#include "aeffect.h"
-#include "autocomp.h"
-#include "headless_host.h"
-#include "recording_host.h"
-#include "virtual_display.h"
+#include "editor/adeditor.h"
+#include "platform/vst/aeffect.h"
+#include "plugin/autocomp.h"
+#include "platform/vstgui/headless_host.h"
+#include "tests/plugin/recording_host.h"
+#include "tests/support/virtual_display.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "xtest_hand.h"
+#include "tests/support/xtest_hand.h"
 
 #include <atomic>
 #include <chrono>

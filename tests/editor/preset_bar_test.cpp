@@ -1,19 +1,19 @@
 // The preset bar: rocker, menu, name field, memory buttons, highlights, and
 // the four file operations with their dialogs and messages.
-#include "editor_fixture.h"
+#include "tests/editor/editor_fixture.h"
 
-#include "../platform/os/scratch_directory.h"
-#include "bank_file.h"
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "coptionmenu.h"
-#include "cps_on_off_button.h"
-#include "cps_rocker_switch.h"
-#include "csave_load_button.h"
-#include "ctextedit.h"
-#include "preset_file.h"
-#include "scale_factor.h"
-#include "whole_file_io.h"
+#include "tests/platform/os/scratch_directory.h"
+#include "presets/bank_file.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/coptionmenu.h"
+#include "editor/cps_on_off_button.h"
+#include "editor/cps_rocker_switch.h"
+#include "editor/csave_load_button.h"
+#include "platform/vstgui/ctextedit.h"
+#include "presets/preset_file.h"
+#include "platform/vstgui/scale_factor.h"
+#include "platform/os/whole_file_io.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,14 +5,14 @@
 // sits in them. Loads a preset from a nested folder, saves a bank under a
 // new name, replaces it, declines to replace it, cancels, and reads the
 // message about a broken file.
-#include "aeffect.h"
-#include "bank_file.h"
-#include "cprogram.h"
-#include "file_chooser_panel.h"
-#include "preset_file.h"
-#include "virtual_display.h"
-#include "whole_file_io.h"
-#include "../platform/os/scratch_directory.h"
+#include "platform/vst/aeffect.h"
+#include "presets/bank_file.h"
+#include "presets/cprogram.h"
+#include "platform/vstgui/file_chooser_panel.h"
+#include "presets/preset_file.h"
+#include "tests/support/virtual_display.h"
+#include "platform/os/whole_file_io.h"
+#include "tests/platform/os/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "xtest_hand.h"
+#include "tests/support/xtest_hand.h"
 
 #include <atomic>
 #include <chrono>

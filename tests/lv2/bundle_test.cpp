@@ -1,8 +1,8 @@
 // The bundle as hosts see it, loaded with lilv (the loader of Ardour and
 // jalv): the plug-in's identity, every port, and every preset against the
 // VST build's program library and display texts.
-#include "test_environment.h"
-#include "autocomp.h"
+#include "tests/lv2/test_environment.h"
+#include "plugin/autocomp.h"
 
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>

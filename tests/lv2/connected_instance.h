@@ -2,8 +2,8 @@
 // its own, the controls at the "Default" program, activated.
 #pragma once
 
-#include "control_ports.h"
-#include "lv2_compressor.h"
+#include "lv2/control_ports.h"
+#include "lv2/lv2_compressor.h"
 
 #include <cmath>
 #include <vector>

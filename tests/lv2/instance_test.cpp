@@ -1,12 +1,12 @@
 // The LV2 instance as a host drives it: control values reach the engine
 // exactly as the VST build's knobs do, bad values and missing buffers are
 // survived, and the meter ports and the inline display follow the engine.
-#include "test_environment.h"
-#include "autocomp.h"
-#include "connected_instance.h"
-#include "control_ports.h"
-#include "lv2_compressor.h"
-#include "parameters.h"
+#include "tests/lv2/test_environment.h"
+#include "plugin/autocomp.h"
+#include "tests/lv2/connected_instance.h"
+#include "lv2/control_ports.h"
+#include "lv2/lv2_compressor.h"
+#include "plugin/parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // run() may not allocate: this test binary counts every allocation while
 // blocks run and controls change.
-#include "test_environment.h"
-#include "connected_instance.h"
-#include "control_ports.h"
-#include "lv2_compressor.h"
-#include "allocation_counter.h"
+#include "tests/lv2/test_environment.h"
+#include "tests/lv2/connected_instance.h"
+#include "lv2/control_ports.h"
+#include "lv2/lv2_compressor.h"
+#include "tests/support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 

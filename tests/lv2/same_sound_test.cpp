@@ -2,9 +2,9 @@
 // bundle, quorval-render through the VST 2 build at the same settings and
 // block size (lv2apply runs the plug-in one frame at a time), and the two
 // float files agree sample for sample.
-#include "test_environment.h"
-#include "child_process.h"
-#include "tool_test_support.h"
+#include "tests/lv2/test_environment.h"
+#include "platform/os/child_process.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,17 +1,17 @@
 // The editor as an LV2 UI, on a headless window: host port values move the
 // controls and the needle; the knobs, the switch, the preset bar's programs,
 // the memory slots and the preset files reach the DSP only as port writes.
-#include "test_environment.h"
-#include "canim_knob3.h"
-#include "cframe.h"
-#include "chorizontalswitch.h"
-#include "cold_vu_meter2.h"
-#include "control_ports.h"
-#include "ctextedit.h"
-#include "headless_host.h"
-#include "ui_editor.h"
-#include "ui_effect.h"
-#include "user_dialogs.h"
+#include "tests/lv2/test_environment.h"
+#include "editor/canim_knob3.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/chorizontalswitch.h"
+#include "editor/cold_vu_meter2.h"
+#include "lv2/control_ports.h"
+#include "platform/vstgui/ctextedit.h"
+#include "platform/vstgui/headless_host.h"
+#include "lv2/ui_editor.h"
+#include "lv2/ui_effect.h"
+#include "platform/os/user_dialogs.h"
 
 #include <gtest/gtest.h>
 

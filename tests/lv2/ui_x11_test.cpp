@@ -3,8 +3,8 @@
 // (Xvfb) with ui:parent and ui:resize, idled through ui:idleInterface while
 // real pointer events (XTest) drag the Compression knob, which must arrive
 // as writes of its port; a port value from the host is not written back.
-#include "test_environment.h"
-#include "virtual_display.h"
+#include "tests/lv2/test_environment.h"
+#include "tests/support/virtual_display.h"
 
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>

@@ -1,8 +1,8 @@
 // A careless or hostile host: many thousands of random requests in random
 // order, with absurd values. The plug-in must never crash and never put out
 // anything but finite samples.
-#include "autocomp.h"
-#include "recording_host.h"
+#include "plugin/autocomp.h"
+#include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The plug-in as a host meets it: the built KRVQuorval.so loaded with dlopen,
 // created through VSTPluginMain with a recording host callback, and driven
 // only through the AEffect record.
-#include "aeffect.h"
-#include "recording_host.h"
+#include "platform/vst/aeffect.h"
+#include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
 

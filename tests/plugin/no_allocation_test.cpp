@@ -1,8 +1,8 @@
 // Neither processing entry may allocate once the effect exists: this test
 // binary counts every allocation while blocks run.
-#include "autocomp.h"
-#include "recording_host.h"
-#include "allocation_counter.h"
+#include "plugin/autocomp.h"
+#include "tests/plugin/recording_host.h"
+#include "tests/support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 

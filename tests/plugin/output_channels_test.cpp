@@ -3,8 +3,8 @@
 // result or (the old accumulating entry) keeps what the host left there plus
 // that result; a channel the arrangement does not use keeps the host's
 // contents exactly.
-#include "autocomp.h"
-#include "recording_host.h"
+#include "plugin/autocomp.h"
+#include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The twelve parameters as a host sees them: clamping, engine values and
 // display texts at the thresholds where they change.
-#include "autocomp.h"
-#include "parameters.h"
+#include "plugin/autocomp.h"
+#include "plugin/parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The processing entries as the host calls them: which buffers are read and
 // written for each arrangement and pin state, and what Off does.
-#include "autocomp.h"
-#include "recording_host.h"
+#include "plugin/autocomp.h"
+#include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
 

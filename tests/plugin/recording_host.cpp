@@ -1,4 +1,4 @@
-#include "recording_host.h"
+#include "tests/plugin/recording_host.h"
 
 RecordingHost* RecordingHost::current = nullptr;
 

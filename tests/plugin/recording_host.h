@@ -2,7 +2,7 @@
 // so tests can check what the plug-in told its host and in which order.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 #include <vector>
 

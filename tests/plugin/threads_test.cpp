@@ -4,10 +4,10 @@
 // selecting and renaming programs, idling the editor and opening and
 // closing it on an X server of its own. Run under ThreadSanitizer (preset
 // debug-tsan) any data race among them fails the test.
-#include "adeditor.h"
-#include "autocomp.h"
-#include "canim_knob3.h"
-#include "virtual_display.h"
+#include "editor/adeditor.h"
+#include "plugin/autocomp.h"
+#include "editor/canim_knob3.h"
+#include "tests/support/virtual_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Both readers fed with many seeded mutations of valid files: no crash, and
 // whatever they accept leaves every program with terminated names and values
 // in [0, 1].
-#include "bank_file.h"
-#include "preset_file.h"
+#include "presets/bank_file.h"
+#include "presets/preset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Preset and bank files: layout, both magic byte orders, the messages for
 // foreign files, the reduced readings, short files and values that are out
 // of range or not numbers.
-#include "bank_file.h"
-#include "preset_file.h"
+#include "presets/bank_file.h"
+#include "presets/preset_file.h"
 
 #include <gtest/gtest.h>
 

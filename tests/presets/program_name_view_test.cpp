@@ -1,7 +1,7 @@
 // The program layer shows names through the view registered with it, and
 // only while that view is registered.
-#include "cpreset_system_effect.h"
-#include "program_name_view.h"
+#include "presets/cpreset_system_effect.h"
+#include "presets/program_name_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A program read on one thread while another renames it and sets its values:
 // every name read is one of the names given, whole, and every value one of
 // the values given.
-#include "cprogram.h"
+#include "presets/cprogram.h"
 
 #include <gtest/gtest.h>
 

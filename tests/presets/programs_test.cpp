@@ -1,9 +1,9 @@
 // The program table: names and values of one program, the factory contents,
 // the write-through of parameter changes and what selecting a program does.
-#include "autocomp.h"
-#include "cprogram.h"
-#include "factory_programs.h"
-#include "recording_host.h"
+#include "plugin/autocomp.h"
+#include "presets/cprogram.h"
+#include "presets/factory_programs.h"
+#include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 #include <csignal>
 #include <cstdlib>

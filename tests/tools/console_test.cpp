@@ -1,6 +1,6 @@
 // A message never lands inside the progress line: the line is erased first.
-#include "console.h"
-#include "tool_test_support.h"
+#include "tools/render/console.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

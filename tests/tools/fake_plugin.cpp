@@ -2,7 +2,7 @@
 // entry, FAKE_NULL_ENTRY's entry creates nothing, FAKE_BAD_MAGIC returns a
 // record without the VST magic. FAKE_METER works: it halves its input and
 // answers our vendor request for the meter with that gain, 0.5.
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

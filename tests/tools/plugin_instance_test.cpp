@@ -1,11 +1,11 @@
 // The host library against the built plug-in and against plug-in files
 // that fail: loading, what the callback records, programs, parameter texts.
-#include "host_error.h"
-#include "parameter_text_lookup.h"
-#include "plugin_instance.h"
-#include "program_catalog.h"
-#include "text_matching.h"
-#include "tool_test_support.h"
+#include "tools/host/host_error.h"
+#include "tools/host/parameter_text_lookup.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/host/program_catalog.h"
+#include "tools/host/text_matching.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 

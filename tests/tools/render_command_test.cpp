@@ -1,5 +1,5 @@
 // quorval-render run as a user runs it, on small files made in the test.
-#include "tool_test_support.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,6 +1,6 @@
 // What quorval-render writes: formats and encodings, rounding and dither,
 // clipping, text fields and the loudness report, on real files.
-#include "tool_test_support.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

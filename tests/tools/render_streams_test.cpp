@@ -1,5 +1,5 @@
 // quorval-render on pipes and on batches of files.
-#include "tool_test_support.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,8 +1,8 @@
 // An output in the making replaces its target only when committed, and an
 // interrupt removes it.
-#include "host_error.h"
-#include "temporary_output_file.h"
-#include "tool_test_support.h"
+#include "tools/host/host_error.h"
+#include "tools/render/temporary_output_file.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

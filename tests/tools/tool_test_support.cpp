@@ -1,4 +1,4 @@
-#include "tool_test_support.h"
+#include "tests/tools/tool_test_support.h"
 
 #include <sndfile.h>
 #include <fcntl.h>

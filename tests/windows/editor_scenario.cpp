@@ -1,7 +1,7 @@
-#include "editor_scenario.h"
+#include "tests/windows/editor_scenario.h"
 
 #if defined(_WIN32)
-#include "host_checks.h"
+#include "tests/windows/host_checks.h"
 
 #include <windows.h>
 

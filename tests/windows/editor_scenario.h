@@ -3,7 +3,7 @@
 // close. One start of the host.
 #pragma once
 
-#include "plugin_library.h"
+#include "tests/windows/plugin_library.h"
 
 #include <string>
 

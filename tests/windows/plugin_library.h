@@ -3,7 +3,7 @@
 // through its entry, with a host callback that counts what it is told.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "registry_scenarios.h"
+#include "tests/windows/registry_scenarios.h"
 
 #if defined(_WIN32)
-#include "cpreset_system_effect.h"
-#include "host_checks.h"
-#include "raw_registry.h"
+#include "presets/cpreset_system_effect.h"
+#include "tests/windows/host_checks.h"
+#include "tests/support/raw_registry.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Scenarios of the settings in the registry, each one start of the host.
 #pragma once
 
-#include "plugin_library.h"
+#include "tests/windows/plugin_library.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "test_signals.h"
+#include "tests/windows/test_signals.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // and the settings they are rendered with.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 #include <string>
 #include <vector>

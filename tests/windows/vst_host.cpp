@@ -8,11 +8,11 @@
 //   vst_host compare A B TOLERANCE
 //   vst_host fresh|minus1000|store|recall|machine PLUGIN    (Windows)
 //   vst_host editor PLUGIN                                  (Windows, needs a display)
-#include "editor_scenario.h"
-#include "host_checks.h"
-#include "plugin_library.h"
-#include "registry_scenarios.h"
-#include "test_signals.h"
+#include "tests/windows/editor_scenario.h"
+#include "tests/windows/host_checks.h"
+#include "tests/windows/plugin_library.h"
+#include "tests/windows/registry_scenarios.h"
+#include "tests/windows/test_signals.h"
 
 #if defined(_WIN32)
 #include <windows.h>

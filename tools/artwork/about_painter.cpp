@@ -1,8 +1,8 @@
-#include "about_painter.h"
+#include "tools/artwork/about_painter.h"
 
-#include "knob_painter.h"
-#include "paint_helpers.h"
-#include "seeded_noise.h"
+#include "tools/artwork/knob_painter.h"
+#include "tools/artwork/paint_helpers.h"
+#include "tools/artwork/seeded_noise.h"
 
 #include <cmath>
 #include <numbers>

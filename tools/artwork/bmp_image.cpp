@@ -1,4 +1,4 @@
-#include "bmp_image.h"
+#include "tools/artwork/bmp_image.h"
 
 #include <cstdio>
 

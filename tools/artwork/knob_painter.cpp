@@ -1,7 +1,7 @@
-#include "knob_painter.h"
+#include "tools/artwork/knob_painter.h"
 
-#include "paint_helpers.h"
-#include "seeded_noise.h"
+#include "tools/artwork/paint_helpers.h"
+#include "tools/artwork/seeded_noise.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // same drawing: the 100 % pictures as OUTPUT_DIR/<id>.bmp, the others as
 // OUTPUT_DIR/<percent>/<id>.bmp (made when missing).
 
-#include "about_painter.h"
-#include "bmp_image.h"
-#include "panel_geometry.h"
-#include "panel_scene.h"
+#include "tools/artwork/about_painter.h"
+#include "tools/artwork/bmp_image.h"
+#include "tools/artwork/panel_geometry.h"
+#include "tools/artwork/panel_scene.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
-#include "paint_helpers.h"
+#include "tools/artwork/paint_helpers.h"
 
-#include "seeded_noise.h"
+#include "tools/artwork/seeded_noise.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,7 +3,7 @@
 // the sweep of the knobs is ours and must match the printed scales.
 #pragma once
 
-#include "scale_factor.h"
+#include "platform/vstgui/scale_factor.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,11 +1,11 @@
-#include "panel_painter.h"
+#include "tools/artwork/panel_painter.h"
 
-#include "knob_painter.h"
-#include "paint_helpers.h"
-#include "panel_geometry.h"
-#include "preset_button_painter.h"
-#include "seeded_noise.h"
-#include "toggle_painter.h"
+#include "tools/artwork/knob_painter.h"
+#include "tools/artwork/paint_helpers.h"
+#include "tools/artwork/panel_geometry.h"
+#include "tools/artwork/preset_button_painter.h"
+#include "tools/artwork/seeded_noise.h"
+#include "tools/artwork/toggle_painter.h"
 
 #include <algorithm>
 #include <cmath>

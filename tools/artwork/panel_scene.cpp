@@ -1,9 +1,9 @@
-#include "panel_scene.h"
+#include "tools/artwork/panel_scene.h"
 
-#include "knob_painter.h"
-#include "panel_painter.h"
-#include "preset_button_painter.h"
-#include "toggle_painter.h"
+#include "tools/artwork/knob_painter.h"
+#include "tools/artwork/panel_painter.h"
+#include "tools/artwork/preset_button_painter.h"
+#include "tools/artwork/toggle_painter.h"
 
 namespace artwork {
 

@@ -3,7 +3,7 @@
 // cutting the control out keeps each frame 0 identical to the panel under it.
 #pragma once
 
-#include "panel_geometry.h"
+#include "tools/artwork/panel_geometry.h"
 
 #include <cairo.h>
 

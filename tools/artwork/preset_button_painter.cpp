@@ -1,6 +1,6 @@
-#include "preset_button_painter.h"
+#include "tools/artwork/preset_button_painter.h"
 
-#include "paint_helpers.h"
+#include "tools/artwork/paint_helpers.h"
 
 namespace artwork {
 namespace {

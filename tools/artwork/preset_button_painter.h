@@ -2,7 +2,7 @@
 // paints one frame of the strip into the button's rectangle.
 #pragma once
 
-#include "panel_geometry.h"
+#include "tools/artwork/panel_geometry.h"
 
 #include <cairo.h>
 

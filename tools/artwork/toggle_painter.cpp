@@ -1,6 +1,6 @@
-#include "toggle_painter.h"
+#include "tools/artwork/toggle_painter.h"
 
-#include "paint_helpers.h"
+#include "tools/artwork/paint_helpers.h"
 
 #include <cmath>
 #include <numbers>

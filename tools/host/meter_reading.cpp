@@ -1,6 +1,6 @@
-#include "meter_reading.h"
+#include "tools/host/meter_reading.h"
 
-#include "quorval_requests.h"
+#include "tools/host/quorval_requests.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // asked; one that does not answer has no meter to read.
 #pragma once
 
-#include "plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include <optional>
 

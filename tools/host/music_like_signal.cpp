@@ -1,4 +1,4 @@
-#include "music_like_signal.h"
+#include "tools/host/music_like_signal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "parameter_text_lookup.h"
+#include "tools/host/parameter_text_lookup.h"
 
-#include "host_error.h"
-#include "text_matching.h"
+#include "tools/host/host_error.h"
+#include "tools/host/text_matching.h"
 
 #include <charconv>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // tool knows no parameter table of its own.
 #pragma once
 
-#include "plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
-#include "host_error.h"
+#include "tools/host/host_error.h"
 
 #include <algorithm>
 #include <array>

@@ -14,8 +14,8 @@
 // check what the plug-in told its host. An instance is driven from one thread.
 #pragma once
 
-#include "aeffect.h"
-#include "plugin_module.h"
+#include "platform/vst/aeffect.h"
+#include "tools/host/plugin_module.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "plugin_module.h"
+#include "tools/host/plugin_module.h"
 
-#include "host_error.h"
+#include "tools/host/host_error.h"
 
 #include <dlfcn.h>
 

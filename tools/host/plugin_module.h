@@ -1,7 +1,7 @@
 // A plug-in file opened with dlopen, and its exported entry.
 #pragma once
 
-#include "aeffect.h"
+#include "platform/vst/aeffect.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "program_catalog.h"
+#include "tools/host/program_catalog.h"
 
-#include "host_error.h"
-#include "quorval_requests.h"
-#include "text_matching.h"
+#include "tools/host/host_error.h"
+#include "tools/host/quorval_requests.h"
+#include "tools/host/text_matching.h"
 
 #include <algorithm>
 #include <array>

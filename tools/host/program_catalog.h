@@ -5,7 +5,7 @@
 // plug-ins are listed and selected through the ordinary program requests.
 #pragma once
 
-#include "plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 #include <string>
 #include <string_view>

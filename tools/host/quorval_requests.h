@@ -4,7 +4,7 @@
 // something else.
 #pragma once
 
-#include "plugin_instance.h"
+#include "tools/host/plugin_instance.h"
 
 inline constexpr VstInt32 kQuorvalId = fourCharId('K', 'R', 'Q', 'V');
 

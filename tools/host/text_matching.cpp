@@ -1,4 +1,4 @@
-#include "text_matching.h"
+#include "tools/host/text_matching.h"
 
 #include <algorithm>
 #include <cctype>

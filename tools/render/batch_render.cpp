@@ -1,13 +1,13 @@
-#include "batch_render.h"
+#include "tools/render/batch_render.h"
 
-#include "console.h"
-#include "file_render.h"
-#include "host_error.h"
-#include "plugin_module.h"
-#include "plugin_setup.h"
-#include "render_report.h"
-#include "sound_file.h"
-#include "temporary_output_file.h"
+#include "tools/render/console.h"
+#include "tools/render/file_render.h"
+#include "tools/host/host_error.h"
+#include "tools/host/plugin_module.h"
+#include "tools/render/plugin_setup.h"
+#include "tools/render/render_report.h"
+#include "tools/render/sound_file.h"
+#include "tools/render/temporary_output_file.h"
 
 #include <algorithm>
 #include <atomic>

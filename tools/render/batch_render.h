@@ -3,7 +3,7 @@
 // that fails is reported and the others still render.
 #pragma once
 
-#include "render_options.h"
+#include "tools/render/render_options.h"
 
 // Returns the exit code: 0 when every file rendered, 1 otherwise. Throws
 // HostError or UsageError when the batch cannot start at all.

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "tools/render/console.h"
 
 #include <unistd.h>
 

@@ -4,10 +4,10 @@
 // loudness, gain reduction and clipping measured on the way.
 #pragma once
 
-#include "plugin_instance.h"
-#include "render_options.h"
-#include "render_report.h"
-#include "sound_file.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/render/render_options.h"
+#include "tools/render/render_report.h"
+#include "tools/render/sound_file.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "gain_reduction_tally.h"
+#include "tools/render/gain_reduction_tally.h"
 
-#include "meter_reading.h"
+#include "tools/host/meter_reading.h"
 
 #include <algorithm>
 #include <cmath>

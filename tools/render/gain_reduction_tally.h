@@ -4,8 +4,8 @@
 // blocks of that first half second are not counted.
 #pragma once
 
-#include "block_observer.h"
-#include "plugin_instance.h"
+#include "tools/render/block_observer.h"
+#include "tools/host/plugin_instance.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "level_plot.h"
+#include "tools/render/level_plot.h"
 
-#include "host_error.h"
-#include "temporary_output_file.h"
+#include "tools/host/host_error.h"
+#include "tools/render/temporary_output_file.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -2,7 +2,7 @@
 // time, and below it the gain between them, drawn with cairo into a PNG.
 #pragma once
 
-#include "level_trace.h"
+#include "tools/render/level_trace.h"
 
 #include <filesystem>
 #include <string>

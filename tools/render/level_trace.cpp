@@ -1,4 +1,4 @@
-#include "level_trace.h"
+#include "tools/render/level_trace.h"
 
 #include <algorithm>
 #include <cmath>

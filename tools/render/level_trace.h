@@ -2,7 +2,7 @@
 // plot: what went in, what came out, and their difference over time.
 #pragma once
 
-#include "block_observer.h"
+#include "tools/render/block_observer.h"
 
 #include <cstdint>
 #include <vector>

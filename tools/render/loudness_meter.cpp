@@ -1,6 +1,6 @@
-#include "loudness_meter.h"
+#include "tools/render/loudness_meter.h"
 
-#include "host_error.h"
+#include "tools/host/host_error.h"
 
 #include <ebur128.h>
 

@@ -30,7 +30,7 @@ private:
     ebur128_state* state = nullptr;
 };
 
-#include "block_observer.h"
+#include "tools/render/block_observer.h"
 
 // The loudness of what went into the plug-in and of what came out.
 class InputOutputLoudness : public BlockObserver {

@@ -1,5 +1,5 @@
 // quorval-render: renders audio files through a VST 2.4 plug-in file.
-#include "render_command.h"
+#include "tools/render/render_command.h"
 
 #include <string>
 #include <vector>

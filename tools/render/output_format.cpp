@@ -1,8 +1,8 @@
-#include "output_format.h"
+#include "tools/render/output_format.h"
 
-#include "host_error.h"
-#include "sample_encoding.h"
-#include "sound_file.h"
+#include "tools/host/host_error.h"
+#include "tools/render/sample_encoding.h"
+#include "tools/render/sound_file.h"
 
 #include <sndfile.h>
 

@@ -1,4 +1,4 @@
-#include "output_quantizer.h"
+#include "tools/render/output_quantizer.h"
 
 #include <algorithm>
 #include <cmath>

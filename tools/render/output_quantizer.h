@@ -6,8 +6,8 @@
 // beyond full scale and the peak, for the warning after the render.
 #pragma once
 
-#include "sample_encoding.h"
-#include "tpdf_dither.h"
+#include "tools/render/sample_encoding.h"
+#include "tools/render/tpdf_dither.h"
 
 #include <cstddef>
 #include <cstdint>

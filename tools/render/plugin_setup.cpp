@@ -1,9 +1,9 @@
-#include "plugin_setup.h"
+#include "tools/render/plugin_setup.h"
 
-#include "console.h"
-#include "parameter_text_lookup.h"
-#include "program_catalog.h"
-#include "text_matching.h"
+#include "tools/render/console.h"
+#include "tools/host/parameter_text_lookup.h"
+#include "tools/host/program_catalog.h"
+#include "tools/host/text_matching.h"
 
 void PluginSetup::applyTo(PluginInstance& plugin) const {
     plugin.setRecordingHostCalls(false);

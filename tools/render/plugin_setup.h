@@ -3,8 +3,8 @@
 // to its display step) and given to every other instance as they are.
 #pragma once
 
-#include "plugin_instance.h"
-#include "render_options.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/render/render_options.h"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "progress_bar.h"
+#include "tools/render/progress_bar.h"
 
-#include "console.h"
+#include "tools/render/console.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
-#include "render_loop.h"
+#include "tools/render/render_loop.h"
 
-#include "host_error.h"
-#include "progress_bar.h"
+#include "tools/host/host_error.h"
+#include "tools/render/progress_bar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // the output file, the way a DAW drives an effect in an offline bounce.
 #pragma once
 
-#include "block_observer.h"
-#include "plugin_instance.h"
-#include "sound_file.h"
+#include "tools/render/block_observer.h"
+#include "tools/host/plugin_instance.h"
+#include "tools/render/sound_file.h"
 
 #include <vector>
 

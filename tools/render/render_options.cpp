@@ -1,8 +1,8 @@
-#include "render_options.h"
+#include "tools/render/render_options.h"
 
-#include "output_format.h"
-#include "sample_encoding.h"
-#include "temporary_output_file.h"
+#include "tools/render/output_format.h"
+#include "tools/render/sample_encoding.h"
+#include "tools/render/temporary_output_file.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "render_report.h"
+#include "tools/render/render_report.h"
 
-#include "host_error.h"
+#include "tools/host/host_error.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // as lines for a reader or as one JSON object for a script.
 #pragma once
 
-#include "gain_reduction_tally.h"
-#include "loudness_meter.h"
-#include "output_quantizer.h"
-#include "render_options.h"
+#include "tools/render/gain_reduction_tally.h"
+#include "tools/render/loudness_meter.h"
+#include "tools/render/output_quantizer.h"
+#include "tools/render/render_options.h"
 
 #include <optional>
 #include <string>

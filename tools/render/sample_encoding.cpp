@@ -1,4 +1,4 @@
-#include "sample_encoding.h"
+#include "tools/render/sample_encoding.h"
 
 #include <sndfile.h>
 

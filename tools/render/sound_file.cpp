@@ -1,6 +1,6 @@
-#include "sound_file.h"
+#include "tools/render/sound_file.h"
 
-#include "host_error.h"
+#include "tools/host/host_error.h"
 
 #include <sndfile.h>
 #include <unistd.h>

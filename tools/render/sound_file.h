@@ -5,7 +5,7 @@
 // (output_quantizer.h) and carries the text fields over.
 #pragma once
 
-#include "output_quantizer.h"
+#include "tools/render/output_quantizer.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "temporary_output_file.h"
+#include "tools/render/temporary_output_file.h"
 
-#include "console.h"
-#include "host_error.h"
+#include "tools/render/console.h"
+#include "tools/host/host_error.h"
 
 #include <pthread.h>
 #include <sys/stat.h>

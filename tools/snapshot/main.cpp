@@ -2,13 +2,13 @@
 // a window without a screen, written as a PNG. Run with --help for the
 // options.
 
-#include "adeditor.h"
-#include "autocomp.h"
-#include "cold_vu_meter2.h"
+#include "editor/adeditor.h"
+#include "plugin/autocomp.h"
+#include "editor/cold_vu_meter2.h"
 
-#include "cframe.h"
-#include "headless_host.h"
-#include "scale_factor.h"
+#include "platform/vstgui/cframe.h"
+#include "platform/vstgui/headless_host.h"
+#include "platform/vstgui/scale_factor.h"
 
 #include <cstdio>
 #include <cstdlib>

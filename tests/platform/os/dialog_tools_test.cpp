@@ -1,9 +1,9 @@
 // The Linux dialogs: the argument vectors handed to zenity and kdialog, and
 // a fake zenity on PATH that shows what really reaches the child process.
-#include "dialog_tool_arguments.h"
-#include "file_dialogs.h"
-#include "message_box.h"
-#include "scratch_directory.h"
+#include "platform/os/dialog_tool_arguments.h"
+#include "platform/os/file_dialogs.h"
+#include "platform/os/message_box.h"
+#include "tests/platform/os/scratch_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The Linux backend: where the files live, their text, whole-key
 // replacement, and damaged files.
-#include "file_settings_store.h"
-#include "preferences.h"
-#include "settings_sandbox.h"
-#include "settings_text.h"
+#include "platform/os/file_settings_store.h"
+#include "platform/os/preferences.h"
+#include "tests/platform/os/settings_sandbox.h"
+#include "platform/os/settings_text.h"
 
 #include <atomic>
 #include <filesystem>

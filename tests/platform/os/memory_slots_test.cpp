@@ -1,8 +1,8 @@
 // The memory slots A and B through the effect: store, recall, what the host
 // is told, and recall of slots damaged outside the plug-in.
-#include "autocomp.h"
-#include "recording_host.h"
-#include "settings_sandbox.h"
+#include "plugin/autocomp.h"
+#include "tests/plugin/recording_host.h"
+#include "tests/platform/os/settings_sandbox.h"
 
 #include <array>
 #include <bit>

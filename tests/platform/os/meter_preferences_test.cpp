@@ -1,9 +1,9 @@
 // The four meter preferences: defaults written by the first instance, the
 // -1000 rule, damaged values and the setters.
-#include "autocomp.h"
-#include "preferences.h"
-#include "recording_host.h"
-#include "settings_sandbox.h"
+#include "plugin/autocomp.h"
+#include "platform/os/preferences.h"
+#include "tests/plugin/recording_host.h"
+#include "tests/platform/os/settings_sandbox.h"
 
 #include <bit>
 

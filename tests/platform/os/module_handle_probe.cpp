@@ -1,6 +1,6 @@
 // A loadable module holding the module handle code, so that the test can
 // compare its answer with the handle the system loader gives.
-#include "module_handle.h"
+#include "platform/os/module_handle.h"
 
 #if defined(_WIN32)
 #define PROBE_EXPORT extern "C" __declspec(dllexport)

@@ -1,10 +1,10 @@
 // The Windows backend: value types and sizes as the registry holds them,
 // writes under HKEY_CURRENT_USER, and reading an older machine-wide key.
-#include "autocomp.h"
-#include "raw_registry.h"
-#include "recording_host.h"
-#include "registry_settings_store.h"
-#include "settings_sandbox.h"
+#include "plugin/autocomp.h"
+#include "tests/support/raw_registry.h"
+#include "tests/plugin/recording_host.h"
+#include "platform/os/registry_settings_store.h"
+#include "tests/platform/os/settings_sandbox.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "scratch_directory.h"
+#include "tests/platform/os/scratch_directory.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // product key removed from both hives before and after the test.
 #pragma once
 
-#include "settings_store.h"
+#include "platform/os/settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Something other than a regular file at a key's path (a FIFO, a folder, a
 // dangling link) counts as a missing key: creating the effect, recalling and
 // storing all return at once, and the store replaces what it can replace.
-#include "autocomp.h"
-#include "preferences.h"
-#include "recording_host.h"
-#include "settings_sandbox.h"
+#include "plugin/autocomp.h"
+#include "platform/os/preferences.h"
+#include "tests/plugin/recording_host.h"
+#include "tests/platform/os/settings_sandbox.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The store's contract, the same for the registry and the file backend.
-#include "preferences.h"
-#include "settings_sandbox.h"
+#include "platform/os/preferences.h"
+#include "tests/platform/os/settings_sandbox.h"
 
 #include <bit>
 #include <cfloat>

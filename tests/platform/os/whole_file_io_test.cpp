@@ -1,7 +1,7 @@
 // Whole-file reading and atomic saving: read-only files load, a failed save
 // leaves the old file whole and no temporary file behind.
-#include "scratch_directory.h"
-#include "whole_file_io.h"
+#include "tests/platform/os/scratch_directory.h"
+#include "platform/os/whole_file_io.h"
 
 #include <gtest/gtest.h>
 

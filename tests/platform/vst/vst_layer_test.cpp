@@ -1,7 +1,7 @@
 // Our VST layer on its own: a minimal effect behind the AEffect record, with
 // and without a host callback.
-#include "aeffeditor.h"
-#include "audioeffectx.h"
+#include "platform/vst/aeffeditor.h"
+#include "platform/vst/audioeffectx.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../os/scratch_directory.h"
-#include "cbuttons.h"
-#include "file_chooser_panel.h"
+#include "tests/platform/os/scratch_directory.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/file_chooser_panel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui_test_support.h"
+#include "tests/platform/vstgui/gui_test_support.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "audioeffectx.h"
-#include "vstgui.h"
+#include "platform/vst/audioeffectx.h"
+#include "platform/vstgui/vstgui.h"
 
 namespace guitest {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "bitmap_decoder.h"
-#include "gui_test_support.h"
-#include "png_writer.h"
+#include "platform/vstgui/bitmap_decoder.h"
+#include "tests/platform/vstgui/gui_test_support.h"
+#include "platform/vstgui/png_writer.h"
 
 namespace {
 

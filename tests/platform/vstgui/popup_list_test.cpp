@@ -1,9 +1,9 @@
 // The pop-up list's keyboard walk and its placement, without a display.
 #include <gtest/gtest.h>
 
-#include "cbuttons.h"
-#include "popup_list.h"
-#include "popup_menu_panel.h"
+#include "platform/vstgui/cbuttons.h"
+#include "platform/vstgui/popup_list.h"
+#include "platform/vstgui/popup_menu_panel.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <limits>
 
-#include "cbitmap.h"
-#include "cdrawcontext.h"
-#include "scale_factor.h"
-#include "text_renderer.h"
+#include "platform/vstgui/cbitmap.h"
+#include "platform/vstgui/cdrawcontext.h"
+#include "platform/vstgui/scale_factor.h"
+#include "platform/vstgui/text_renderer.h"
 
 namespace {
 

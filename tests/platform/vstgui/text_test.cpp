@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "gui_test_support.h"
-#include "ctextedit.h"
-#include "text_fitting.h"
-#include "text_renderer.h"
+#include "tests/platform/vstgui/gui_test_support.h"
+#include "platform/vstgui/ctextedit.h"
+#include "platform/vstgui/text_fitting.h"
+#include "platform/vstgui/text_renderer.h"
 
 namespace {
 

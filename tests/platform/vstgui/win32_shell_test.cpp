@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "gui_test_support.h"
-#include "platform_window.h"
+#include "tests/platform/vstgui/gui_test_support.h"
+#include "platform/vstgui/platform_window.h"
 
 namespace {
 

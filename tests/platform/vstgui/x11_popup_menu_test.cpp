@@ -16,9 +16,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "gui_test_support.h"
-#include "virtual_display.h"
-#include "xtest_hand.h"
+#include "tests/platform/vstgui/gui_test_support.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/xtest_hand.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "gui_test_support.h"
-#include "virtual_display.h"
+#include "tests/platform/vstgui/gui_test_support.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 
