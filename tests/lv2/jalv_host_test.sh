@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A real host: jalv (console) runs the bundle under a JACK server with the
-# dummy driver for a few seconds, takes control changes and a preset from
-# its command line, and reports the meter ports. Off must bring the gain
-# reduction to 0, which only happens if the audio thread runs the plug-in
-# with the new value.
+# dummy driver for a few seconds, fed a loud tone by jack_metro, takes
+# control changes and a preset from its command line, and reports the meter
+# ports. Off must bring the gain reduction to 0, which only happens if the
+# audio thread runs the plug-in with the new value.
 # Usage: jalv_host_test.sh PLUGIN_URI PRESET_URI SCRATCH_DIR, the preset being
 # "Kick Fattener" (Valve, 6:1, Time 1.5, Compression 5, Output 7.5 dB).
 # QUORVAL_LV2_HOST_PRELOAD, when set, is preloaded into jalv (the sanitizer
@@ -25,9 +25,24 @@ if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
     exit 1
 fi
 
+# A 440 Hz tone with short gaps: 45 ms beeps, 1200 a minute.
+jack_metro -n "$server-tone" -f 440 -A 0.9 -D 45 -a 1 -d 1 -b 1200 >"$scratch/metro.log" 2>&1 &
+metro_pid=$!
+trap 'kill "$metro_pid" "$jack_pid" 2>/dev/null || true; wait "$metro_pid" "$jack_pid" 2>/dev/null || true' EXIT
+
 # The commands jalv reads, with time for the audio thread between them.
 {
-    sleep 1
+    sleep 0.5
+    # Both of jalv's inputs from the tone, once both clients are up.
+    for _ in $(seq 50); do
+        tone_port=$(jack_lsp 2>/dev/null | grep -m1 "^$server-tone:" || true)
+        if [ -n "$tone_port" ] && jack_connect "$tone_port" "$server-jalv:in_l" 2>/dev/null &&
+           jack_connect "$tone_port" "$server-jalv:in_r" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    sleep 0.5
     echo "monitors"
     echo "ratio = 6"
     echo "time = nan"
