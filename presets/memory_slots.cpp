@@ -49,11 +49,13 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
     if (!key) {
         return;
     }
-    // A value that is missing, not 4 bytes long or not a number is skipped:
-    // the parameter keeps its current value.
+    // A value that is missing, stored as text, not 4 bytes long or not a
+    // number is skipped: the parameter keeps its current value.
     for (int i = 0; i < kNumParameters; ++i) {
+        const ParameterValueName valueName(i);
         unsigned char bytes[sizeof(float)];
-        if (key->read(ParameterValueName(i).text, bytes, sizeof bytes) != sizeof bytes) {
+        if (key->typeOf(valueName.text) != SettingsValueType::binary ||
+            key->read(valueName.text, bytes, sizeof bytes) != sizeof bytes) {
             continue;
         }
         float value;
