@@ -75,19 +75,30 @@ bool AEffGUIEditor::setContentScaleFactor(float factor) {
     return true;
 }
 
-void AEffGUIEditor::updateScale() {
+bool AEffGUIEditor::updateScale() {
     const ScaleFactor wanted = chosenScale();
     if (wanted == scale || !hasPanelSize()) {
-        return;
+        return true;
     }
+    const ScaleFactor previous = scale;
     scale = wanted;
     setPanelSize(panelWidth, panelHeight);
-    if (frame != nullptr) {
-        frame->setScale(scale);
-        if (auto* host = dynamic_cast<AudioEffectX*>(effect)) {
-            host->sizeWindow(rect.right - rect.left, rect.bottom - rect.top);
-        }
+    if (frame == nullptr) {
+        return true;  // the host reads the new rect before it opens the window
     }
+    if (!requestHostResize(rect.right - rect.left, rect.bottom - rect.top)) {
+        // A window larger than the host's would show only its corner.
+        scale = previous;
+        setPanelSize(panelWidth, panelHeight);
+        return false;
+    }
+    frame->setScale(scale);
+    return true;
+}
+
+bool AEffGUIEditor::requestHostResize(CCoord width, CCoord height) {
+    auto* host = dynamic_cast<AudioEffectX*>(effect);
+    return host != nullptr && host->sizeWindow(static_cast<VstInt32>(width), static_cast<VstInt32>(height));
 }
 
 void AEffGUIEditor::close() { AEffEditor::close(); }

@@ -20,6 +20,12 @@ jackd -r -n "$server" -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
 trap 'kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true' EXIT
 if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
+    # JACK serves only a few servers at a time on a machine; other programs'
+    # servers are not ours to stop.
+    if grep -q "Too many servers already active" "$scratch/jackd.log"; then
+        echo "SKIPPED: JACK has as many servers running as it allows; this test needs one of its own" >&2
+        exit 77
+    fi
     echo "jackd -d dummy did not start:" >&2
     cat "$scratch/jackd.log" >&2
     exit 1

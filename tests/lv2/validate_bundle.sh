@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The bundle's Turtle files checked with sord_validate against every LV2
-# vocabulary installed: no error, no warning, every file read, and the
-# vocabularies that define the terms we use among them.
+# The bundle's Turtle files checked with sord_validate against the LV2
+# vocabularies installed (the bundles that describe a specification or an
+# ontology, not other plug-ins): no error, no warning, every file read, and
+# the vocabularies that define the terms we use among them.
 #
 #   validate_bundle.sh BUNDLE_DIR LV2_SPEC_DIR
 set -uo pipefail
@@ -12,7 +13,14 @@ if ! command -v sord_validate > /dev/null; then
     echo "FAILED: sord_validate is missing (Debian package sordi)" >&2
     exit 1
 fi
-mapfile -t vocabularies < <(find "$spec_dir" -name '*.ttl' | sort)
+vocabularies=()
+for folder in "$spec_dir"/*.lv2; do
+    manifest="$folder/manifest.ttl"
+    if [ -f "$manifest" ] && grep -qE "lv2:Specification|owl:Ontology" "$manifest" &&
+       ! grep -q "lv2:Plugin" "$manifest"; then
+        mapfile -t -O ${#vocabularies[@]} vocabularies < <(find "$folder" -name '*.ttl' | sort)
+    fi
+done
 for needed in core.lv2/lv2core.ttl ui.lv2/ui.ttl units.lv2/units.ttl presets.lv2/presets.ttl \
               port-props.lv2/port-props.ttl schemas.lv2/doap.ttl schemas.lv2/foaf.ttl; do
     if [ ! -f "$spec_dir/$needed" ]; then
