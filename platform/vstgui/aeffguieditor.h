@@ -9,10 +9,13 @@
 #include "platform/vst/audioeffect.h"
 #include "platform/vstgui/scale_factor.h"
 
+#include <memory>
+
 namespace VSTGUI {
 
 class CDrawContext;
 class CFrame;
+class HostBackdrop;
 
 class AEffGUIEditor : public AEffEditor {
 public:
@@ -26,6 +29,8 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     // Redraws the frame's dirty views, unless called from inside doIdleStuff.
+    // A host window larger than the editor's gets a backdrop of the
+    // panel's right edge colour (host_backdrop.h), from the first redraw on.
     void idle() override;
     // Key requests of the host, to the frame's focus view or the view under the mouse.
     bool onKeyDown(VstKeyCode& keyCode) override;
@@ -94,6 +99,8 @@ private:
     CCoord panelHeight = 0;
     double hostScaleFactor = 0.0;
     double desktopFactor = -1.0;  // not read yet
+    std::unique_ptr<HostBackdrop> backdrop;
+    bool backdropTried = false;  // once per opening
 };
 
 }  // namespace VSTGUI
