@@ -45,16 +45,16 @@ public:
                                            static_cast<unsigned>(hostHeight), 0, pixel, pixel);
             XLowerWindow(display, backdrop);  // under the editor's window
             XMapWindow(display, backdrop);
-            shownWidth = hostWidth;
-            shownHeight = hostHeight;
         } else if (larger && (shownWidth != hostWidth || shownHeight != hostHeight)) {
             XResizeWindow(display, backdrop, static_cast<unsigned>(hostWidth), static_cast<unsigned>(hostHeight));
-            shownWidth = hostWidth;
-            shownHeight = hostHeight;
         } else if (!larger && backdrop != 0) {
             XDestroyWindow(display, backdrop);
             backdrop = 0;
+        } else {
+            return;
         }
+        shownWidth = hostWidth;
+        shownHeight = hostHeight;
         XFlush(display);
     }
 

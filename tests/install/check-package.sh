@@ -64,9 +64,12 @@ while IFS= read -r -d '' packed; do
         stem=${needed#lib}
         stem=${stem%%.so*}
         case $stem in
-            c | m | dl | rt | pthread | ld-linux-x86-64) continue ;;
+            # The C library, and the sanitizer runtimes of a test build.
+            c | m | dl | rt | pthread | ld-linux-x86-64 | asan | ubsan | tsan | lsan) continue ;;
         esac
-        grep -qiF -- "$stem" "$notices" || fail "THIRD-PARTY.txt does not name $needed, which ${packed#"$scratch/unpacked/"} links"
+        # Named as libfoo, foolib (zlib) or foo on its own.
+        grep -qiF -e "lib$stem" -e "${stem}lib" "$notices" || grep -qiwF -- "$stem" "$notices" ||
+            fail "THIRD-PARTY.txt does not name $needed, which ${packed#"$scratch/unpacked/"} links"
     done
 done < <(find "$scratch/unpacked/$top" -type f -name '*.so' -print0)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bundle's Turtle files checked with sord_validate against the LV2
-# vocabularies installed (the bundles that describe a specification or an
+# vocabularies installed (the bundles that describe an LV2 vocabulary or an
 # ontology, not other plug-ins): no error, no warning, every file read, and
 # the vocabularies that define the terms we use among them.
 #
