@@ -9,7 +9,7 @@
 #include "platform/vstgui/chorizontalswitch.h"
 #include "editor/cold_vu_meter2.h"
 #include "editor/meter_gain_source.h"
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 #include "editor/editor_size_choice.h"
 #include "editor/size_menu.h"
 

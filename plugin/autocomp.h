@@ -38,8 +38,10 @@ public:
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
-    // Whole steps and short names for hosts (parameter_properties.cpp).
+    // Whole steps and short names for hosts, and which parameters hosts may
+    // automate (parameter_properties.cpp).
     bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
+    bool canParameterBeAutomated(VstInt32 index) override;
 
     // Pins and arrangements
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;

@@ -6,7 +6,7 @@
 
 #include "platform/vst/audioeffectx.h"
 #include "presets/cprogram.h"
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 
 #include <atomic>
 #include <memory>
