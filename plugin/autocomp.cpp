@@ -17,7 +17,8 @@ namespace {
 constexpr int kMaxParameterText = 23;
 }  // namespace
 
-AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaster) {
+AutoComp::AutoComp(audioMasterCallback audioMaster)
+    : CPresetSystemEffect(audioMaster), PresetSystemController(static_cast<CPresetSystemEffect&>(*this)) {
     // The engine member has created its six filter sections at 44100 Hz and
     // seeded its noise generator; meterGain starts at 1.
     setNumInputs(2);
@@ -45,7 +46,8 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
     getPPMhold();
 }
 
-AutoComp::~AutoComp() = default;
+// The editor reaches this effect as its controller until it is gone.
+AutoComp::~AutoComp() { deleteEditor(); }
 
 void AutoComp::suspend() {
     engine.suspend();

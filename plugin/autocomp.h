@@ -4,7 +4,7 @@
 #pragma once
 
 #include "presets/cpreset_system_effect.h"
-#include "editor/meter_gain_source.h"
+#include "editor/preset_system_controller.h"
 #include "dsp/engine/opto_compressor.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <thread>
 
-class AutoComp : public CPresetSystemEffect, public MeterGainSource {
+class AutoComp : public CPresetSystemEffect, public PresetSystemController {
 public:
     explicit AutoComp(audioMasterCallback audioMaster);
     ~AutoComp() override;
@@ -62,7 +62,8 @@ public:
     VstIntPtr answerMeterRequest(void* ptr) const;
 
     // The smoothed gain the meter shows; 1.0 means no reduction.
-    double getMeterGain() const override { return engine.getMeterGain(); }
+    double getMeterGain() const { return engine.getMeterGain(); }
+    double meterGain() override { return getMeterGain(); }
     bool isStereoIn() const { return stereoIn.load(std::memory_order_relaxed); }
     bool isStereoOut() const { return stereoOut.load(std::memory_order_relaxed); }
     const OptoCompressor& getEngine() const { return engine; }

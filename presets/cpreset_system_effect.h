@@ -66,6 +66,10 @@ public:
     static constexpr VstIntPtr kVendorGetMeterGain = 3;
 
 protected:
+    // Deletes the editor while the effect is whole; a derived effect that the
+    // editor reaches (as its controller) calls this first in its destructor.
+    void deleteEditor();
+
     // The write-through of every parameter change; no-op while a program is
     // being selected or without a table.
     void writeThrough(VstInt32 index, float value);
