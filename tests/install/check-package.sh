@@ -6,7 +6,7 @@
 # the other tests load, a README that gives the version, where each plug-in
 # file goes and where the settings live, the repository's licence and
 # notices, and a notice naming every shared library a packed Linux module
-# needs beyond the C library. Further files a package must hold (another
+# or program needs beyond the C library. Further files a package must hold (another
 # plug-in format) follow as paths inside the package's folder.
 #
 #   check-package.sh CMAKE CPACK BUILD_DIR PACKAGE_FILE VERSION SCRATCH MODULE [FILE...]
@@ -52,8 +52,8 @@ for notice in LICENSE THIRD-PARTY.txt; do
 done
 grep -qF "Copyright (c) 2027 KRV Quorval developers" "$scratch/unpacked/$top/LICENSE" ||
     fail "LICENSE does not carry the copyright line"
-# Every shared library a Linux module needs, but the C library's own, has
-# its licence named in the notices.
+# Every shared library a packed Linux module or program needs, but the C
+# library's own, has its licence named in the notices.
 notices="$scratch/unpacked/$top/THIRD-PARTY.txt"
 while IFS= read -r -d '' packed; do
     case $(head -c 4 "$packed" | od -An -c | tr -d ' ') in
@@ -71,7 +71,7 @@ while IFS= read -r -d '' packed; do
         grep -qiF -e "lib$stem" -e "${stem}lib" "$notices" || grep -qiwF -- "$stem" "$notices" ||
             fail "THIRD-PARTY.txt does not name $needed, which ${packed#"$scratch/unpacked/"} links"
     done
-done < <(find "$scratch/unpacked/$top" -type f -name '*.so' -print0)
+done < <(find "$scratch/unpacked/$top" -type f -print0)
 
 readme="$scratch/unpacked/$top/README.txt"
 for text in "KRV Quorval $version" \

@@ -9,7 +9,7 @@
 #include "lv2/control_ports.h"
 #include "platform/vstgui/ctextedit.h"
 #include "platform/vstgui/headless_host.h"
-#include "lv2/ui_editor.h"
+#include "editor/adeditor.h"
 #include "lv2/ui_effect.h"
 #include "platform/os/user_dialogs.h"
 #include "editor/editor_size_choice.h"
@@ -185,12 +185,12 @@ TEST_F(UiTest, ASizeChoiceResizesTheHostsWindowOrKeepsTheOldSizeWhenRefused) {
         {"a host whose resize fails", true, 1, false},
         {"a host without ui:resize", false, 0, false},
     };
-    UiEditor& editor = *effect.getUiEditor();
+    ADEditor& editor = *effect.getUiEditor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HostResize host{c.answer, {}};
         const LV2UI_Resize feature{&host, &HostResize::resize};
-        editor.setHostResize(c.offered ? &feature : nullptr);
+        effect.setHostResize(c.offered ? &feature : nullptr);
         for (const int percent : {200, 150}) {
             editor.setSizeChoice(percent);
             const int shown = c.resized ? percent : 100;
@@ -205,10 +205,10 @@ TEST_F(UiTest, ASizeChoiceResizesTheHostsWindowOrKeepsTheOldSizeWhenRefused) {
         // Back to automatic (100 % here) through a host that resizes.
         HostResize back;
         const LV2UI_Resize accepting{&back, &HostResize::resize};
-        editor.setHostResize(&accepting);
+        effect.setHostResize(&accepting);
         editor.setSizeChoice(0);
         EXPECT_EQ(editor.getFrame()->getScale().percent(), 100);
-        editor.setHostResize(nullptr);
+        effect.setHostResize(nullptr);
     }
 }
 
