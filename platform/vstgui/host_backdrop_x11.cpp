@@ -22,10 +22,9 @@ class X11Backdrop final : public HostBackdrop {
 public:
     X11Backdrop(Display* display, Window host, unsigned long pixel, int width, int height)
         : display(display), host(host), pixel(pixel), hostWidth(width), hostHeight(height) {}
-    ~X11Backdrop() override {
-        XSelectInput(display, host, NoEventMask);
-        XCloseDisplay(display);  // takes the backdrop's window with it
-    }
+    // Closing the connection takes the backdrop's window and the event
+    // selection with it.
+    ~X11Backdrop() override { XCloseDisplay(display); }
     X11Backdrop(const X11Backdrop&) = delete;
     X11Backdrop& operator=(const X11Backdrop&) = delete;
 
@@ -55,7 +54,11 @@ public:
         }
         shownWidth = hostWidth;
         shownHeight = hostHeight;
-        XFlush(display);
+        // A request that fails must not end the process through Xlib's
+        // default error handler.
+        auto previousHandler = XSetErrorHandler(noteError);
+        XSync(display, False);
+        XSetErrorHandler(previousHandler);
     }
 
 private:
