@@ -80,5 +80,10 @@ for text in "KRV Quorval $version" \
             'HKEY_CURRENT_USER\SOFTWARE\Velmoraworks\KRVQV1' "~/.config/Velmoraworks/KRVQV1/"; do
     grep -qF -- "$text" "$readme" || fail "README.txt does not mention $text"
 done
-[ $status -ne 0 ] || echo "$package_file: $entries"
+# A package that passed leaves nothing behind: packed and unpacked it takes
+# as much room as a build. One that failed stays for a look.
+if [ $status -eq 0 ]; then
+    echo "$package_file: $entries"
+    rm -rf "$scratch"
+fi
 exit $status
