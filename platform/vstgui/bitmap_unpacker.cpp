@@ -38,22 +38,20 @@ std::optional<Header> readHeader(const unsigned char* data, std::size_t size) {
     return h;
 }
 
-// Three bytes per pixel as the stream holds them: blue - green, green, red - green.
-struct Values {
-    unsigned char b, g, r;
-};
-
-Values valuesOf(Pixel p) {
-    const auto blue = static_cast<unsigned char>(p);
-    const auto green = static_cast<unsigned char>(p >> 8);
-    const auto red = static_cast<unsigned char>(p >> 16);
-    return {static_cast<unsigned char>(blue - green), green, static_cast<unsigned char>(red - green)};
+// The stream's three bytes per pixel are blue - green, green, red - green,
+// each less the reference pixel's same byte. Undone, that is the reference
+// pixel plus (blue + green, green, red + green) byte by byte, mod 256.
+Pixel difference(const unsigned char* in) {
+    const auto green = in[1];
+    return (Pixel{static_cast<unsigned char>(in[2] + green)} << 16) | (Pixel{green} << 8) |
+           Pixel{static_cast<unsigned char>(in[0] + green)};
 }
 
-Pixel pixelOf(unsigned char b, unsigned char g, unsigned char r) {
-    const auto blue = static_cast<unsigned char>(b + g);
-    const auto red = static_cast<unsigned char>(r + g);
-    return packPixel(CColor{red, g, blue, 255});
+// Byte-wise sum mod 256 of the colour bytes, opaque.
+Pixel addBytes(Pixel a, Pixel b) {
+    constexpr Pixel kLow = 0x7F7F7F7Fu;
+    constexpr Pixel kHigh = 0x80808080u;
+    return (((a & kLow) + (b & kLow)) ^ ((a ^ b) & kHigh)) | 0xFF000000u;
 }
 
 class Inflater {
@@ -158,10 +156,14 @@ std::optional<PixelSurface> unpackBitmap(const unsigned char* data, std::size_t 
         }
         const unsigned char* in = row.data() + 1;
         Pixel* out = surface.row(y);
-        for (CCoord x = 0; x < width; ++x, in += 3) {
-            Values v = reference != nullptr ? valuesOf(reference[x]) : Values{0, 0, 0};
-            out[x] = pixelOf(static_cast<unsigned char>(in[0] + v.b), static_cast<unsigned char>(in[1] + v.g),
-                             static_cast<unsigned char>(in[2] + v.r));
+        if (reference == nullptr) {
+            for (CCoord x = 0; x < width; ++x, in += 3) {
+                out[x] = difference(in) | 0xFF000000u;
+            }
+        } else {
+            for (CCoord x = 0; x < width; ++x, in += 3) {
+                out[x] = addBytes(reference[x], difference(in));
+            }
         }
     }
     if (!inflater.endsHere()) {
