@@ -64,7 +64,13 @@ void writeWhole(const std::filesystem::path& path, const std::vector<std::uint8_
             throw std::runtime_error(path.string() + ": cannot be written");
         }
     }
-    std::filesystem::rename(temporary, path);
+    std::error_code renameError;
+    std::filesystem::rename(temporary, path, renameError);
+    if (renameError) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw std::runtime_error(path.string() + ": cannot be written: " + renameError.message());
+    }
 }
 
 }  // namespace
