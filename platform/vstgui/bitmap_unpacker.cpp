@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include <zlib.h>
 
@@ -54,55 +53,90 @@ Pixel addBytes(Pixel a, Pixel b) {
     return (((a & kLow) + (b & kLow)) ^ ((a ^ b) & kHigh)) | 0xFF000000u;
 }
 
+// The inflated stream, read a little at a time.
 class Inflater {
 public:
     Inflater(const unsigned char* data, std::size_t size) {
-        ok = inflateInit(&stream) == Z_OK;
+        ok = size <= 0xFFFFFFFFu && inflateInit(&stream) == Z_OK;
+        initialised = ok;
         stream.next_in = const_cast<Bytef*>(data);
-        stream.avail_in = static_cast<uInt>(size);
-        ok = ok && size <= 0xFFFFFFFFu;
+        stream.avail_in = static_cast<uInt>(ok ? size : 0);
     }
-    ~Inflater() { inflateEnd(&stream); }
+    ~Inflater() {
+        if (initialised) {
+            inflateEnd(&stream);
+        }
+    }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    // Fills `out` whole; false when the stream is damaged or ends first.
+    // False when the stream is damaged or ends first.
     bool read(unsigned char* out, std::size_t bytes) {
-        stream.next_out = out;
-        stream.avail_out = static_cast<uInt>(bytes);
-        while (ok && stream.avail_out > 0) {
-            if (ended) {
+        while (bytes > 0) {
+            if (next == filled && !refill()) {
                 return false;
             }
+            const std::size_t n = std::min(bytes, filled - next);
+            std::memcpy(out, chunk + next, n);
+            next += n;
+            out += n;
+            bytes -= n;
+        }
+        return true;
+    }
+
+    bool readByte(unsigned char& out) { return read(&out, 1); }
+
+    // An unsigned LEB128 count of at most kMaxCountBytes bytes.
+    bool readCount(std::uint32_t& count) {
+        count = 0;
+        for (int i = 0; i < packed_bitmap::kMaxCountBytes; ++i) {
+            unsigned char byte = 0;
+            if (!readByte(byte)) {
+                return false;
+            }
+            count |= std::uint32_t{byte & 0x7Fu} << (7 * i);
+            if ((byte & 0x80) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // True when the stream ended right here, with no further bytes in it
+    // or after it.
+    bool endsHere() {
+        if (next != filled || refill()) {
+            return false;
+        }
+        return ok && ended && stream.avail_in == 0;
+    }
+
+private:
+    bool refill() {
+        next = 0;
+        filled = 0;
+        while (ok && !ended && filled == 0) {
+            stream.next_out = chunk;
+            stream.avail_out = sizeof chunk;
             const int result = inflate(&stream, Z_NO_FLUSH);
             if (result == Z_STREAM_END) {
                 ended = true;
             } else if (result != Z_OK) {
                 ok = false;
             }
+            filled = sizeof chunk - stream.avail_out;
         }
-        return ok;
+        return ok && filled > 0;
     }
 
-    // True when the stream ended right here, with no further bytes in it
-    // or after it.
-    bool endsHere() {
-        if (!ok) {
-            return false;
-        }
-        if (!ended) {
-            unsigned char extra = 0;
-            stream.next_out = &extra;
-            stream.avail_out = 1;
-            ended = inflate(&stream, Z_NO_FLUSH) == Z_STREAM_END && stream.avail_out == 1;
-        }
-        return ended && stream.avail_in == 0;
-    }
-
-private:
     z_stream stream{};
+    bool initialised = false;
     bool ok = false;
     bool ended = false;
+    unsigned char chunk[16384];
+    std::size_t next = 0;
+    std::size_t filled = 0;
 };
 
 }  // namespace
@@ -135,12 +169,12 @@ std::optional<PixelSurface> unpackBitmap(const unsigned char* data, std::size_t 
 
     Inflater inflater(data + kHeaderSize, size - kHeaderSize);
     PixelSurface surface(width, height);
-    std::vector<unsigned char> row(1 + static_cast<std::size_t>(width) * 3);
+    unsigned char told[3];
     for (CCoord y = 0; y < height; ++y) {
-        if (!inflater.read(row.data(), row.size())) {
+        unsigned char predictor = 0;
+        if (!inflater.readByte(predictor)) {
             return std::nullopt;
         }
-        const unsigned char predictor = row[0];
         const Pixel* reference = nullptr;
         if (predictor == kFromBase) {
             if (!hasBase) {
@@ -154,15 +188,23 @@ std::optional<PixelSurface> unpackBitmap(const unsigned char* data, std::size_t 
             }
             reference = surface.row(y - framesBack * frameHeight);
         }
-        const unsigned char* in = row.data() + 1;
         Pixel* out = surface.row(y);
-        if (reference == nullptr) {
-            for (CCoord x = 0; x < width; ++x, in += 3) {
-                out[x] = difference(in) | 0xFF000000u;
+        for (std::uint32_t x = 0; x < header->width;) {
+            std::uint32_t same = 0;
+            std::uint32_t changed = 0;
+            if (!inflater.readCount(same) || !inflater.readCount(changed) || same + changed == 0 ||
+                same > header->width - x || changed > header->width - x - same) {
+                return std::nullopt;
             }
-        } else {
-            for (CCoord x = 0; x < width; ++x, in += 3) {
-                out[x] = addBytes(reference[x], difference(in));
+            for (const std::uint32_t end = x + same; x < end; ++x) {
+                out[x] = reference != nullptr ? reference[x] | 0xFF000000u : 0xFF000000u;
+            }
+            for (const std::uint32_t end = x + changed; x < end; ++x) {
+                if (!inflater.read(told, 3)) {
+                    return std::nullopt;
+                }
+                out[x] =
+                    reference != nullptr ? addBytes(reference[x], difference(told)) : difference(told) | 0xFF000000u;
             }
         }
     }

@@ -17,6 +17,38 @@ std::vector<std::uint8_t> withoutGreen(const std::uint8_t* bgr, std::size_t pixe
     return out;
 }
 
+void appendCount(std::vector<std::uint8_t>& out, std::size_t count) {
+    while (count >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(count | 0x80));
+        count >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(count));
+}
+
+// The row's differences as runs of unchanged pixels and of pixels told byte by byte.
+void appendRuns(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& differences) {
+    const std::size_t width = differences.size() / 3;
+    const auto unchanged = [&](std::size_t x) {
+        return differences[x * 3] == 0 && differences[x * 3 + 1] == 0 && differences[x * 3 + 2] == 0;
+    };
+    std::size_t x = 0;
+    while (x < width) {
+        std::size_t same = 0;
+        while (x + same < width && unchanged(x + same)) {
+            ++same;
+        }
+        std::size_t told = 0;
+        while (x + same + told < width && !unchanged(x + same + told)) {
+            ++told;
+        }
+        appendCount(out, same);
+        appendCount(out, told);
+        const auto first = differences.begin() + static_cast<std::ptrdiff_t>((x + same) * 3);
+        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(told * 3));
+        x += same + told;
+    }
+}
+
 }  // namespace
 
 std::optional<BasePlace> findFirstFrameOn(const BgrPicture& picture, int frameHeight, const BgrPicture& base) {
@@ -82,7 +114,7 @@ std::vector<std::uint8_t> predictedRows(const BgrPicture& picture, int frameHeig
             consider(static_cast<unsigned char>(back), valueRow(y - back * frameHeight));
         }
         out.push_back(bestPredictor);
-        out.insert(out.end(), best.begin(), best.end());
+        appendRuns(out, best);
     }
     return out;
 }

@@ -1,5 +1,5 @@
 // Turns a picture into the rows of a packed bitmap: for each row the
-// predictor that leaves the fewest non-zero bytes, and the bytes it leaves.
+// predictor that leaves the fewest non-zero bytes, and the runs of what it leaves.
 #pragma once
 
 #include <cstdint>

@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(AllResources, PackedBitmap, testing::ValuesIn(everyReso
 
 // A small packed picture made by hand, so that the stored form's meaning is
 // pinned apart from the packer: green taken from blue and red, rows told as
-// differences from a frame before or from a base picture.
+// differences from a frame before or from a base picture, in runs of
+// unchanged pixels and of pixels told byte by byte.
 struct HandPacked {
     std::uint32_t width = 2, height = 4, frameHeight = 2, baseId = 0, baseX = 0, baseY = 0;
     std::vector<unsigned char> rows;  // before deflate
@@ -303,12 +304,16 @@ HandPacked twoFrames() {
     HandPacked p;
     p.baseId = 12128;
     p.baseX = 1;
-    p.rows = {
-        0,   10, 50, 20, /**/ 0xF6, 100, 5,  // (b-g, g, r-g): pixel (r,g,b) = (70,50,60), (105,100,90)
-        0,   0,  0,  0,  /**/ 1,    2,   3,  // (0,0,0), then b-g 1, g 2, r-g 3: (5,2,3)
-        1,   0,  0,  0,  /**/ 0,    1,   0,  // frame 0's row 0, the second pixel's green (and so all) one higher
-        255, 0,  0,  0,  /**/ 0,    0,   0,  // the base's row 1 from x = 1
-    };
+    const auto row = [&p](std::initializer_list<unsigned char> bytes) { p.rows.insert(p.rows.end(), bytes); };
+    // no prediction; no pixel unchanged, two told: (b-g, g, r-g) = (10, 50, 20), (0xF6, 100, 5),
+    // that is (r, g, b) = (70, 50, 60), (105, 100, 90)
+    row({0, 0, 2, 10, 50, 20, 0xF6, 100, 5});
+    // no prediction; one pixel unchanged from 0, one told: (5, 2, 3)
+    row({0, 1, 1, 1, 2, 3});
+    // frame 0's row 0; one pixel unchanged, the second one's green (and so all) one higher
+    row({1, 1, 1, 0, 1, 0});
+    // the base's row 1 from x = 1, both pixels unchanged
+    row({255, 2, 0});
     return p;
 }
 
@@ -357,11 +362,27 @@ TEST(PackedForm, DamagedDataIsRefused) {
              p.baseId = 0;
              p.baseX = 0;
          }},
-        {"a row from a frame before the first", [](HandPacked& p) { p.rows[7] = 1; }},
-        {"a row from two frames back in the second frame", [](HandPacked& p) { p.rows[14] = 2; }},
-        {"a row too few", [](HandPacked& p) { p.rows.resize(p.rows.size() - 7); }},
+        {"a row from a frame before the first", [](HandPacked& p) { p.rows[9] = 1; }},
+        {"a row from two frames back in the second frame", [](HandPacked& p) { p.rows[15] = 2; }},
+        {"a row too few", [](HandPacked& p) { p.rows.resize(p.rows.size() - 3); }},
         {"a byte too few", [](HandPacked& p) { p.rows.pop_back(); }},
         {"a byte too many", [](HandPacked& p) { p.rows.push_back(0); }},
+        {"runs longer than the row", [](HandPacked& p) { p.rows[22] = 3; }},
+        {"told pixels beyond the row",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {1, 2, 0, 0, 0, 0, 0, 0});
+         }},
+        {"a run pair of two zeros",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {0, 0, 2, 0});
+         }},
+        {"a count of too many bytes",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {0x82, 0x80, 0x80, 0x00, 0});
+         }},
         {"a frame height that does not divide the height", [](HandPacked& p) { p.frameHeight = 3; }},
         {"no frame height", [](HandPacked& p) { p.frameHeight = 0; }},
         {"no width", [](HandPacked& p) { p.width = 0; }},
