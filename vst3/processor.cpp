@@ -67,18 +67,19 @@ tresult Processor::getControllerClassId(Uid* classId) {
 tresult Processor::setIoMode(int32 /*mode*/) { return kNotImplemented; }
 
 int32 Processor::getBusCount(int32 type, int32 direction) {
-    return type == kAudio && (direction == kInput || direction == kOutput) ? 1 : 0;
+    return type == kAudio && (direction == ::vst3::kInput || direction == ::vst3::kOutput) ? 1 : 0;
 }
 
 tresult Processor::getBusInfo(int32 type, int32 direction, int32 index, BusInfo* bus) {
-    if (bus == nullptr || type != kAudio || index != 0 || (direction != kInput && direction != kOutput)) {
+    if (bus == nullptr || type != kAudio || index != 0 ||
+        (direction != ::vst3::kInput && direction != ::vst3::kOutput)) {
         return kInvalidArgument;
     }
     *bus = {};
     bus->mediaType = kAudio;
     bus->direction = direction;
     bus->channelCount = stereo ? 2 : 1;
-    copyToWide(direction == kInput ? "Input" : "Output", bus->name, 128);
+    copyToWide(direction == ::vst3::kInput ? "Input" : "Output", bus->name, 128);
     bus->busType = kMain;
     bus->flags = kDefaultActive;
     return kResultOk;
@@ -87,10 +88,10 @@ tresult Processor::getBusInfo(int32 type, int32 direction, int32 index, BusInfo*
 tresult Processor::getRoutingInfo(RoutingInfo* /*in*/, RoutingInfo* /*out*/) { return kNotImplemented; }
 
 tresult Processor::activateBus(int32 type, int32 direction, int32 index, TBool state) {
-    if (type != kAudio || index != 0 || (direction != kInput && direction != kOutput)) {
+    if (type != kAudio || index != 0 || (direction != ::vst3::kInput && direction != ::vst3::kOutput)) {
         return kInvalidArgument;
     }
-    (direction == kInput ? inputBusActive : outputBusActive) = state != 0;
+    (direction == ::vst3::kInput ? inputBusActive : outputBusActive) = state != 0;
     return kResultOk;
 }
 
@@ -183,7 +184,7 @@ tresult Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, 
 }
 
 tresult Processor::getBusArrangement(int32 direction, int32 index, SpeakerArrangement* arrangement) {
-    if (arrangement == nullptr || index != 0 || (direction != kInput && direction != kOutput)) {
+    if (arrangement == nullptr || index != 0 || (direction != ::vst3::kInput && direction != ::vst3::kOutput)) {
         return kInvalidArgument;
     }
     *arrangement = stereo ? kSpeakerStereo : kSpeakerMono;

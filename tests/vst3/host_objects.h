@@ -1,0 +1,96 @@
+// The host's side of the interface, for our test host: a memory stream, the
+// parameter changes of one block (input and output), a host application and
+// a component handler that records what the controller tells it.
+#pragma once
+
+#include "platform/vst3/component.h"
+#include "platform/vst3/controller.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vst3test {
+
+// Objects on the test's stack: reference counting is accepted and ignored.
+template <typename Interface>
+class StackObject : public Interface {
+public:
+    vst3::uint32 QUORVAL_VST3_CALL addRef() override { return 1; }
+    vst3::uint32 QUORVAL_VST3_CALL release() override { return 1; }
+};
+
+class MemoryStream final : public StackObject<vst3::IBStream> {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::vector<std::uint8_t> contents) : bytes(std::move(contents)) {}
+
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::tresult QUORVAL_VST3_CALL read(void* buffer, vst3::int32 count, vst3::int32* done) override;
+    vst3::tresult QUORVAL_VST3_CALL write(void* buffer, vst3::int32 count, vst3::int32* done) override;
+    vst3::tresult QUORVAL_VST3_CALL seek(vst3::int64 to, vst3::int32 mode, vst3::int64* result) override;
+    vst3::tresult QUORVAL_VST3_CALL tell(vst3::int64* where) override;
+
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+    // Reads deliver at most this many bytes and still report success, as
+    // some hosts' streams do; 0: no limit.
+    vst3::int32 readLimit = 0;
+};
+
+class ValueQueue final : public StackObject<vst3::IParamValueQueue> {
+public:
+    ValueQueue() { points.reserve(64); }
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::ParamID QUORVAL_VST3_CALL getParameterId() override { return id; }
+    vst3::int32 QUORVAL_VST3_CALL getPointCount() override { return static_cast<vst3::int32>(points.size()); }
+    vst3::tresult QUORVAL_VST3_CALL getPoint(vst3::int32 index, vst3::int32* offset, double* value) override;
+    vst3::tresult QUORVAL_VST3_CALL addPoint(vst3::int32 offset, double value, vst3::int32* index) override;
+
+    struct Point {
+        vst3::int32 offset;
+        double value;
+    };
+    vst3::ParamID id = 0;
+    std::vector<Point> points;  // at most 64: a full queue refuses more
+};
+
+class ParameterChanges final : public StackObject<vst3::IParameterChanges> {
+public:
+    // Room for 64 queues made ahead, so that the plug-in's additions allocate nothing.
+    ParameterChanges() : queues(64) {}
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::int32 QUORVAL_VST3_CALL getParameterCount() override { return static_cast<vst3::int32>(used); }
+    vst3::IParamValueQueue* QUORVAL_VST3_CALL getParameterData(vst3::int32 index) override;
+    vst3::IParamValueQueue* QUORVAL_VST3_CALL addParameterData(const vst3::ParamID* id, vst3::int32* index) override;
+
+    // A point for the test to send.
+    void add(vst3::ParamID id, vst3::int32 offset, double value);
+    // The queue of a parameter, or null.
+    const ValueQueue* find(vst3::ParamID id) const;
+    void clear();
+
+    std::vector<ValueQueue> queues;
+    std::size_t used = 0;
+};
+
+class HostApplication final : public StackObject<vst3::IHostApplication> {
+public:
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::tresult QUORVAL_VST3_CALL getName(vst3::char16* name) override;
+    vst3::tresult QUORVAL_VST3_CALL createInstance(const vst3::Uid*, const vst3::Uid*, void** object) override;
+};
+
+class ComponentHandler final : public StackObject<vst3::IComponentHandler> {
+public:
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::tresult QUORVAL_VST3_CALL beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
+    vst3::tresult QUORVAL_VST3_CALL performEdit(vst3::ParamID, double) override { return vst3::kResultOk; }
+    vst3::tresult QUORVAL_VST3_CALL endEdit(vst3::ParamID) override { return vst3::kResultOk; }
+    vst3::tresult QUORVAL_VST3_CALL restartComponent(vst3::int32 flags) override {
+        restarts.push_back(flags);
+        return vst3::kResultOk;
+    }
+    std::vector<vst3::int32> restarts;
+};
+
+}  // namespace vst3test
