@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,23 @@ protected:
     void SetUp() override { ASSERT_NE(bundle.factory, nullptr) << bundle.problem; }
     Bundle bundle;
 };
+
+TEST(UidLayout, BytesFollowThePlatformsOrderAndTheTextTheWords) {
+    // IComponent's words E831FF31 F2D54301 928EBBEE 25697802.
+#if defined(_WIN32)
+    const std::array<uint8, 16> expected = {0x31, 0xFF, 0x31, 0xE8, 0xD5, 0xF2, 0x01, 0x43,
+                                            0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
+#else
+    const std::array<uint8, 16> expected = {0xE8, 0x31, 0xFF, 0x31, 0xF2, 0xD5, 0x43, 0x01,
+                                            0x92, 0x8E, 0xBB, 0xEE, 0x25, 0x69, 0x78, 0x02};
+#endif
+    EXPECT_EQ(kIComponentIid.bytes, expected);
+    char text[33];
+    uidText(kIComponentIid, text);
+    EXPECT_STREQ(text, "E831FF31F2D54301928EBBEE25697802");
+    EXPECT_TRUE(sameUid(expected.data(), kIComponentIid));
+    EXPECT_FALSE(sameUid(nullptr, kIComponentIid));
+}
 
 TEST_F(FactoryTest, DescribesTheEffectAndItsControllerInBothKindsOfText) {
     PFactoryInfo factoryInfo{};

@@ -9,7 +9,10 @@
 namespace vst3test {
 
 #if defined(_WIN32)
-LoadedModule::LoadedModule(const std::string& path) {
+LoadedModule::LoadedModule(const std::string& unixOrWindowsPath) {
+    // Under Wine the build's paths are Unix paths, which drive Z: holds.
+    const std::string path =
+        !unixOrWindowsPath.empty() && unixOrWindowsPath[0] == '/' ? "Z:" + unixOrWindowsPath : unixOrWindowsPath;
     const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), length);
