@@ -78,7 +78,7 @@ tresult Processor::getBusInfo(int32 type, int32 direction, int32 index, BusInfo*
     *bus = {};
     bus->mediaType = kAudio;
     bus->direction = direction;
-    bus->channelCount = stereo ? 2 : 1;
+    bus->channelCount = stereo.load(std::memory_order_relaxed) ? 2 : 1;
     copyToWide(direction == ::vst3::kInput ? "Input" : "Output", bus->name, 128);
     bus->busType = kMain;
     bus->flags = kDefaultActive;
@@ -91,7 +91,7 @@ tresult Processor::activateBus(int32 type, int32 direction, int32 index, TBool s
     if (type != kAudio || index != 0 || (direction != ::vst3::kInput && direction != ::vst3::kOutput)) {
         return kInvalidArgument;
     }
-    (direction == ::vst3::kInput ? inputBusActive : outputBusActive) = state != 0;
+    (direction == ::vst3::kInput ? inputBusActive : outputBusActive).store(state != 0, std::memory_order_relaxed);
     return kResultOk;
 }
 
@@ -100,8 +100,7 @@ tresult Processor::setActive(TBool state) {
         // A new start forgets the signal heard before.
         engine.suspend();
         engine.resume(sampleRate);
-        fadePosition = bypass.load(std::memory_order_relaxed) ? 0 : fadeLength;
-        reportedReduction = -1.0;
+        restartFade.store(true, std::memory_order_relaxed);
     } else {
         engine.suspend();
     }
@@ -179,7 +178,7 @@ tresult Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns, 
         (inputs[0] != kSpeakerStereo && inputs[0] != kSpeakerMono)) {
         return kResultFalse;
     }
-    stereo = inputs[0] == kSpeakerStereo;
+    stereo.store(inputs[0] == kSpeakerStereo, std::memory_order_relaxed);
     return kResultTrue;
 }
 
@@ -187,7 +186,7 @@ tresult Processor::getBusArrangement(int32 direction, int32 index, SpeakerArrang
     if (arrangement == nullptr || index != 0 || (direction != ::vst3::kInput && direction != ::vst3::kOutput)) {
         return kInvalidArgument;
     }
-    *arrangement = stereo ? kSpeakerStereo : kSpeakerMono;
+    *arrangement = stereo.load(std::memory_order_relaxed) ? kSpeakerStereo : kSpeakerMono;
     return kResultOk;
 }
 
@@ -207,8 +206,9 @@ tresult Processor::setupProcessing(ProcessSetup* setup) {
         return kInvalidArgument;
     }
     sampleRate = setup->sampleRate;
-    fadeLength = std::max(1, static_cast<int>(std::lround(sampleRate * kBypassFadeSeconds)));
-    fadePosition = bypass.load(std::memory_order_relaxed) ? 0 : fadeLength;
+    fadeSamples.store(std::max(1, static_cast<int>(std::lround(sampleRate * kBypassFadeSeconds))),
+                      std::memory_order_relaxed);
+    restartFade.store(true, std::memory_order_relaxed);
     return kResultOk;
 }
 
@@ -301,10 +301,11 @@ void Processor::render(const Sample* inL, const Sample* inR, Sample* outL, Sampl
 }
 
 template <typename Sample>
-bool Processor::processAudio(ProcessData& data, std::array<QueueCursor, kMaxQueues>& cursors, int queues) {
-    const int32 channels = stereo ? 2 : 1;
-    if (!outputBusActive || data.numOutputs < 1 || data.outputs == nullptr || data.outputs[0].numChannels < channels ||
-        data.outputs[0].channelBuffers == nullptr) {
+bool Processor::processAudio(ProcessData& data, std::array<QueueCursor, kMaxQueues>& cursors, int queues,
+                             bool stereoBus) {
+    const int32 channels = stereoBus ? 2 : 1;
+    if (!outputBusActive.load(std::memory_order_relaxed) || data.numOutputs < 1 || data.outputs == nullptr ||
+        data.outputs[0].numChannels < channels || data.outputs[0].channelBuffers == nullptr) {
         return false;
     }
     Sample** outs = reinterpret_cast<Sample**>(data.outputs[0].channelBuffers);
@@ -313,8 +314,8 @@ bool Processor::processAudio(ProcessData& data, std::array<QueueCursor, kMaxQueu
     }
     const int32 frames = data.numSamples;
     Sample** ins = nullptr;
-    if (inputBusActive && data.numInputs >= 1 && data.inputs != nullptr && data.inputs[0].numChannels >= channels &&
-        data.inputs[0].channelBuffers != nullptr) {
+    if (inputBusActive.load(std::memory_order_relaxed) && data.numInputs >= 1 && data.inputs != nullptr &&
+        data.inputs[0].numChannels >= channels && data.inputs[0].channelBuffers != nullptr) {
         ins = reinterpret_cast<Sample**>(data.inputs[0].channelBuffers);
         if (ins[0] == nullptr || ins[channels - 1] == nullptr) {
             ins = nullptr;
@@ -382,14 +383,20 @@ tresult Processor::process(ProcessData* data) {
     if (data == nullptr) {
         return kInvalidArgument;
     }
+    if (restartFade.exchange(false, std::memory_order_relaxed)) {
+        fadeLength = fadeSamples.load(std::memory_order_relaxed);
+        fadePosition = bypass.load(std::memory_order_relaxed) ? 0 : fadeLength;
+        reportedReduction = -1.0;
+    }
     std::array<QueueCursor, kMaxQueues> cursors;
     const int queues = gatherQueues(data->inputParameterChanges, cursors);
     currentOffset = 0;
+    const bool stereoBus = stereo.load(std::memory_order_relaxed);
     if (data->numSamples > 0) {
         if (data->symbolicSampleSize == kSample64) {
-            processAudio<double>(*data, cursors, queues);
+            processAudio<double>(*data, cursors, queues, stereoBus);
         } else if (data->symbolicSampleSize == kSample32) {
-            processAudio<float>(*data, cursors, queues);
+            processAudio<float>(*data, cursors, queues, stereoBus);
         }
     }
     // What is left: a block without audio delivers its changes all the same.

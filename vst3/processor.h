@@ -84,7 +84,8 @@ private:
     template <typename Sample>
     void render(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames);
     template <typename Sample>
-    bool processAudio(::vst3::ProcessData& data, std::array<QueueCursor, kMaxQueues>& cursors, int queues);
+    bool processAudio(::vst3::ProcessData& data, std::array<QueueCursor, kMaxQueues>& cursors, int queues,
+                      bool stereoBus);
     void reportChanges(::vst3::ProcessData& data, ::vst3::int32 lastOffset);
 
     ::vst3::ReferenceCount references;
@@ -93,13 +94,17 @@ private:
     std::array<std::atomic<float>, kNumParameters> values{};
     std::atomic<bool> bypass{false};
 
-    // Audio side, or set while inactive.
-    double sampleRate = 44100.0;
-    bool stereo = true;
-    bool active = false;
-    bool inputBusActive = true;
-    bool outputBusActive = true;
-    int fadeLength = 441;    // samples of the crossfade
+    // Set by the host's calls while processing is off, read by process().
+    std::atomic<bool> stereo{true};
+    std::atomic<bool> inputBusActive{true};
+    std::atomic<bool> outputBusActive{true};
+    std::atomic<int> fadeSamples{441};    // the crossfade's length at the current rate
+    std::atomic<bool> restartFade{true};  // a new start: the crossfade stands at the bypass
+    double sampleRate = 44100.0;          // the host's calls only
+    bool active = false;                  // the host's calls only
+
+    // The audio thread's own.
+    int fadeLength = 441;
     int fadePosition = 441;  // 0 fully bypassed .. fadeLength fully processed
     // Values the block must report to the host: the program's after a
     // program change (bit per index), and the gain reduction when it moved.
