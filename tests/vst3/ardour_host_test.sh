@@ -22,13 +22,7 @@ if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
     echo "FAILED: Ardour 7 is not installed (Debian's ardour)" >&2
     exit 1
 fi
-# A host built without the sanitizers loads their runtimes first.
-if [ -n "${QUORVAL_FOREIGN_HOST_PRELOAD:-}" ]; then
-    export LD_PRELOAD="$QUORVAL_FOREIGN_HOST_PRELOAD"
-    export ASAN_OPTIONS=detect_leaks=0
-fi
-
-LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" "$HOME/.vst3/KRVQuorval.vst3"
+LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" "$HOME/.vst3/KRVQuorval.vst3"
 cache=$(find "$XDG_CACHE_HOME/ardour7/vst" -name '*.v3i' | head -n 1)
 [ -n "$cache" ] || { echo "FAILED: the scanner wrote no cache" >&2; exit 1; }
 status=0
