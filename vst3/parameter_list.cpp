@@ -3,7 +3,7 @@
 #include "dsp/engine/opto_compressor.h"
 #include "platform/vst3/controller.h"
 #include "plugin/parameters.h"
-#include "presets/factory_programs.h"
+#include "presets/parameter_table.h"
 
 #include <algorithm>
 #include <array>
@@ -19,20 +19,33 @@ using ::vst3::ParamID;
 
 namespace {
 
-constexpr int kProcessSteps = 2;
-constexpr int kRatioSteps = 6;
+// The five in use, as the parameter table describes them.
+ParameterDescription fromTable(ParameterId id) {
+    const quorval::ParameterDescription& p = *parameterAt(static_cast<int>(id));
+    const bool stepped = p.kind == ParameterKind::stepped;
+    ::vst3::int32 flags = p.automatable ? ::vst3::kCanAutomate : 0;
+    if (stepped) {
+        flags |= ::vst3::kIsList;
+    }
+    const bool decibels = p.lv2Unit != nullptr && std::strcmp(p.lv2Unit, "db") == 0;
+    return {id,
+            p.name,
+            p.shortName,
+            decibels ? "dB" : "",
+            stepped ? p.displaySteps - 1 : 0,
+            p.displayMaximum,
+            p.defaultValue,
+            flags};
+}
 
 std::array<ParameterDescription, 8> makeList() {
-    // Defaults are the "Default" program's, which a new instance starts with.
-    const FactoryProgram& defaults = kFactoryPrograms[1];
-    const ::vst3::int32 automatable = ::vst3::kCanAutomate;
     return {{
-        {kProcessId, "Process", "Process", "", kProcessSteps, 2.0, defaults.process, automatable | ::vst3::kIsList},
-        {kRatioId, "Ratio", "Ratio", "", kRatioSteps, 6.0, defaults.ratio, automatable | ::vst3::kIsList},
-        {kTimeId, "Time", "Time", "", 0, 10.0, defaults.time, automatable},
-        {kCompressionId, "Compression", "Comp", "", 0, 10.0, defaults.compression, automatable},
-        {kOutputId, "Output", "Output", "dB", 0, 30.0, defaults.output, automatable},
-        {kBypassId, "Bypass", "Bypass", "", 1, 1.0, 0.0, automatable | ::vst3::kIsBypass},
+        fromTable(kProcessId),
+        fromTable(kRatioId),
+        fromTable(kTimeId),
+        fromTable(kCompressionId),
+        fromTable(kOutputId),
+        {kBypassId, "Bypass", "Bypass", "", 1, 1.0, 0.0, ::vst3::kCanAutomate | ::vst3::kIsBypass},
         {kProgramId, "Program", "Program", "", kProgramCount - 1, kProgramCount - 1.0, 0.0,
          ::vst3::kIsProgramChange | ::vst3::kIsList},
         {kGainReductionId, "Gain Reduction", "GR", "dB", 0, kGainReductionRange, 0.0, ::vst3::kIsReadOnly},
@@ -48,12 +61,6 @@ double clampUnit(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // The stored value the VST 2 build would hold: a float in [0, 1].
 float storedValue(double normalized) { return static_cast<float>(clampUnit(normalized)); }
-
-std::string twoDecimals(double x) {
-    char text[24];
-    formatValue2(x, text);
-    return text;
-}
 
 std::string lowerTrimmed(const std::string& text) {
     std::size_t begin = 0;
@@ -111,12 +118,12 @@ std::optional<std::string> valueText(ParamID id, double normalized) {
         return std::nullopt;
     }
     const double v = storedValue(normalized);
+    if (drivesEngine(id)) {
+        char text[24];
+        formatParameterDisplay(*parameterAt(static_cast<int>(id)), v, text);
+        return text;
+    }
     switch (id) {
-        case kProcessId: return processModeText(processModeFor(v));
-        case kRatioId: return ratioText(ratioStepFor(v));
-        case kTimeId: return twoDecimals(timeDialPosition(v));
-        case kCompressionId: return twoDecimals(compressionDialPosition(v));
-        case kOutputId: return twoDecimals(outputDecibels(v));
         case kBypassId: return v >= 0.5 ? "On" : "Off";
         case kGainReductionId: {
             char text[24];
@@ -129,25 +136,27 @@ std::optional<std::string> valueText(ParamID id, double normalized) {
 
 std::optional<double> valueOfText(ParamID id, const std::string& rawText) {
     const std::string text = lowerTrimmed(rawText);
-    switch (id) {
-        case kProcessId: {
-            for (int mode = 0; mode <= kProcessSteps; ++mode) {
-                if (text == lowerTrimmed(processModeText(mode))) {
-                    return mode / double(kProcessSteps);
-                }
-            }
-            return std::nullopt;
-        }
-        case kRatioId: {
-            for (int step = 0; step <= kRatioSteps; ++step) {
-                const std::string ratio = lowerTrimmed(ratioText(step));
+    if (drivesEngine(id)) {
+        const quorval::ParameterDescription& p = *parameterAt(static_cast<int>(id));
+        if (p.kind == ParameterKind::stepped) {
+            for (std::size_t step = 0; step < p.stepTexts.size(); ++step) {
+                const std::string shown = lowerTrimmed(p.stepTexts[step]);
                 // "3:1" or the "3" of it.
-                if (text == ratio || text == ratio.substr(0, ratio.size() - 2)) {
-                    return step / double(kRatioSteps);
+                const bool ratio = shown.size() > 2 && shown.compare(shown.size() - 2, 2, ":1") == 0;
+                if (text == shown || (ratio && text == shown.substr(0, shown.size() - 2))) {
+                    return normalisedValueOfStep(p, static_cast<int>(step));
                 }
             }
             return std::nullopt;
         }
+        // A number takes the nearest mark of the dial, as the editor's knob does.
+        const std::optional<double> shown = number(text, "db");
+        if (!shown) {
+            return std::nullopt;
+        }
+        return normalisedValueOfStep(p, nearestDisplayStep(p, *shown));
+    }
+    switch (id) {
         case kBypassId:
             if (text == "on" || text == "1") {
                 return 1.0;
@@ -156,9 +165,6 @@ std::optional<double> valueOfText(ParamID id, const std::string& rawText) {
                 return 0.0;
             }
             return std::nullopt;
-        case kTimeId:
-        case kCompressionId:
-        case kOutputId:
         case kGainReductionId: {
             const std::optional<double> plain = number(text, "db");
             if (!plain) {
@@ -179,8 +185,8 @@ double toPlain(ParamID id, double normalized) {
     switch (id) {
         // Steps are taken as the engine takes them (nearest, halves up), so
         // that the plain value, the text and the sound agree.
-        case kProcessId: return processModeFor(storedValue(v));
-        case kRatioId: return ratioStepFor(storedValue(v));
+        case kProcessId:
+        case kRatioId: return displayStep(*parameterAt(static_cast<int>(id)), storedValue(v));
         case kProgramId: return programOfNormalized(v);
         case kBypassId: return v >= 0.5 ? 1.0 : 0.0;
         default: return v * p->plainMaximum;
@@ -200,17 +206,7 @@ double toNormalized(ParamID id, double plain) {
     return clampUnit(plain / steps);
 }
 
-void applyToEngine(OptoCompressor& engine, int index, float value) {
-    const double v = value;
-    switch (index) {
-        case kProcess: engine.setProcessMode(processModeFor(v)); break;
-        case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
-        case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
-        case kCompression: engine.setDrive(driveFor(v)); break;
-        case kOutput: engine.setOutputGain(outputGainFor(v)); break;
-        default: break;
-    }
-}
+void applyToEngine(OptoCompressor& engine, int index, float value) { setEngineParameter(engine, index, value); }
 
 double programToNormalized(int program) {
     return std::clamp(program, 0, kProgramCount - 1) / double(kProgramCount - 1);

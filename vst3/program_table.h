@@ -10,7 +10,7 @@
 #pragma once
 
 #include "presets/cprogram.h"
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 
 #include <array>
 #include <atomic>

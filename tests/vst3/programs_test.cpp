@@ -111,7 +111,8 @@ TEST_F(ProgramsTest, ShowsAndReadsValuesAsTheVst2BuildShowsThem) {
         std::u16string typed(c.text, c.text + std::char_traits<char>::length(c.text));
         double read = -1;
         ASSERT_EQ(vst3.controller->getParamValueByString(c.id, typed.data(), &read), kResultOk);
-        EXPECT_NEAR(read, c.value, 1e-12);
+        // The value the editor's control stores for that mark: a float.
+        EXPECT_EQ(read, static_cast<double>(static_cast<float>(c.value)));
     }
     // Display rounding as the VST 2 build's: between steps, to the nearest.
     EXPECT_EQ(valueText(kProcessId, 0.2499), "Off");
@@ -146,7 +147,7 @@ TEST_F(ProgramsTest, ShowsAndReadsValuesAsTheVst2BuildShowsThem) {
         const tresult result = vst3.controller->getParamValueByString(t.id, text.data(), &read);
         EXPECT_EQ(result == kResultOk, t.accepted);
         if (t.accepted) {
-            EXPECT_NEAR(read, t.value, 1e-12);
+            EXPECT_EQ(read, static_cast<double>(static_cast<float>(t.value)));
         }
     }
 }
