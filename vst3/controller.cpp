@@ -6,16 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace quorval::vst3 {
 
 using namespace ::vst3;
 
-Controller::Controller() {
-    for (int i = 0; i < kNumParameters; ++i) {
-        values[static_cast<std::size_t>(i)].store(programs.program(0).getParameter(i), std::memory_order_relaxed);
-    }
-}
+Controller::Controller() : effect(new (std::nothrow) EditorEffect(*this)) {}
 
 Controller::~Controller() {
     if (handler != nullptr) {
@@ -49,20 +46,16 @@ uint32 Controller::release() {
     return count;
 }
 
-tresult Controller::initialize(FUnknown* /*context*/) { return kResultOk; }
+tresult Controller::initialize(FUnknown* /*context*/) { return effect != nullptr ? kResultOk : kOutOfMemory; }
 
 tresult Controller::terminate() { return setComponentHandler(nullptr); }
 
 tresult Controller::setComponentState(IBStream* stream) {
     const std::optional<SavedState> state = readState(stream);
-    if (!state) {
+    if (!state || effect == nullptr) {
         return kResultFalse;
     }
-    programs.restore(state->programs);
-    for (int i = 0; i < kNumParameters; ++i) {
-        values[static_cast<std::size_t>(i)].store(state->values[static_cast<std::size_t>(i)],
-                                                  std::memory_order_relaxed);
-    }
+    effect->restore(state->values, state->programs.selected, state->programs.values, state->programs.names);
     bypass.store(state->bypass ? 1.0 : 0.0, std::memory_order_relaxed);
     return kResultOk;
 }
@@ -97,7 +90,7 @@ tresult Controller::getParamStringByValue(ParamID id, ParamValue normalized, cha
         return kInvalidArgument;
     }
     if (id == kProgramId && !std::isnan(normalized)) {
-        copyToWide(programs.name(programOfNormalized(normalized)), text, 128);
+        copyToWide(programName(programOfNormalized(normalized)), text, 128);
         return kResultOk;
     }
     const std::optional<std::string> shown = valueText(id, normalized);
@@ -114,8 +107,8 @@ tresult Controller::getParamValueByString(ParamID id, char16* text, ParamValue* 
     }
     const std::string typed = fromWide(text, 128);
     if (id == kProgramId) {
-        for (int p = 0; p < ProgramTable::kCount; ++p) {
-            if (typed == static_cast<const char*>(programs.name(p))) {
+        for (int p = 0; p < kProgramCount; ++p) {
+            if (typed == static_cast<const char*>(programName(p))) {
                 *normalized = programToNormalized(p);
                 return kResultOk;
             }
@@ -136,11 +129,11 @@ ParamValue Controller::plainParamToNormalized(ParamID id, ParamValue plain) { re
 
 ParamValue Controller::getParamNormalized(ParamID id) {
     if (drivesEngine(id)) {
-        return values[id].load(std::memory_order_relaxed);
+        return effect != nullptr ? effect->getParameter(static_cast<int>(id)) : 0.0;
     }
     switch (id) {
         case kBypassId: return bypass.load(std::memory_order_relaxed);
-        case kProgramId: return programToNormalized(programs.selected());
+        case kProgramId: return programToNormalized(effect != nullptr ? effect->getCurrentProgramIndex() : 0);
         case kGainReductionId: return gainReduction.load(std::memory_order_relaxed);
         default: return 0.0;
     }
@@ -152,24 +145,18 @@ tresult Controller::setParamNormalized(ParamID id, ParamValue value) {
     }
     value = std::clamp(value, 0.0, 1.0);
     if (drivesEngine(id)) {
-        const float stored = static_cast<float>(value);
-        values[id].store(stored, std::memory_order_relaxed);
-        programs.writeThrough(static_cast<int>(id), stored);
+        if (effect != nullptr) {
+            effect->takeHostValue(static_cast<int>(id), static_cast<float>(value));
+        }
     } else if (id == kBypassId) {
         bypass.store(value >= 0.5 ? 1.0 : 0.0, std::memory_order_relaxed);
     } else if (id == kGainReductionId) {
         gainReduction.store(value, std::memory_order_relaxed);
-    } else if (id == kProgramId) {
+    } else if (id == kProgramId && effect != nullptr) {
         // As the processor does with the same change; the host learns the
         // new values from the processor's output, never from a restart
         // asked for here (a host may hold a lock while it calls this).
-        ProgramTable::Values chosen{};
-        if (programs.select(programOfNormalized(value), chosen, false)) {
-            for (int i = 0; i < kNumParameters; ++i) {
-                values[static_cast<std::size_t>(i)].store(chosen[static_cast<std::size_t>(i)],
-                                                          std::memory_order_relaxed);
-            }
-        }
+        effect->takeHostProgram(programOfNormalized(value));
     }
     return kResultOk;
 }
@@ -185,7 +172,69 @@ tresult Controller::setComponentHandler(IComponentHandler* newHandler) {
     return kResultOk;
 }
 
-IPlugView* Controller::createView(const char* /*name*/) { return nullptr; }
+IPlugView* Controller::createView(const char* name) {
+    // One editor window per controller.
+    if ((name != nullptr && std::string(name) != kEditorViewType) || effect == nullptr ||
+        effect->getEditorWindow() == nullptr || view != nullptr) {
+        return nullptr;
+    }
+    view = new (std::nothrow) PlugView(*effect->getEditorWindow(), *this, static_cast<IEditController*>(this));
+    return view;
+}
+
+void Controller::viewClosed(PlugView* closed) {
+    if (view == closed) {
+        view = nullptr;
+    }
+}
+
+CProgram::Name Controller::programName(int index) {
+    const CProgram* program = effect != nullptr ? effect->getProgramAt(index) : nullptr;
+    return program != nullptr ? program->name() : CProgram::Name{};
+}
+
+void Controller::sendEdit(ParamID id, double value) {
+    if (handler == nullptr) {
+        return;
+    }
+    const bool gesture = id < static_cast<ParamID>(kNumParameters) && inGesture[id];
+    if (!gesture) {
+        handler->beginEdit(id);
+    }
+    handler->performEdit(id, value);
+    if (!gesture) {
+        handler->endEdit(id);
+    }
+}
+
+void Controller::editorChangedParameter(int index, float value) { sendEdit(static_cast<ParamID>(index), value); }
+
+void Controller::editorBeganGesture(int index) {
+    if (handler != nullptr && index >= 0 && index < kNumParameters && !inGesture[static_cast<std::size_t>(index)]) {
+        inGesture[static_cast<std::size_t>(index)] = true;
+        handler->beginEdit(static_cast<ParamID>(index));
+    }
+}
+
+void Controller::editorEndedGesture(int index) {
+    if (handler != nullptr && index >= 0 && index < kNumParameters && inGesture[static_cast<std::size_t>(index)]) {
+        inGesture[static_cast<std::size_t>(index)] = false;
+        handler->endEdit(static_cast<ParamID>(index));
+    }
+}
+
+void Controller::editorChoseProgram(int program) { sendEdit(kProgramId, programToNormalized(program)); }
+
+void Controller::editorWantsSize(int width, int height) {
+    if (view != nullptr) {
+        view->resizeFromEditor(width, height);
+    }
+}
+
+double Controller::editorMeterGain() {
+    // The processor's gain reduction as the host handed it back.
+    return std::pow(10.0, -gainReduction.load(std::memory_order_relaxed) * kGainReductionRange / 20.0);
+}
 
 tresult Controller::getUnitInfo(int32 index, UnitInfo* info) {
     if (info == nullptr || index != 0) {
@@ -206,15 +255,15 @@ tresult Controller::getProgramListInfo(int32 index, ProgramListInfo* info) {
     *info = {};
     info->id = kProgramListId;
     copyToWide("Programs", info->name, 128);
-    info->programCount = ProgramTable::kCount;
+    info->programCount = kProgramCount;
     return kResultOk;
 }
 
 tresult Controller::getProgramName(int32 listId, int32 programIndex, char16* name) {
-    if (name == nullptr || listId != kProgramListId || programIndex < 0 || programIndex >= ProgramTable::kCount) {
+    if (name == nullptr || listId != kProgramListId || programIndex < 0 || programIndex >= kProgramCount) {
         return kInvalidArgument;
     }
-    copyToWide(programs.name(programIndex), name, 128);
+    copyToWide(programName(programIndex), name, 128);
     return kResultOk;
 }
 

@@ -1,18 +1,24 @@
 // The edit controller class: the parameters as the host lists them, their
-// texts both ways, the programs as a program list, and a copy of the
-// program table that follows the processor's state and the host's changes
-// by the same working-program rule.
+// texts both ways, the programs as a program list, and the editor. Its
+// program layer (EditorEffect) follows the processor's state and the
+// host's changes by the same working-program rule; what the editor changes
+// goes to the host as edits.
 #pragma once
 
 #include "platform/vst3/controller.h"
-#include "vst3/program_table.h"
+#include "vst3/editor_effect.h"
+#include "vst3/plug_view.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 namespace quorval::vst3 {
 
-class Controller final : public ::vst3::IEditController, public ::vst3::IUnitInfo {
+class Controller final : public ::vst3::IEditController,
+                         public ::vst3::IUnitInfo,
+                         private EditorEffectHost,
+                         private PlugViewOwner {
 public:
     Controller();
 
@@ -67,13 +73,27 @@ public:
 private:
     ~Controller();
 
+    // EditorEffectHost
+    void editorChangedParameter(int index, float value) override;
+    void editorBeganGesture(int index) override;
+    void editorEndedGesture(int index) override;
+    void editorChoseProgram(int program) override;
+    void editorWantsSize(int width, int height) override;
+    double editorMeterGain() override;
+    // PlugViewOwner
+    void viewClosed(PlugView* view) override;
+
+    // An edit of the host's: begin, perform, end (inside a gesture, perform only).
+    void sendEdit(::vst3::ParamID id, double value);
+    CProgram::Name programName(int index);
+
     ::vst3::ReferenceCount references;
-    ProgramTable programs;
-    // The twelve stored values, the bypass and the gain reduction.
-    std::array<std::atomic<float>, kNumParameters> values{};
+    std::unique_ptr<EditorEffect> effect;  // null only without memory for it
     std::atomic<double> bypass{0.0};
     std::atomic<double> gainReduction{0.0};
     ::vst3::IComponentHandler* handler = nullptr;
+    PlugView* view = nullptr;  // the open editor's, not held
+    std::array<bool, kNumParameters> inGesture{};
 };
 
 }  // namespace quorval::vst3

@@ -83,14 +83,29 @@ public:
 class ComponentHandler final : public StackObject<vst3::IComponentHandler> {
 public:
     vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
-    vst3::tresult QUORVAL_VST3_CALL beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
-    vst3::tresult QUORVAL_VST3_CALL performEdit(vst3::ParamID, double) override { return vst3::kResultOk; }
-    vst3::tresult QUORVAL_VST3_CALL endEdit(vst3::ParamID) override { return vst3::kResultOk; }
+    vst3::tresult QUORVAL_VST3_CALL beginEdit(vst3::ParamID id) override {
+        edits.push_back({'b', id, 0.0});
+        return vst3::kResultOk;
+    }
+    vst3::tresult QUORVAL_VST3_CALL performEdit(vst3::ParamID id, double value) override {
+        edits.push_back({'p', id, value});
+        return vst3::kResultOk;
+    }
+    vst3::tresult QUORVAL_VST3_CALL endEdit(vst3::ParamID id) override {
+        edits.push_back({'e', id, 0.0});
+        return vst3::kResultOk;
+    }
     vst3::tresult QUORVAL_VST3_CALL restartComponent(vst3::int32 flags) override {
         restarts.push_back(flags);
         return vst3::kResultOk;
     }
     std::vector<vst3::int32> restarts;
+    struct Edit {
+        char kind;  // 'b'egin, 'p'erform, 'e'nd
+        vst3::ParamID id;
+        double value;
+    };
+    std::vector<Edit> edits;
 };
 
 }  // namespace vst3test
