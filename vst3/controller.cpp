@@ -2,6 +2,7 @@
 
 #include "platform/vst3/wide_text.h"
 #include "vst3/parameter_list.h"
+#include "vst3/program_message.h"
 #include "vst3/saved_state.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ using namespace ::vst3;
 
 Controller::Controller() : effect(new (std::nothrow) EditorEffect(*this)) {}
 
-Controller::~Controller() {
-    if (handler != nullptr) {
-        handler->release();
-    }
-}
+Controller::~Controller() { terminate(); }
 
 tresult Controller::queryInterface(const Uid* iid, void** object) {
     if (object == nullptr) {
@@ -28,6 +25,8 @@ tresult Controller::queryInterface(const Uid* iid, void** object) {
         *object = static_cast<IEditController*>(this);
     } else if (sameUid(iid, kIUnitInfoIid)) {
         *object = static_cast<IUnitInfo*>(this);
+    } else if (sameUid(iid, kIConnectionPointIid)) {
+        *object = static_cast<IConnectionPoint*>(this);
     } else {
         *object = nullptr;
         return kNoInterface;
@@ -46,9 +45,71 @@ uint32 Controller::release() {
     return count;
 }
 
-tresult Controller::initialize(FUnknown* /*context*/) { return effect != nullptr ? kResultOk : kOutOfMemory; }
+tresult Controller::initialize(FUnknown* context) {
+    if (effect == nullptr) {
+        return kOutOfMemory;
+    }
+    // A second initialize keeps the first host. Some hosts answer an
+    // unknown interface with a result other than kNoInterface: the pointer decides.
+    void* object = nullptr;
+    if (hostApplication == nullptr && context != nullptr &&
+        context->queryInterface(&kIHostApplicationIid, &object) == kResultOk && object != nullptr) {
+        hostApplication = static_cast<IHostApplication*>(object);
+    }
+    return kResultOk;
+}
 
-tresult Controller::terminate() { return setComponentHandler(nullptr); }
+tresult Controller::terminate() {
+    disconnect(peer);
+    if (hostApplication != nullptr) {
+        hostApplication->release();
+        hostApplication = nullptr;
+    }
+    return setComponentHandler(nullptr);
+}
+
+tresult Controller::connect(IConnectionPoint* other) {
+    if (other == nullptr) {
+        return kInvalidArgument;
+    }
+    other->addRef();
+    if (peer != nullptr) {
+        peer->release();
+    }
+    peer = other;
+    return kResultOk;
+}
+
+tresult Controller::disconnect(IConnectionPoint* other) {
+    if (peer != nullptr && (other == nullptr || other == peer)) {
+        peer->release();
+        peer = nullptr;
+    }
+    return kResultOk;
+}
+
+void Controller::editorChangedTable() {
+    if (effect == nullptr || peer == nullptr) {
+        return;
+    }
+    SavedState state;
+    for (int i = 0; i < kNumParameters; ++i) {
+        state.values[static_cast<std::size_t>(i)] = effect->getParameter(i);
+    }
+    state.bypass = bypass.load(std::memory_order_relaxed) >= 0.5;
+    state.programs.selected = effect->getCurrentProgramIndex();
+    for (int p = 0; p < kProgramCount; ++p) {
+        const CProgram* program = effect->getProgramAt(p);
+        if (program == nullptr) {
+            return;
+        }
+        state.programs.names[static_cast<std::size_t>(p)] = program->name();
+        for (int i = 0; i < kNumParameters; ++i) {
+            state.programs.values[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = program->getParameter(i);
+        }
+    }
+    sendProgramTable(hostApplication, peer, state);
+}
 
 tresult Controller::setComponentState(IBStream* stream) {
     const std::optional<SavedState> state = readState(stream);

@@ -5,6 +5,7 @@
 // goes to the host as edits.
 #pragma once
 
+#include "platform/vst3/connection.h"
 #include "platform/vst3/controller.h"
 #include "vst3/editor_effect.h"
 #include "vst3/plug_view.h"
@@ -17,6 +18,7 @@ namespace quorval::vst3 {
 
 class Controller final : public ::vst3::IEditController,
                          public ::vst3::IUnitInfo,
+                         public ::vst3::IConnectionPoint,
                          private EditorEffectHost,
                          private PlugViewOwner {
 public:
@@ -68,6 +70,11 @@ public:
     ::vst3::tresult QUORVAL_VST3_CALL setUnitProgramData(::vst3::int32 listOrUnitId, ::vst3::int32 programIndex,
                                                          ::vst3::IBStream* data) override;
 
+    // IConnectionPoint: the way to the processor, for the program table.
+    ::vst3::tresult QUORVAL_VST3_CALL connect(::vst3::IConnectionPoint* other) override;
+    ::vst3::tresult QUORVAL_VST3_CALL disconnect(::vst3::IConnectionPoint* other) override;
+    ::vst3::tresult QUORVAL_VST3_CALL notify(::vst3::IMessage*) override { return ::vst3::kResultFalse; }
+
     static constexpr ::vst3::int32 kProgramListId = 1;
 
 private:
@@ -77,6 +84,7 @@ private:
     void editorChangedParameter(int index, float value) override;
     void editorBeganGesture(int index) override;
     void editorEndedGesture(int index) override;
+    void editorChangedTable() override;
     void editorChoseProgram(int program) override;
     void editorWantsSize(int width, int height) override;
     double editorMeterGain() override;
@@ -92,7 +100,9 @@ private:
     std::atomic<double> bypass{0.0};
     std::atomic<double> gainReduction{0.0};
     ::vst3::IComponentHandler* handler = nullptr;
-    PlugView* view = nullptr;  // the open editor's, not held
+    ::vst3::IHostApplication* hostApplication = nullptr;  // held from initialize to terminate
+    ::vst3::IConnectionPoint* peer = nullptr;             // held while connected
+    PlugView* view = nullptr;                             // the open editor's, not held
     std::array<bool, kNumParameters> inGesture{};
 };
 

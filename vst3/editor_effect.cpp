@@ -99,10 +99,17 @@ void EditorEffect::chooseProgram(int index) {
     if (index < 0 || index >= kNumPrograms) {
         return;
     }
-    // As the host's preset menu: the processor selects it at its next
-    // block, and this table now, with nothing else sent.
+    // The table first (a file may just have been loaded into it), then the
+    // choice as the host's preset menu makes it: the processor selects the
+    // program at its next block, this table now, with nothing else sent.
+    host.editorChangedTable();
     host.editorChoseProgram(index);
     takeHostProgram(index);
+}
+
+void EditorEffect::renameSelectedProgram(const char* name) {
+    PresetSystemController::renameSelectedProgram(name);
+    host.editorChangedTable();
 }
 
 VstIntPtr EditorEffect::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* /*ptr*/,

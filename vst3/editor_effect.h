@@ -21,6 +21,9 @@ public:
     virtual void editorChangedParameter(int index, float value) = 0;
     virtual void editorBeganGesture(int index) = 0;
     virtual void editorEndedGesture(int index) = 0;
+    // The program table changed beyond its values (a name, a file loaded),
+    // or is about to be chosen from.
+    virtual void editorChangedTable() = 0;
     // A program was chosen in the preset bar.
     virtual void editorChoseProgram(int program) = 0;
     // The editor's window wants this size (pixels).
@@ -56,6 +59,7 @@ public:
     // EditorController: a program from the preset bar goes to the host as
     // a program change; the meter from the host's gain-reduction value.
     void chooseProgram(int index) override;
+    void renameSelectedProgram(const char* name) override;
     double meterGain() override { return host.editorMeterGain(); }
 
     AEffEditor* getEditorWindow() const { return editor; }

@@ -3,6 +3,7 @@
 #include "platform/vst3/wide_text.h"
 #include "vst3/class_ids.h"
 #include "vst3/parameter_list.h"
+#include "vst3/program_message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,8 @@ tresult Processor::queryInterface(const Uid* iid, void** object) {
         *object = static_cast<IComponent*>(this);
     } else if (sameUid(iid, kIAudioProcessorIid)) {
         *object = static_cast<IAudioProcessor*>(this);
+    } else if (sameUid(iid, kIConnectionPointIid)) {
+        *object = static_cast<IConnectionPoint*>(this);
     } else {
         *object = nullptr;
         return kNoInterface;
@@ -213,6 +216,19 @@ tresult Processor::setupProcessing(ProcessSetup* setup) {
 }
 
 tresult Processor::setProcessing(TBool /*state*/) { return kResultOk; }
+
+tresult Processor::connect(IConnectionPoint* other) { return other != nullptr ? kResultOk : kInvalidArgument; }
+
+tresult Processor::disconnect(IConnectionPoint* /*other*/) { return kResultOk; }
+
+tresult Processor::notify(IMessage* message) {
+    const std::optional<SavedState> state = programTableOf(message);
+    if (!state) {
+        return kResultFalse;
+    }
+    programs.restore(state->programs);
+    return kResultOk;
+}
 
 int Processor::gatherQueues(IParameterChanges* changes, std::array<QueueCursor, kMaxQueues>& cursors) {
     if (changes == nullptr) {

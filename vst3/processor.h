@@ -7,6 +7,7 @@
 
 #include "dsp/engine/opto_compressor.h"
 #include "platform/vst3/component.h"
+#include "platform/vst3/connection.h"
 #include "vst3/program_table.h"
 #include "vst3/saved_state.h"
 
@@ -15,7 +16,7 @@
 
 namespace quorval::vst3 {
 
-class Processor final : public ::vst3::IComponent, public ::vst3::IAudioProcessor {
+class Processor final : public ::vst3::IComponent, public ::vst3::IAudioProcessor, public ::vst3::IConnectionPoint {
 public:
     Processor();
 
@@ -53,6 +54,12 @@ public:
     ::vst3::tresult QUORVAL_VST3_CALL setProcessing(::vst3::TBool state) override;
     ::vst3::tresult QUORVAL_VST3_CALL process(::vst3::ProcessData* data) override;
     ::vst3::uint32 QUORVAL_VST3_CALL getTailSamples() override { return ::vst3::kNoTail; }
+
+    // IConnectionPoint: the controller's program table arrives here (the
+    // host's user-interface thread); nothing is sent back.
+    ::vst3::tresult QUORVAL_VST3_CALL connect(::vst3::IConnectionPoint* other) override;
+    ::vst3::tresult QUORVAL_VST3_CALL disconnect(::vst3::IConnectionPoint* other) override;
+    ::vst3::tresult QUORVAL_VST3_CALL notify(::vst3::IMessage* message) override;
 
     // The bypass crossfade's length.
     static constexpr double kBypassFadeSeconds = 0.01;

@@ -7,6 +7,7 @@
 // GoogleTest before Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
+#include "platform/vst3/connection.h"
 #include "platform/vst3/view.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/xtest_hand.h"
@@ -15,6 +16,8 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,6 +208,61 @@ TEST_F(EditorViewTest, OpensAtTheHostsScaleResizesThroughTheFrameAndSendsEdits) 
         ASSERT_NE(again, nullptr);
         again->release();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorViewTest, AProgramFromThePresetBarReachesTheProcessorWithTheEditorsTable) {
+    vst3test::Vst3Instance vst3(bundle.factory);
+    ASSERT_TRUE(vst3.ready());
+    // Joined as a host joins them (Ardour through proxies of its own).
+    void* object = nullptr;
+    ASSERT_EQ(vst3.component->queryInterface(&kIConnectionPointIid, &object), kResultOk);
+    auto* processorPoint = static_cast<IConnectionPoint*>(object);
+    ASSERT_EQ(vst3.controller->queryInterface(&kIConnectionPointIid, &object), kResultOk);
+    auto* controllerPoint = static_cast<IConnectionPoint*>(object);
+    ASSERT_EQ(processorPoint->connect(controllerPoint), kResultOk);
+    ASSERT_EQ(controllerPoint->connect(processorPoint), kResultOk);
+
+    // The editor's table holds what the processor's does not (as after a
+    // bank file loaded in the editor): program 1 renamed.
+    std::vector<std::uint8_t> bytes = vst3.state();
+    std::memcpy(bytes.data() + 12 + 53 + 72, "From a bank\0", 12);
+    vst3test::MemoryStream stream(bytes);
+    ASSERT_EQ(vst3.controller->setComponentState(&stream), kResultOk);
+
+    IPlugView* view = vst3.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    HostFrame frame;
+    view->setFrame(&frame);
+    ASSERT_EQ(
+        view->attached(reinterpret_cast<void*>(static_cast<std::uintptr_t>(hostWindow)), kPlatformTypeX11EmbedWindowID),
+        kResultOk);
+    frame.run(5);
+    {
+        // The preset bar's rocker, its right half: the next program.
+        XTestHand hand(server.displayName());
+        hand.click(292, 292);
+    }
+    frame.run(10);
+    bool chose = false;
+    for (const auto& edit : vst3.handler.edits) {
+        chose = chose || (edit.kind == 'p' && edit.id == 21 && edit.value == 1.0 / 32);
+    }
+    EXPECT_TRUE(chose) << "the host is told of the program change";
+    const std::vector<std::uint8_t> processorState = vst3.state();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(processorState.data() + 12 + 53 + 72)), "From a bank")
+        << "the processor has the editor's table before the change reaches it";
+
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+    controllerPoint->disconnect(processorPoint);
+    processorPoint->disconnect(controllerPoint);
+    controllerPoint->release();
+    processorPoint->release();
 }
 
 }  // namespace

@@ -161,9 +161,56 @@ tresult HostApplication::getName(char16* name) {
     return kResultOk;
 }
 
-tresult HostApplication::createInstance(const Uid*, const Uid*, void** object) {
+tresult HostApplication::createInstance(const Uid* cid, const Uid* iid, void** object) {
+    if (object == nullptr) {
+        return kInvalidArgument;
+    }
     *object = nullptr;
-    return kNotImplemented;
+    if (!sameUid(cid, kIMessageIid) || !sameUid(iid, kIMessageIid)) {
+        return kNotImplemented;
+    }
+    *object = static_cast<IMessage*>(new HostMessage());
+    return kResultOk;
+}
+
+tresult HostMessage::queryInterface(const Uid* iid, void** object) {
+    if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIMessageIid)) {
+        *object = static_cast<IMessage*>(this);
+    } else if (sameUid(iid, kIAttributeListIid)) {
+        *object = static_cast<IAttributeList*>(this);
+    } else {
+        *object = nullptr;
+        return kNoInterface;
+    }
+    addRef();
+    return kResultOk;
+}
+
+uint32 HostMessage::release() {
+    const uint32 left = --count;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+tresult HostMessage::setBinary(const char* key, const void* data, uint32 bytes) {
+    if (key == nullptr || (data == nullptr && bytes > 0)) {
+        return kInvalidArgument;
+    }
+    binaryKey = key;
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    binary.assign(first, first + bytes);
+    return kResultOk;
+}
+
+tresult HostMessage::getBinary(const char* key, const void** data, uint32* bytes) {
+    if (key == nullptr || data == nullptr || bytes == nullptr || binaryKey != key) {
+        return kResultFalse;
+    }
+    *data = binary.data();
+    *bytes = static_cast<uint32>(binary.size());
+    return kResultOk;
 }
 
 tresult ComponentHandler::queryInterface(const Uid* iid, void** object) {

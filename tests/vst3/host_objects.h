@@ -4,9 +4,11 @@
 #pragma once
 
 #include "platform/vst3/component.h"
+#include "platform/vst3/connection.h"
 #include "platform/vst3/controller.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vst3test {
@@ -71,6 +73,34 @@ public:
 
     std::vector<ValueQueue> queues;
     std::size_t used = 0;
+};
+
+// A message as a host makes one: an ID and binary attributes, counted.
+class HostMessage final : public vst3::IMessage, public vst3::IAttributeList {
+public:
+    vst3::tresult QUORVAL_VST3_CALL queryInterface(const vst3::Uid* iid, void** object) override;
+    vst3::uint32 QUORVAL_VST3_CALL addRef() override { return ++count; }
+    vst3::uint32 QUORVAL_VST3_CALL release() override;
+    const char* QUORVAL_VST3_CALL getMessageID() override { return id.c_str(); }
+    void QUORVAL_VST3_CALL setMessageID(const char* newId) override { id = newId != nullptr ? newId : ""; }
+    vst3::IAttributeList* QUORVAL_VST3_CALL getAttributes() override { return this; }
+    vst3::tresult QUORVAL_VST3_CALL setInt(const char*, vst3::int64) override { return vst3::kNotImplemented; }
+    vst3::tresult QUORVAL_VST3_CALL getInt(const char*, vst3::int64*) override { return vst3::kResultFalse; }
+    vst3::tresult QUORVAL_VST3_CALL setFloat(const char*, double) override { return vst3::kNotImplemented; }
+    vst3::tresult QUORVAL_VST3_CALL getFloat(const char*, double*) override { return vst3::kResultFalse; }
+    vst3::tresult QUORVAL_VST3_CALL setString(const char*, const vst3::char16*) override {
+        return vst3::kNotImplemented;
+    }
+    vst3::tresult QUORVAL_VST3_CALL getString(const char*, vst3::char16*, vst3::uint32) override {
+        return vst3::kResultFalse;
+    }
+    vst3::tresult QUORVAL_VST3_CALL setBinary(const char* key, const void* data, vst3::uint32 bytes) override;
+    vst3::tresult QUORVAL_VST3_CALL getBinary(const char* key, const void** data, vst3::uint32* bytes) override;
+
+    std::string id;
+    std::string binaryKey;
+    std::vector<std::uint8_t> binary;
+    vst3::uint32 count = 1;
 };
 
 class HostApplication final : public StackObject<vst3::IHostApplication> {

@@ -162,3 +162,40 @@ TEST_F(StateTest, BytesAddedByALaterBuildAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controller's program table reaches the processor as a message.
+TEST_F(StateTest, TheProcessorTakesTheControllersProgramTableFromAMessage) {
+    void* object = nullptr;
+    ASSERT_EQ(edited.component->queryInterface(&kIConnectionPointIid, &object), kResultOk);
+    auto* processorPoint = static_cast<IConnectionPoint*>(object);
+    // A table with program 5 renamed and quieter.
+    std::vector<std::uint8_t> changed = saved;
+    const std::size_t record5 = kHeader + 53 + 5 * 72;
+    std::memcpy(changed.data() + record5, "Renamed\0", 8);
+    const std::vector<std::uint8_t> output = {0x00, 0x00, 0x00, 0x3F};  // Output 0.5
+    std::copy(output.begin(), output.end(), changed.begin() + static_cast<std::ptrdiff_t>(record5 + 24 + 24));
+
+    auto* message = new vst3test::HostMessage();
+    message->setMessageID("KRVQuorval programs");
+    message->setBinary("state", changed.data(), static_cast<uint32>(changed.size()));
+    EXPECT_EQ(processorPoint->notify(message), kResultOk);
+    const std::vector<std::uint8_t> after = edited.state();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.data() + record5)), "Renamed");
+    EXPECT_TRUE(std::equal(output.begin(), output.end(), after.begin() + static_cast<std::ptrdiff_t>(record5 + 48)));
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 12 + 53, after.begin())) << "the working values stay";
+
+    // Damaged bytes, another message: refused, nothing changes.
+    message->setBinary("state", changed.data(), static_cast<uint32>(changed.size() - 1));
+    EXPECT_EQ(processorPoint->notify(message), kResultFalse);
+    message->setBinary("state", saved.data(), static_cast<uint32>(saved.size()));
+    message->setMessageID("something else");
+    EXPECT_EQ(processorPoint->notify(message), kResultFalse);
+    EXPECT_EQ(processorPoint->notify(nullptr), kResultFalse);
+    EXPECT_EQ(edited.state(), after);
+    message->release();
+    processorPoint->release();
+}
+
+}  // namespace
