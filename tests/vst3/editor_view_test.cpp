@@ -116,7 +116,9 @@ protected:
         return size;
     }
 
-    vst3test::Bundle bundle;
+    // Kept loaded: the editor's fonts fill fontconfig's process-wide caches,
+    // which the leak check knows by their library's name.
+    vst3test::Bundle bundle{true};
     VirtualDisplay server{"1024x768x24"};
     Display* display = nullptr;
     Window hostWindow = 0;

@@ -9,7 +9,7 @@
 namespace vst3test {
 
 #if defined(_WIN32)
-LoadedModule::LoadedModule(const std::string& unixOrWindowsPath) {
+LoadedModule::LoadedModule(const std::string& unixOrWindowsPath, bool keepLoaded) : keep(keepLoaded) {
     // Under Wine the build's paths are Unix paths, which drive Z: holds.
     const std::string path =
         !unixOrWindowsPath.empty() && unixOrWindowsPath[0] == '/' ? "Z:" + unixOrWindowsPath : unixOrWindowsPath;
@@ -23,7 +23,7 @@ LoadedModule::LoadedModule(const std::string& unixOrWindowsPath) {
 }
 
 LoadedModule::~LoadedModule() {
-    if (handle != nullptr) {
+    if (handle != nullptr && !keep) {
         FreeLibrary(reinterpret_cast<HMODULE>(handle));
     }
 }
@@ -33,7 +33,7 @@ void* LoadedModule::symbol(const char* name) const {
                              : nullptr;
 }
 #else
-LoadedModule::LoadedModule(const std::string& path) {
+LoadedModule::LoadedModule(const std::string& path, bool keepLoaded) : keep(keepLoaded) {
     // As Ardour opens a VST 3 module.
     handle = dlopen(path.c_str(), RTLD_LOCAL | RTLD_LAZY);
     if (handle == nullptr) {
@@ -43,7 +43,7 @@ LoadedModule::LoadedModule(const std::string& path) {
 }
 
 LoadedModule::~LoadedModule() {
-    if (handle != nullptr) {
+    if (handle != nullptr && !keep) {
         dlclose(handle);
     }
 }

@@ -8,7 +8,9 @@ namespace vst3test {
 
 class LoadedModule {
 public:
-    explicit LoadedModule(const std::string& path);
+    // keepLoaded: never unloaded, as by a host that unloads nothing before
+    // it quits (what the module's libraries keep then still has their name).
+    explicit LoadedModule(const std::string& path, bool keepLoaded = false);
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
@@ -20,6 +22,7 @@ public:
 
 private:
     void* handle = nullptr;
+    bool keep = false;
     std::string failure;
 };
 

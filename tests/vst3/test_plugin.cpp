@@ -16,7 +16,7 @@ using BoolEntry = bool (*)();
 using ModuleEntryProc = bool (*)(void*);
 }  // namespace
 
-Bundle::Bundle() : module(bundleModulePath()) {
+Bundle::Bundle(bool keepLoaded) : module(bundleModulePath(), keepLoaded) {
     if (!module.loaded()) {
         problem = module.error();
         return;

@@ -22,7 +22,8 @@ std::string vst2ModulePath();
 
 class Bundle {
 public:
-    Bundle();
+    // keepLoaded: see LoadedModule.
+    explicit Bundle(bool keepLoaded = false);
     ~Bundle();
     Bundle(const Bundle&) = delete;
     Bundle& operator=(const Bundle&) = delete;
