@@ -25,12 +25,15 @@ TEST(Vst3Threads, StateAndNamesWhileTheAudioThreadProcessesAndSelectsPrograms) {
     const std::vector<std::uint8_t> initial = vst3.state();
 
     std::atomic<bool> finished{false};
+    // The audio thread runs until the other has made its round trips too.
+    constexpr int kRoundTrips = 40;
+    std::atomic<int> roundTrips{0};
     bool finite = true;
     std::thread audio([&] {
         vst3test::Channels<float> audio = vst3test::testSignal<float>(2, 256, 48000, 0.8);
         vst3test::ParameterChanges in;
         vst3test::ParameterChanges out;
-        for (int block = 0; block < 400; ++block) {
+        for (int block = 0; block < 400 || roundTrips.load() < kRoundTrips; ++block) {
             in.clear();
             out.clear();
             in.add(21, 0, (block % 33) / 32.0);  // a program change every block
@@ -54,6 +57,7 @@ TEST(Vst3Threads, StateAndNamesWhileTheAudioThreadProcessesAndSelectsPrograms) {
         EXPECT_EQ(vst3.controller->setComponentState(&forController), kResultOk) << "a whole state";
         char16 name[128];
         EXPECT_EQ(vst3.units->getProgramName(1, 0, name), kResultOk);
+        roundTrips.fetch_add(1);
         if (++states % 4 == 0) {
             vst3test::MemoryStream restore(saved);
             EXPECT_EQ(vst3.component->setState(&restore), kResultOk);
@@ -61,7 +65,7 @@ TEST(Vst3Threads, StateAndNamesWhileTheAudioThreadProcessesAndSelectsPrograms) {
     }
     audio.join();
     EXPECT_TRUE(finite);
-    EXPECT_GT(states, 0);
+    EXPECT_GE(states, kRoundTrips);
 }
 
 }  // namespace
