@@ -67,6 +67,7 @@ readme="$scratch/unpacked/$top/README.txt"
 for text in "KRV Quorval $version" \
             "KRVQuorval.dll" 'C:\Program Files\Common Files\VST2' \
             "KRVQuorval.so" "~/.vst" "/usr/local/lib/vst" "LXVST_PATH" \
+            "KRVQuorval.vst3" 'C:\Program Files\Common Files\VST3' "~/.vst3" "/usr/local/lib/vst3" \
             'HKEY_CURRENT_USER\SOFTWARE\Velmoraworks\KRVQV1' "~/.config/Velmoraworks/KRVQV1/"; do
     grep -qF -- "$text" "$readme" || fail "README.txt does not mention $text"
 done
