@@ -52,7 +52,7 @@ constexpr const char* kDescription =
     "the signal through unchanged. Time sets how fast the cell responds, Compression how hard the\n"
     "signal drives it, Output the gain after it. The gain reduction is reported in dB.";
 constexpr const char* kHomepage = "https://velmoraworks.com/";
-constexpr const char* kMailbox = "mailto:plugins@velmoraworks.com";
+constexpr const char* kMailbox = "mailto:support@velmoraworks.com";  // as the VST 3 factory gives it
 constexpr const char* kLicense = "http://opensource.org/licenses/MIT";
 
 // The project, with its maintainer: hosts read the author from here.
