@@ -1,7 +1,10 @@
-// Construction, engine values and the suspend/resume state changes.
+// Construction, engine values, the suspend/resume state changes, and the
+// model's gain curves and Valve one value at a time.
 #include "dsp/engine/opto_compressor.h"
 
 #include "dsp/model/constants.h"
+#include "dsp/model/gain_curves.h"
+#include "dsp/model/valve.h"
 
 using namespace quorval_model;
 
@@ -15,6 +18,14 @@ double sectionRate(double hostRate) {
     if (hostRate >= kLowestSectionRate && hostRate <= kHighestSectionRate)
         return hostRate;
     return kFallbackRate;
+}
+
+int forcedRatioStep(int step) {
+    if (step < OptoCompressor::kLowestRatioStep)
+        return OptoCompressor::kLowestRatioStep;
+    if (step > OptoCompressor::kHighestRatioStep)
+        return OptoCompressor::kHighestRatioStep;
+    return step;
 }
 
 void redesignAndClear(CBiquad& section) {
@@ -97,4 +108,28 @@ void OptoCompressor::resume(double hostSampleRate) {
         highPass->sampleRate = rate;
         redesignAndClear(*highPass);
     }
+}
+
+int OptoCompressor::clampRatioStep() {
+    int step = ratioStep.load(std::memory_order_relaxed);
+    const int forced = forcedRatioStep(step);
+    // Store the forced value unless the parameter path has written a new one meanwhile.
+    if (forced != step)
+        ratioStep.compare_exchange_strong(step, forced, std::memory_order_relaxed);
+    return forced;
+}
+
+double OptoCompressor::gainCurve(int step, double x) {
+    const quorval_lanes::Scalar level{x};
+    return quorval_lanes::gainCurveOf(step, level, level * level).v;
+}
+
+double OptoCompressor::valve(double o, double ceiling, double drive) {
+    using quorval_lanes::Scalar;
+    return quorval_lanes::valveOf(Scalar{o}, Scalar{ceiling}, Scalar{drive}).v;
+}
+
+OptoCompressor::ValveShape OptoCompressor::valveShape(int step) {
+    const quorval_model::ValveRow& row = quorval_model::kValveRows[forcedRatioStep(step)];
+    return ValveShape{row.base * row.k, (1.0 / row.base) / row.k};
 }

@@ -115,12 +115,8 @@ public:
     // Valve constants for a Ratio step (forced into 0..6).
     static ValveShape valveShape(int step);
 
-    // Views of the state the plug-in's tests read (audio side only).
-    double getEnvelope() const { return state.envelope; }
-    double getSmoothedDrive() const { return state.smoothedDrive; }
-
 private:
-    // The tests' view of the state and the per-sample steps.
+    // The tests' own probe: their view of the state and the per-sample steps.
     friend struct OptoCompressorProbe;
 
     // Forces ratioStep into 0..6 (storing the forced value) and returns it.

@@ -53,18 +53,5 @@ BlockValues OptoCompressor::blockValues() {
                        shape.drive};
 }
 
-int OptoCompressor::clampRatioStep() {
-    int step = ratioStep.load(std::memory_order_relaxed);
-    int forced = step;
-    if (forced < kLowestRatioStep)
-        forced = kLowestRatioStep;
-    if (forced > kHighestRatioStep)
-        forced = kHighestRatioStep;
-    // Store the forced value unless the parameter path has written a new one meanwhile.
-    if (forced != step)
-        ratioStep.compare_exchange_strong(step, forced, std::memory_order_relaxed);
-    return forced;
-}
-
 template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);
 template void OptoCompressor::processBlock<double>(const double*, const double*, double*, double*, int);

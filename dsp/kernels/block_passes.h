@@ -8,7 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/pass_records.h"
 #include "dsp/kernels/block_scratch.h"
 #include "dsp/model/detector.h"
 #include "dsp/model/gain_curves.h"

@@ -55,7 +55,6 @@ struct KernelSet {
 const KernelSet& genericKernelSet();  // the model, one sample at a time
 const KernelSet& sse2KernelSet();     // SSE2, every x86-64 processor
 const KernelSet* avx2KernelSet();     // AVX2 and FMA; nullptr when not built in
-const KernelSet* avx512KernelSet();   // the same with AVX-512VL; nullptr when not built in
 // The same with AVX-512F/VL/DQ and 512-bit passes; nullptr when not built in.
 const KernelSet* avx512FullWidthKernelSet();
 
