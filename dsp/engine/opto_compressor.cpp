@@ -39,7 +39,7 @@ OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
 
 OptoCompressor::OptoCompressor(const KernelSet& kernels_)
     : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
-      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_) {}
+      outputGain(kCreationOutputGain), meterGain(kNoReduction), kernels(&kernels_) {}
 
 void OptoCompressor::setProcessMode(int mode) { processMode.store(mode, std::memory_order_relaxed); }
 int OptoCompressor::getProcessMode() const { return processMode.load(std::memory_order_relaxed); }
@@ -68,8 +68,8 @@ void OptoCompressor::suspend() {
     redesignAndClear(s.fastEnvelope);
     redesignAndClear(s.slowEnvelope);
 
-    s.meterGain = 1.0;
-    meterGain.store(1.0, std::memory_order_relaxed);
+    s.meterGain = kNoReduction;
+    meterGain.store(kNoReduction, std::memory_order_relaxed);
     s.envelope = kRestEnvelope;
 }
 

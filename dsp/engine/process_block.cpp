@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "dsp/engine/opto_compressor.h"
+#include "dsp/model/constants.h"
 
 template <typename Sample>
 void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
@@ -30,7 +31,7 @@ void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* o
         outL[i] = static_cast<Sample>(left);
         outR[i] = static_cast<Sample>(right);
         // The detector stands still; only the meter glides back to no reduction.
-        state.meterGain = state.meterSmoother.tick(1.0);
+        state.meterGain = state.meterSmoother.tick(quorval_model::kNoReduction);
         meterGain.store(state.meterGain, std::memory_order_relaxed);
     }
 }
