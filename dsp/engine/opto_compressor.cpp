@@ -39,7 +39,15 @@ OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
 
 OptoCompressor::OptoCompressor(const KernelSet& kernels_)
     : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
-      outputGain(kCreationOutputGain), meterGain(kNoReduction), kernels(&kernels_) {}
+      outputGain(kCreationOutputGain), meterGain(kNoReduction), kernels(&kernels_) {
+    if (!ScratchPool::shared().enrol())
+        ownScratch = std::make_unique<ScratchPair>();
+}
+
+OptoCompressor::~OptoCompressor() {
+    if (!ownScratch)
+        ScratchPool::shared().leave();
+}
 
 void OptoCompressor::setProcessMode(int mode) { processMode.store(mode, std::memory_order_relaxed); }
 int OptoCompressor::getProcessMode() const { return processMode.load(std::memory_order_relaxed); }

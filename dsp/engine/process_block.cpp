@@ -15,10 +15,16 @@ void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* 
     }
     // Engine values set by another thread while a block runs act from the next block on.
     const BlockValues values = blockValues();
+    ScratchPool& pool = ScratchPool::shared();
+    ScratchPair& scratch = ownScratch ? *ownScratch : pool.claim(scratchHint);
+    workspace.scratch = scratch.chunk;
     if constexpr (std::is_same_v<Sample, float>)
         kernels->processFloat(state, workspace, values, inL, inR, outL, outR, frames);
     else
         kernels->processDouble(state, workspace, values, inL, inR, outL, outR, frames);
+    workspace.scratch = nullptr;
+    if (!ownScratch)
+        pool.release(scratchHint);
     meterGain.store(state.meterGain, std::memory_order_relaxed);
 }
 

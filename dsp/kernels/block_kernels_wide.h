@@ -244,10 +244,10 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3]) {
 // must span enough samples not to slow the recursion down.
 constexpr int kFollowerLag = 4;
 
-// Frame i pre-gained with the noise, stored back into left and right.
-[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, int i, __m128d drive) {
+// Frame i pre-gained with its noise (in `dither`), stored back into left and right.
+[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, const double* dither, int i, __m128d drive) {
     const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
-    const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(s.noise + 2 * i));
+    const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(dither + 2 * i));
     _mm_storel_pd(s.left + i, preGained);
     _mm_storeh_pd(s.right + i, preGained);
     return preGained;
@@ -279,6 +279,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) 
     __m128d gains = _mm_loadu_pd(st.gains);
     double gainBias = st.gainBias;
     const __m128d steadyDrive = _mm_set1_pd(st.gains[1]);
+    const double* dither = st.dither != nullptr ? st.dither : s.noise;
     FourSections sections(st);
     constexpr int kLag = kFollowerLag;
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
@@ -297,7 +298,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) 
                 _mm_storel_pd(s.outputGain + i, gains);
                 _mm_storel_pd(s.drive + i, smoothed);
             }
-            preGained = preGainFrame(s, i, smoothed);
+            preGained = preGainFrame(s, dither, i, smoothed);
         }
         const double laggedPower = i >= kLag ? s.power[i - kLag] : 0.0;
         const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGained), _mm_set1_pd(laggedPower), 1);
@@ -377,13 +378,14 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
     // fastest.
     for (int i = 0; i < kLag; ++i) {
         const __m256d x =
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), _mm_setzero_pd(), 1);
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, next.noise, i, drive)), _mm_setzero_pd(), 1);
         storePower(next, i, sections.tick<false>(x, highPassesOnly));
         envelopeSample(i);
     }
     for (int i = kLag; i < n; ++i) {
         const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
-        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), lagged, 1);
+        const __m256d x =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, next.noise, i, drive)), lagged, 1);
         const __m256d h = sections.tick<true>(x, highPassesOnly);
         storePower(next, i, h);
         storeFollowers(next, i, h);

@@ -34,9 +34,10 @@ struct InputState {
     std::uint32_t noise[3];
     double b0[4], b1[4], b2[4], a1[4], a2[4];
     double x1[4], x2[4], y1[4], y2[4], bias[4];
-    // Set when the chunk's noise is already in BlockScratch::noise (and
-    // `noise` already past it).
+    // Set when the chunk's noise is already made (and `noise` already past
+    // it): in BlockScratch::noise, or at `dither` where that is set.
     bool noiseReady = false;
+    const double* dither = nullptr;
 };
 
 // True when neither glide can move: the glide's step, with the bias added or

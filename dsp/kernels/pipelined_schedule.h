@@ -76,12 +76,12 @@ private:
         if (work.aheadNoiseValues == 2 * n && from[0] == st.noise[0] && from[1] == st.noise[1] &&
             from[2] == st.noise[2]) {
             input.noiseReady = true;
+            input.dither = work.aheadNoise;
             std::copy(work.aheadNoiseTo, work.aheadNoiseTo + 3, input.noise);
         }
         work.aheadNoiseValues = 0;
         if (work.pendingMeterFrames > 0) {
-            const double* gains = work.scratch[work.pendingMeterScratch].gain;
-            inputWithMeter(*current, n, input, gains, work.pendingMeterFrames, meter);
+            inputWithMeter(*current, n, input, work.pendingGains, work.pendingMeterFrames, meter);
             work.pendingMeterFrames = 0;
         } else {
             inputPass(*current, n, input);
@@ -96,7 +96,7 @@ private:
         work.meterResponse.refresh(meter.b0, meter.b1, meter.b2, meter.a1, meter.a2);
         meter.last = quorval_lanes::meterLastOutputOf<PassLanes>(current->gain, n, meter, work.meterResponse);
         work.pendingMeterFrames = n;
-        work.pendingMeterScratch = current == &work.scratch[0] ? 0 : 1;
+        std::copy(current->gain, current->gain + n, work.pendingGains);
     }
 
     // The cell coefficients of this chunk, with the next chunk's noise and
@@ -126,7 +126,7 @@ private:
     void lastEnvelopeWithNoise(int n, int firstChunkFrames, EnvelopeState& cell) {
         const int values = 2 * firstChunkFrames;
         std::uint32_t noise[3] = {st.noise[0], st.noise[1], st.noise[2]};
-        envelopeWithNoise(*current, n, cell, work.scratch[0].noise, values, noise);
+        envelopeWithNoise(*current, n, cell, work.aheadNoise, values, noise);
         std::copy(st.noise, st.noise + 3, work.aheadNoiseFrom);
         std::copy(noise, noise + 3, work.aheadNoiseTo);
         work.aheadNoiseValues = values;
