@@ -13,6 +13,7 @@
 // every block (--automate NAME, Time unless given, or none), 64- and
 // 512-frame blocks, both entries, our instances and the peers' in the same
 // turns; beside them ours with the parameter still and ours on one track.
+// The automation wobbles the parameter a little around its value every block.
 // Usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]
 //                      [--session [--tracks N] [--automate NAME|none]]
 #include "bench/figure_rows.h"
@@ -301,12 +302,15 @@ int runSession(const Settings& settings) {
     auto addLine = [&](const std::string& title, int tracks, auto&& make, auto&& automatedOf) {
         lines.push_back({title, players.size()});
         for (const SessionColumn& column : columns) {
-            SessionPlayer player{title, {}, -1, column.blockSize, column.doublePrecision};
+            SessionPlayer player{title, {}, -1, 0.5f, column.blockSize, column.doublePrecision};
             for (int t = 0; t < tracks; ++t) {
                 instances.push_back(make());
                 player.tracks.push_back(instances.back().get());
             }
             player.automated = automatedOf(*player.tracks.front());
+            if (player.automated >= 0) {
+                player.automatedAround = player.tracks.front()->getParameter(player.automated);
+            }
             players.push_back(std::move(player));
         }
     };

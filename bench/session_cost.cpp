@@ -10,13 +10,11 @@
 namespace {
 
 constexpr std::size_t kTurnFrames = 512;  // a multiple of every block size timed
-constexpr double kTwoPi = 6.283185307179586;
-// The automation's sweep: its centre, depth, period in frames, and how far
-// apart the tracks' phases lie.
-constexpr double kSweepCentre = 0.5;
-constexpr double kSweepDepth = 0.35;
-constexpr double kSweepFrames = 9600.0;
-constexpr double kTrackPhaseStep = 1.0 / 64.0;
+// The automation's wobble: a triangle of this depth (in normalised units)
+// and period, the tracks' phases this many frames apart.
+constexpr double kWobbleDepth = 0.02;
+constexpr std::size_t kWobbleFrames = 1024;
+constexpr std::size_t kTrackPhaseFrames = 48;
 
 // Every track's part of the signal (the signal read from an offset, wrapping
 // round), planar in one sample format, shared by the players.
@@ -76,6 +74,7 @@ struct PlayerRun {
     std::vector<TrackRun<float>> floats;
     std::vector<TrackRun<double>> doubles;
     int automated;
+    float automatedAround;
     std::size_t blockSize;
 
     // The blocks that start in [from, from + kTurnFrames), every track a block
@@ -93,7 +92,7 @@ struct PlayerRun {
     void periodOf(std::vector<TrackRun<Sample>>& runs, std::size_t at, int n) {
         for (TrackRun<Sample>& run : runs) {
             if (automated >= 0) {
-                run.plugin->setParameter(automated, automationValue(at, run.track));
+                run.plugin->setParameter(automated, automationValue(automatedAround, at, run.track));
             }
             run.process(at, n);
         }
@@ -102,10 +101,11 @@ struct PlayerRun {
 
 }  // namespace
 
-float automationValue(std::size_t at, std::size_t track) {
-    const double phase =
-        kTwoPi * (static_cast<double>(at) / kSweepFrames + static_cast<double>(track) * kTrackPhaseStep);
-    return static_cast<float>(kSweepCentre + kSweepDepth * std::sin(phase));
+float automationValue(float around, std::size_t at, std::size_t track) {
+    const std::size_t phase = (at + track * kTrackPhaseFrames) % kWobbleFrames;
+    // From -1 up to 1 and back over the period.
+    const double triangle = 4.0 * static_cast<double>(std::min(phase, kWobbleFrames - phase)) / kWobbleFrames - 1.0;
+    return static_cast<float>(std::clamp(around + kWobbleDepth * triangle, 0.0, 1.0));
 }
 
 std::vector<double> measureSession(const std::vector<SessionPlayer>& players, const StereoSignal& signal, int passes) {
@@ -118,7 +118,7 @@ std::vector<double> measureSession(const std::vector<SessionPlayer>& players, co
     std::unique_ptr<TrackInputs<double>> doubleInputs;
     std::vector<PlayerRun> runs;
     for (const SessionPlayer& player : players) {
-        PlayerRun run{{}, {}, player.automated, static_cast<std::size_t>(player.blockSize)};
+        PlayerRun run{{}, {}, player.automated, player.automatedAround, static_cast<std::size_t>(player.blockSize)};
         for (std::size_t t = 0; t < player.tracks.size(); ++t) {
             PluginInstance& plugin = *player.tracks[t];
             if (plugin.isResumed()) {
