@@ -1,5 +1,7 @@
 #include "bench/session_cost.h"
 
+#include "bench/automation_wobble.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,11 +12,6 @@
 namespace {
 
 constexpr std::size_t kTurnFrames = 512;  // a multiple of every block size timed
-// The automation's wobble: a triangle of this depth (in normalised units)
-// and period, the tracks' phases this many frames apart.
-constexpr double kWobbleDepth = 0.02;
-constexpr std::size_t kWobbleFrames = 1024;
-constexpr std::size_t kTrackPhaseFrames = 48;
 
 // Every track's part of the signal (the signal read from an offset, wrapping
 // round), planar in one sample format, shared by the players.
@@ -92,7 +89,7 @@ struct PlayerRun {
     void periodOf(std::vector<TrackRun<Sample>>& runs, std::size_t at, int n) {
         for (TrackRun<Sample>& run : runs) {
             if (automated >= 0) {
-                run.plugin->setParameter(automated, automationValue(automatedAround, at, run.track));
+                run.plugin->setParameter(automated, wobbledValue(automatedAround, 0.0, 1.0, at, run.track));
             }
             run.process(at, n);
         }
@@ -100,13 +97,6 @@ struct PlayerRun {
 };
 
 }  // namespace
-
-float automationValue(float around, std::size_t at, std::size_t track) {
-    const std::size_t phase = (at + track * kTrackPhaseFrames) % kWobbleFrames;
-    // From -1 up to 1 and back over the period.
-    const double triangle = 4.0 * static_cast<double>(std::min(phase, kWobbleFrames - phase)) / kWobbleFrames - 1.0;
-    return static_cast<float>(std::clamp(around + kWobbleDepth * triangle, 0.0, 1.0));
-}
 
 std::vector<double> measureSession(const std::vector<SessionPlayer>& players, const StereoSignal& signal, int passes) {
     const std::size_t frames = signal.frames();

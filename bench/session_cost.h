@@ -15,7 +15,8 @@
 #include "tools/host/plugin_instance.h"
 
 // One plug-in's instances, one per track, the parameter automated on each of
-// them every block (-1: none) and the value it moves around, and the block
+// them every block (-1: none) and the value it wobbles around
+// (automation_wobble.h), and the block
 // size and precision they run at.
 struct SessionPlayer {
     std::string name;
@@ -25,13 +26,6 @@ struct SessionPlayer {
     int blockSize = 64;
     bool doublePrecision = false;  // taken only where the plug-in has the double entry
 };
-
-// The value an automated parameter takes in the block starting at frame `at`
-// on `track`: a small wobble around `around`, different on every track and
-// in every block, so that every block brings a change while the compressor
-// keeps working where it would with the parameter still (a wide sweep would
-// also change how hard it works).
-float automationValue(float around, std::size_t at, std::size_t track);
 
 // Nanoseconds per stereo frame and instance for each player: the sum over the
 // turns of each turn's best time, over the signal's frames and the player's
