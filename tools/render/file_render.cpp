@@ -10,6 +10,7 @@
 #include "tools/render/plugin_setup.h"
 #include "tools/host/quorval_requests.h"
 #include "tools/render/render_loop.h"
+#include "tools/render/output_target.h"
 #include "tools/render/temporary_output_file.h"
 #include "tools/host/text_matching.h"
 
@@ -88,9 +89,7 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
     if (checked.reader->framesKnown() && info.frames <= 0) {
         throw HostError(name + " holds no audio frames");
     }
-    if (isStandardStream(outputPath) && isatty(STDOUT_FILENO) != 0) {
-        throw HostError("standard output is a terminal: send the audio into a pipe or a file");
-    }
+    checkOutputPath(outputPath);
     if (sameFile(inputPath, outputPath)) {
         throw HostError("the output " + quotedPath(outputPath) + " is the input file; give another output file");
     }
@@ -135,9 +134,8 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     FileReport report;
     report.input = inputPath;
     report.output = outputPath;
-    const auto renderInto = [&](int descriptor) {
-        SoundFileWriter writer(descriptor, outputPath, checked.outputFormat, info.channels, info.sampleRate,
-                               writeOptions);
+    const auto renderInto = [&](OutputSink& sink) {
+        SoundFileWriter writer(sink, outputPath, checked.outputFormat, info.channels, info.sampleRate, writeOptions);
         if (renderThrough(plugin, input, writer, settings, observers) == 0) {
             throw HostError(shownFileName(inputPath) + " holds no audio frames");
         }
@@ -145,14 +143,10 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         report.excess = writer.excess();
         report.floatingPointOutput = writer.keepsValuesBeyondFullScale();
     };
-    if (isStandardStream(outputPath)) {
-        installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
-        renderInto(STDOUT_FILENO);
-    } else {
-        TemporaryOutputFile output(outputPath);
-        renderInto(output.descriptor());
-        output.commit();
-    }
+    installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
+    OutputTarget output(outputPath);
+    renderInto(output.sink());
+    output.commit();
     if (loudness) {
         report.inputLoudness = loudness->inputFigures();
         report.outputLoudness = loudness->outputFigures();

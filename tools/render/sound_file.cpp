@@ -75,9 +75,9 @@ std::int64_t SoundFileReader::read(double* interleaved, std::int64_t frames) {
     return got;
 }
 
-SoundFileWriter::SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels,
+SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& shownName, int format, int channels,
                                  int sampleRate, const WriteOptions& options)
-    : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)), channels(channels),
+    : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)), sink(sink), channels(channels),
       quantizer(encodingOrClipping(format), options.dither) {
     SF_INFO info{};
     info.format = format;
@@ -87,12 +87,12 @@ SoundFileWriter::SoundFileWriter(int descriptor, const std::filesystem::path& sh
         throw HostError("cannot write " + name + ": the format cannot hold " + std::to_string(channels) +
                         " channel(s) at " + std::to_string(sampleRate) + " Hz with this encoding");
     }
-    handle = sf_open_fd(descriptor, SFM_WRITE, &info, SF_FALSE);
+    handle = sink.open(info);
     if (handle == nullptr) {
         const std::string reason = sf_strerror(nullptr);
         if (reason.find("pipe") != std::string::npos) {
-            throw HostError("cannot write " + name + ": libsndfile cannot write this format into a pipe; " +
-                            "use --type au, flac, ogg, opus, mp3 or raw, or redirect into a file");
+            throw HostError("cannot write " + name + ": libsndfile cannot write this format into a pipe or a device; " +
+                            "use --type au, flac, ogg, opus, mp3 or raw, or write a file");
         }
         throw HostError("cannot write " + name + ": " + reason);
     }
@@ -122,6 +122,8 @@ void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
         quantizer.toSamples(interleaved, conditioned.data(), count);
         written = sf_writef_double(handle, conditioned.data(), frames);
     }
+    // The system's reason first: an encoder may not pass a failed write on.
+    sink.check();
     if (written != frames) {
         throw HostError("cannot write " + name + ": " + sf_strerror(handle));
     }
@@ -130,7 +132,9 @@ void SoundFileWriter::write(const double* interleaved, std::int64_t frames) {
 void SoundFileWriter::close() {
     SNDFILE* closing = handle;
     handle = nullptr;
-    if (sf_close(closing) != 0) {
-        throw HostError("cannot write " + name + ": closing failed (disk full?)");
+    const int closed = sf_close(closing);
+    sink.finish();
+    if (closed != 0) {
+        throw HostError("cannot write " + name + ": " + sf_error_number(closed));
     }
 }

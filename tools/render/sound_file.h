@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/render/output_quantizer.h"
+#include "tools/render/output_sink.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,10 +62,10 @@ struct WriteOptions {
 
 class SoundFileWriter {
 public:
-    // Writes onto `descriptor`, which stays the caller's. Throws HostError
-    // when libsndfile cannot write this format, channel count or sample
-    // rate, or cannot write it into a pipe.
-    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels, int sampleRate,
+    // Writes into `sink`, which stays the caller's. Throws HostError when
+    // libsndfile cannot write this format, channel count or sample rate, or
+    // cannot stream it into a pipe or a device.
+    SoundFileWriter(OutputSink& sink, const std::filesystem::path& shownName, int format, int channels, int sampleRate,
                     const WriteOptions& options = {});
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
@@ -74,13 +75,15 @@ public:
     // The samples of the last write as they went into the file: rounded,
     // dithered and clipped as the encoding needs (before a codec's own loss).
     const double* lastWritten() const { return conditioned.data(); }
-    void close();  // throws HostError
+    // Throws HostError, also when any byte of the file failed to reach it.
+    void close();
 
     const FullScaleExcess& excess() const { return quantizer.excess(); }
     bool keepsValuesBeyondFullScale() const { return quantizer.keepsValuesBeyondFullScale(); }
 
 private:
     std::string name;
+    OutputSink& sink;
     int channels;
     sf_private_tag* handle = nullptr;
     OutputQuantizer quantizer;

@@ -14,6 +14,11 @@ constexpr int kMostOpenOutputFiles = 128;
 // run that writes to standard output ends the same way.
 void installInterruptHandlers();
 
+// Removes the temporary files in `folder` that processes which no longer
+// exist left behind (killed outright, where no handler runs). Once per
+// folder and process; the first output file in a folder calls it.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder);
+
 class TemporaryOutputFile {
 public:
     // Throws HostError when the folder of `target` is missing or not writable.
