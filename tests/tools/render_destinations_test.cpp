@@ -117,11 +117,14 @@ private:
 };
 
 TEST_F(RenderDestinations, AFifoIsWrittenInPlaceWithStreamingFormatsOnly) {
-    ASSERT_EQ(runRenderer({"--report", "none", file("in.wav"), file("by-file.flac")}).exitCode, 0);
+    // One dither seed for both, so the two outputs can be compared.
+    ASSERT_EQ(runRenderer({"--dither-seed", "1", "--report", "none", file("in.wav"), file("by-file.flac")}).exitCode,
+              0);
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
 
     FifoReader flac(folder / "fifo");
-    const ProgramRun streamed = runRenderer({"--report", "none", "--type", "flac", file("in.wav"), file("fifo")});
+    const ProgramRun streamed =
+        runRenderer({"--dither-seed", "1", "--report", "none", "--type", "flac", file("in.wav"), file("fifo")});
     const std::string bytes = flac.finish();
     ASSERT_EQ(streamed.exitCode, 0) << streamed.err;
     std::ofstream(folder / "received.flac", std::ios::binary) << bytes;

@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -160,7 +163,8 @@ TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDis
     std::vector<std::string> plain = off;
     plain.push_back("--no-dither");
     ASSERT_EQ(render(off, "tone.wav", "dithered.wav").exitCode, 0);
-    ASSERT_EQ(render(off, "tone.wav", "again.wav").exitCode, 0);
+    fs::create_directories(folder / "again");
+    ASSERT_EQ(render(off, "tone.wav", "again/dithered.wav").exitCode, 0);
     ASSERT_EQ(render(plain, "tone.wav", "rounded.wav").exitCode, 0);
     ASSERT_EQ(render({"--param", "Process=Off"}, "tone.wav", "float.wav").exitCode, 0);
 
@@ -181,8 +185,82 @@ TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDis
     EXPECT_LT(dithered.harmonicsOverNoise, 20.0);  // a flat floor: no harmonic stands out
     // Rounding (1/12) plus triangular noise from -1 to +1 step (1/6).
     EXPECT_NEAR(dithered.rms, 0.5, 0.02);
-    EXPECT_EQ(fileContents(folder / "dithered.wav"), fileContents(folder / "again.wav")) << "not reproducible";
+    EXPECT_EQ(fileContents(folder / "dithered.wav"), fileContents(folder / "again" / "dithered.wav"))
+        << "not reproducible";
     EXPECT_EQ(readAudio(folder / "float.wav").samples, tone.samples) << "float output must not be dithered";
+}
+
+// The dither error of a 16-bit render of `tone` (float, through Off), in steps.
+std::vector<double> ditherError(const TestAudio& tone, const TestAudio& written) {
+    std::vector<double> error;
+    for (std::size_t i = 0; i < tone.samples.size(); ++i) {
+        error.push_back((written.samples[i] - tone.samples[i]) / kLsb16);
+    }
+    return error;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ab = 0.0;
+    double aa = 0.0;
+    double bb = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+TEST_F(RenderOutput, EveryOutputGetsNoiseOfItsOwnAndARenderRepeatsBitForBit) {
+    // Two stems of the same quiet tone: their dither must not add up coherently.
+    writeAudio(folder / "tone.wav", sine(2, 48000, 1.0, 3.3 * kLsb16, 1000.0), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const TestAudio tone = readAudio(folder / "tone.wav");
+    const std::vector<std::string> off{"--param", "Process=Off", "--encoding", "pcm16"};
+    for (const char* output : {"kick.wav", "snare.wav", "kick-again.wav"}) {
+        ASSERT_EQ(render(off, "tone.wav", output).exitCode, 0);
+    }
+    std::vector<std::string> seeded = off;
+    seeded.insert(seeded.end(), {"--dither-seed", "12345"});
+    ASSERT_EQ(render(seeded, "tone.wav", "seeded-a.wav").exitCode, 0);
+    ASSERT_EQ(render(seeded, "tone.wav", "seeded-b.wav").exitCode, 0);
+    fs::create_directories(folder / "elsewhere");
+    ASSERT_EQ(render(off, "tone.wav", "elsewhere/kick.wav").exitCode, 0);
+
+    const std::vector<double> kick = ditherError(tone, readAudio(folder / "kick.wav"));
+    const std::vector<double> snare = ditherError(tone, readAudio(folder / "snare.wav"));
+    const std::vector<double> other = ditherError(tone, readAudio(folder / "kick-again.wav"));
+    EXPECT_LT(std::fabs(correlation(kick, snare)), 0.03);
+    EXPECT_LT(std::fabs(correlation(kick, other)), 0.03);
+    EXPECT_NEAR(correlation(kick, kick), 1.0, 1e-12);
+    EXPECT_EQ(fileContents(folder / "kick.wav"), fileContents(folder / "elsewhere" / "kick.wav"))
+        << "the same name must give the same file, wherever it goes";
+    EXPECT_EQ(readAudio(folder / "seeded-a.wav").samples, readAudio(folder / "seeded-b.wav").samples)
+        << "--dither-seed sets the sequence";
+    for (const char* bad : {"-1", "seed", "18446744073709551616"}) {
+        std::vector<std::string> wrong = off;
+        wrong.insert(wrong.end(), {"--dither-seed", bad});
+        const ProgramRun run = render(wrong, "tone.wav", "never.wav");
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.err.find("--dither-seed"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(RenderOutput, ProcessOffIntoTheInputsOwnEncodingChangesNoBit) {
+    const struct {
+        const char* input;
+        int format;
+        const char* output;
+    } cases[] = {
+        {"take16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "off16.wav"},
+        {"take24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "off24.flac"},
+        {"take8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, "off8.aiff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        writeAudio(folder / c.input, makeTestAudio(2, 44100, 0.5), c.format);
+        ASSERT_EQ(render({"--param", "Process=Off", "--report", "none"}, c.input, c.output).exitCode, 0);
+        EXPECT_EQ(readAudio(folder / c.output).samples, readAudio(folder / c.input).samples);
+    }
 }
 
 TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWithAWarning) {

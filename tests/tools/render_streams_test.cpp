@@ -27,10 +27,11 @@ protected:
 TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.4), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     const std::string input = fileContents(folder / "in.wav");
-    ASSERT_EQ(runRenderer({file("in.wav"), file("by-file.au")}).exitCode, 0);
+    // Every output has dither of its own; one seed for all makes them comparable.
+    ASSERT_EQ(runRenderer({"--dither-seed", "7", file("in.wav"), file("by-file.au")}).exitCode, 0);
     const TestAudio byFile = readAudio(folder / "by-file.au");
 
-    const ProgramRun throughPipes = runRendererThroughPipes({"--type", "au", "-", "-"}, input);
+    const ProgramRun throughPipes = runRendererThroughPipes({"--dither-seed", "7", "--type", "au", "-", "-"}, input);
     ASSERT_EQ(throughPipes.exitCode, 0) << throughPipes.err;
     const TestAudio piped = audioOf(throughPipes.out, "piped.au");
     EXPECT_EQ(piped.format, SF_FORMAT_AU | SF_FORMAT_PCM_24) << "the input's encoding is kept";
@@ -38,11 +39,12 @@ TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
     EXPECT_NE(throughPipes.err.find("integrated loudness"), std::string::npos)
         << "with audio on standard output the report goes to standard error";
 
-    const ProgramRun fromPipe = runRendererThroughPipes({"-", file("from-pipe.flac")}, input);
+    const ProgramRun fromPipe = runRendererThroughPipes({"--dither-seed", "7", "-", file("from-pipe.flac")}, input);
     ASSERT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
     EXPECT_EQ(readAudio(folder / "from-pipe.flac").samples, byFile.samples);
 
-    const ProgramRun toPipe = runRendererThroughPipes({"--report", "none", "--type", "flac", file("in.wav"), "-"}, "");
+    const ProgramRun toPipe =
+        runRendererThroughPipes({"--dither-seed", "7", "--report", "none", "--type", "flac", file("in.wav"), "-"}, "");
     ASSERT_EQ(toPipe.exitCode, 0) << toPipe.err;
     EXPECT_EQ(audioOf(toPipe.out, "to-pipe.flac").samples, byFile.samples);
 }

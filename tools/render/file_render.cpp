@@ -128,7 +128,10 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     if (trace) {
         observers.push_back(&*trace);
     }
-    const WriteOptions writeOptions{options.dither, outputTextFields(input, plugin)};
+    // By the file's name, not its folder: a render into another folder repeats bit for bit.
+    const std::string seedName = fs::path(isStandardStream(outputPath) ? inputPath : outputPath).filename().string();
+    const WriteOptions writeOptions{options.dither, options.ditherSeed.value_or(ditherSeedFor(seedName)),
+                                    outputTextFields(input, plugin)};
     const RenderSettings settings{options.blockSize, options.precision == 64, showProgress};
 
     FileReport report;

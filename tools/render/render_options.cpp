@@ -100,6 +100,16 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
             options.type = value();
         } else if (argument == "--no-dither") {
             options.dither = false;
+        } else if (argument == "--dither-seed") {
+            const std::string& text = value();
+            std::uint64_t seed = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, seed);
+            if (text.empty() || error != std::errc() || stop != end) {
+                throw UsageError("--dither-seed needs a whole number from 0 to 18446744073709551615, not \"" + text +
+                                 "\"");
+            }
+            options.ditherSeed = seed;
         } else if (argument == "--report") {
             const std::string& text = value();
             if (text == "text") {
@@ -165,6 +175,7 @@ standard output, where libsndfile can stream the format.
   --encoding E         output samples, one the format holds (list below)
   --type EXT           output format by extension name, e.g. au or flac for "-"
   --no-dither          integer output rounded without dither
+  --dither-seed N      the dither's seed (default: one from the output's name)
   --report STYLE       text (default), json (one object per file) or none:
                        loudness in and out (integrated LUFS, loudness range,
                        true peak), gain reduction from the plug-in's meter
@@ -177,8 +188,10 @@ standard output, where libsndfile can stream the format.
   --version            versions of the renderer and its libraries
   -h, --help           this text
 
-Integer output is rounded and dithered with TPDF noise from -1 to +1 step
-(seeded: the same render gives the same file). Integer output and codecs
+Integer output is rounded and dithered with TPDF noise from -1 to +1 step,
+seeded from the output's name: the same render gives the same file, two
+outputs get unrelated noise. A sample already on a step is not dithered, so
+Process Off into the input's own encoding changes no bit. Integer output and codecs
 clip at full scale and say how many samples they clipped; float output is
 never dithered and keeps values beyond full scale, with a warning. A mono
 file's loudness is measured as heard on both loudspeakers.

@@ -1,6 +1,7 @@
 // The renderer's command line, parsed into one record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,7 @@ struct RenderOptions {
     std::optional<std::string> encoding;  // a name of sample_encoding.h
     std::optional<std::string> type;      // output format by extension name
     bool dither = true;
+    std::optional<std::uint64_t> ditherSeed;  // else one from the output's name
     ReportStyle report = ReportStyle::text;
     std::optional<std::string> plotPath;
     std::optional<std::string> demoPath;  // --generate-demo FILE

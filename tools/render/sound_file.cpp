@@ -78,7 +78,7 @@ std::int64_t SoundFileReader::read(double* interleaved, std::int64_t frames) {
 SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& shownName, int format, int channels,
                                  int sampleRate, const WriteOptions& options)
     : name(isStandardStream(shownName) ? "standard output" : quotedPath(shownName)), sink(sink), channels(channels),
-      quantizer(encodingOrClipping(format), options.dither) {
+      quantizer(encodingOrClipping(format), options.dither, options.ditherSeed) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;

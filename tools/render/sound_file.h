@@ -57,6 +57,7 @@ private:
 
 struct WriteOptions {
     bool dither = true;  // integer output only
+    std::uint64_t ditherSeed = TpdfDither::kDefaultSeed;
     TextFields textFields;
 };
 
