@@ -154,6 +154,42 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
     }
 }
 
+TEST_F(RenderCommand, ADamagedInputIsNamedWithWhatIsMissingAndStrictFailsIt) {
+    // Eight seconds each, cut to a quarter; and a header that claims more than
+    // the file holds.
+    const struct {
+        const char* input;
+        int format;
+    } cases[] = {
+        {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+        {"cut.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+    };
+    std::ofstream(folder / "out.wav") << "precious";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        writeAudio(folder / "whole", makeTestAudio(2, 44100, 8.0), c.format);
+        const std::string whole = fileContents(folder / "whole");
+        std::ofstream(folder / c.input, std::ios::binary) << whole.substr(0, whole.size() / 4);
+
+        const ProgramRun run = runRenderer({"--report", "none", file(c.input), file("rendered.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("warning: '" + file(c.input) + "' is cut short or its header is wrong: "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(" of the 8.0 s it declares are missing"), std::string::npos) << run.err;
+        EXPECT_LT(readAudio(folder / "rendered.wav").frames(), 44100u * 3);
+
+        const ProgramRun strict = runRenderer({"--strict", "--report", "none", file(c.input), file("out.wav")});
+        EXPECT_EQ(strict.exitCode, 1);
+        EXPECT_NE(strict.err.find("--strict: no output written"), std::string::npos) << strict.err;
+        EXPECT_EQ(fileContents(folder / "out.wav"), "precious");
+    }
+    const ProgramRun whole = runRenderer({"--strict", "--report", "none", file("whole"), file("whole.wav")});
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.err.find("warning"), std::string::npos) << whole.err;
+}
+
 TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) {
     const ProgramRun plain = runRenderer({"--list"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;

@@ -10,6 +10,7 @@
 #include "tools/render/plugin_setup.h"
 #include "tools/host/quorval_requests.h"
 #include "tools/render/render_loop.h"
+#include "tools/render/sample_encoding.h"
 #include "tools/render/output_target.h"
 #include "tools/render/temporary_output_file.h"
 #include "tools/host/text_matching.h"
@@ -97,6 +98,30 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
         throw HostError("the plot " + quotedPath(*options.plotPath) + " would overwrite an audio file");
     }
     checked.outputFormat = outputFormatFor(outputPath, {options.type, options.encoding, info.format});
+    const LengthFit fit = fitLength(checked.outputFormat, info.frames, info.channels);
+    checked.outputFormat = fit.format;
+    checked.downgradeWhenShort = fit.downgradeWhenShort;
+    if (fit.note) {
+        printMessage("note: " + *fit.note);
+    }
+    const std::string extension = fs::path(outputPath).extension().string();
+    if (options.type && !isStandardStream(outputPath) && extension.size() > 1) {
+        const int named = majorOfExtension(extension.substr(1));
+        if (named != 0 && named != (checked.outputFormat & SF_FORMAT_TYPEMASK)) {
+            printMessage("warning: --type " + *options.type + " writes " + quotedPath(outputPath) +
+                         " in a format its extension does not name");
+        }
+    }
+    const SampleEncoding* inputEncoding = encodingOfSubtype(info.format);
+    const SampleEncoding* outputEncoding = encodingOfSubtype(checked.outputFormat);
+    const bool lossyInput =
+        inputEncoding == nullptr || (inputEncoding->integerBits == 0 && !inputEncoding->floatingPoint);
+    if (!options.encoding && lossyInput && outputEncoding != nullptr && outputEncoding != inputEncoding &&
+        (outputEncoding->integerBits > 0 || outputEncoding->floatingPoint)) {
+        printMessage("note: " + name + " is in a lossy encoding (" +
+                     (inputEncoding != nullptr ? inputEncoding->name : "a codec") + "); the output gets " +
+                     outputEncoding->name + " samples (--encoding chooses others)");
+    }
     return checked;
 }
 
@@ -131,7 +156,7 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     // By the file's name, not its folder: a render into another folder repeats bit for bit.
     const std::string seedName = fs::path(isStandardStream(outputPath) ? inputPath : outputPath).filename().string();
     const WriteOptions writeOptions{options.dither, options.ditherSeed.value_or(ditherSeedFor(seedName)),
-                                    outputTextFields(input, plugin)};
+                                    outputTextFields(input, plugin), checked.downgradeWhenShort};
     const RenderSettings settings{options.blockSize, options.precision == 64, showProgress};
 
     FileReport report;
@@ -139,8 +164,18 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     report.output = outputPath;
     const auto renderInto = [&](OutputSink& sink) {
         SoundFileWriter writer(sink, outputPath, checked.outputFormat, info.channels, info.sampleRate, writeOptions);
-        if (renderThrough(plugin, input, writer, settings, observers) == 0) {
-            throw HostError(shownFileName(inputPath) + " holds no audio frames");
+        const std::int64_t frames = renderThrough(plugin, input, writer, settings, observers);
+        if (const std::optional<std::string> damage = input.damage(frames)) {
+            if (options.strict) {
+                throw HostError(*damage + "; --strict: no output written");
+            }
+            printMessage("warning: " + *damage);
+        }
+        if (frames == 0) {
+            throw HostError(isStandardStream(inputPath)
+                                ? "standard input gave no audio frames (from a pipe libsndfile reads WAV, AIFF, AU, "
+                                  "Ogg and MP3; other formats need the file named)"
+                                : shownFileName(inputPath) + " holds no audio frames");
         }
         writer.close();
         report.excess = writer.excess();

@@ -70,6 +70,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--strict") {
+            options.strict = true;
         } else if (argument == "--list") {
             options.list = true;
         } else if (argument == "--plugin") {
@@ -182,6 +184,8 @@ standard output, where libsndfile can stream the format.
   --output-dir DIR     render every INPUT into DIR under its own name
   --jobs N             files rendered side by side (default: processor count)
   --plot FILE.png      draw input level, output level and gain over time
+  --strict             a damaged or cut-short input fails (exit 1) instead
+                       of rendering what it holds with a warning
   --list               print the programs and the parameters with their
                        current display texts, then stop
   --generate-demo FILE write a short drum and bass test signal

@@ -35,7 +35,8 @@ struct RenderOptions {
     std::optional<std::string> plotPath;
     std::optional<std::string> demoPath;  // --generate-demo FILE
     std::optional<std::string> outputDir;
-    int jobs = 0;  // 0: one per processor
+    int jobs = 0;         // 0: one per processor
+    bool strict = false;  // damaged input fails the render
     bool list = false;
     bool help = false;
     bool version = false;

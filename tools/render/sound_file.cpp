@@ -1,6 +1,7 @@
 #include "tools/render/sound_file.h"
 
 #include "tools/host/host_error.h"
+#include "tools/render/sample_encoding.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -25,7 +26,15 @@ std::string shownFileName(const std::filesystem::path& file) {
 SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shownFileName(file)) {
     SF_INFO info{};
     if (isStandardStream(file)) {
+        if (isatty(STDIN_FILENO) != 0) {
+            throw HostError("standard input is a terminal: send the audio through a pipe, or name the file");
+        }
         handle = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
+        if (handle != nullptr && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
+            // libsndfile loses the first frames of RF64 read from a pipe.
+            sf_close(handle);
+            throw HostError("cannot read RF64 from standard input: name the file instead");
+        }
         if (handle == nullptr) {
             throw HostError("cannot read standard input: " + std::string(sf_strerror(nullptr)) +
                             " (libsndfile reads WAV, AIFF, AU, OGG and MP3 from a pipe, not FLAC)");
@@ -54,6 +63,12 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
     constexpr sf_count_t kLongestPlausible = sf_count_t{1} << 40;  // 290 days at 44.1 kHz
     const bool lengthKnown = info.seekable != 0 && info.frames < kLongestPlausible;
     fileInfo = {lengthKnown ? info.frames : -1, info.channels, info.samplerate, info.format};
+    if (lengthKnown) {
+        char log[16384] = "";
+        sf_command(handle, SFC_GET_LOG_INFO, log, sizeof log);
+        const int bytesPerFrame = storedBytesPerSample(info.format) * info.channels;
+        declaredFrames = info.frames + (bytesPerFrame > 0 ? framesMissingFromLog(log, bytesPerFrame) : 0);
+    }
     for (int kind = SF_STR_FIRST; kind <= SF_STR_LAST; ++kind) {
         if (const char* text = sf_get_string(handle, kind); text != nullptr && *text != '\0') {
             fields.emplace_back(kind, text);
@@ -68,11 +83,56 @@ SoundFileReader::~SoundFileReader() {
 }
 
 std::int64_t SoundFileReader::read(double* interleaved, std::int64_t frames) {
+    if (decodingError) {
+        return 0;
+    }
     const sf_count_t got = sf_readf_double(handle, interleaved, frames);
     if (got < frames && sf_error(handle) != SF_ERR_NO_ERROR) {
-        throw HostError("cannot read " + name + ": " + sf_strerror(handle));
+        decodingError = sf_strerror(handle);
     }
     return got;
+}
+
+namespace {
+std::string duration(double seconds) {
+    char text[32];
+    if (seconds < 60.0) {
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+    } else {
+        const auto whole = static_cast<long long>(seconds);
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    }
+    return text;
+}
+}  // namespace
+
+std::optional<std::string> SoundFileReader::damage(std::int64_t framesRead) const {
+    const double rate = fileInfo.sampleRate;
+    if (decodingError) {
+        return name + " is damaged: decoding stopped after " + duration(static_cast<double>(framesRead) / rate) + " (" +
+               *decodingError + "); the rest is missing from the output";
+    }
+    if (declaredFrames > framesRead) {
+        return name + " is cut short or its header is wrong: " +
+               duration(static_cast<double>(declaredFrames - framesRead) / rate) + " of the " +
+               duration(static_cast<double>(declaredFrames) / rate) + " it declares are missing";
+    }
+    return std::nullopt;
+}
+
+std::int64_t framesMissingFromLog(const std::string& log, int bytesPerFrame) {
+    // The chunks that hold the samples, by container.
+    for (const char* chunk : {"data : ", "SSND : "}) {
+        for (std::size_t at = log.find(chunk); at != std::string::npos; at = log.find(chunk, at + 1)) {
+            long long declared = 0;
+            long long actual = 0;
+            if (std::sscanf(log.c_str() + at + std::strlen(chunk), "%lld (should be %lld)", &declared, &actual) == 2 &&
+                declared > actual && actual >= 0) {
+                return (declared - actual) / bytesPerFrame;
+            }
+        }
+    }
+    return 0;
 }
 
 SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& shownName, int format, int channels,
@@ -99,6 +159,9 @@ SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& 
     // The quantizer has clipped already; this keeps libsndfile's own
     // conversions inside codecs from wrapping around.
     sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (options.downgradeWhenShort) {
+        sf_command(handle, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    }
     for (const auto& [kind, text] : options.textFields) {
         sf_set_string(handle, kind, text.c_str());  // formats without the field refuse it
     }

@@ -44,21 +44,34 @@ public:
     const SoundFileInfo& info() const { return fileInfo; }
     bool framesKnown() const { return fileInfo.frames >= 0; }
     const TextFields& textFields() const { return fields; }
-    // Reads up to `frames` frames; returns how many came. Throws HostError
-    // on a read error.
+    // Reads up to `frames` frames; returns how many came, 0 at the end or
+    // after a decoding error (kept for damage()).
     std::int64_t read(double* interleaved, std::int64_t frames);
+
+    // After the last read: what was wrong with the file, or nothing. A
+    // decoding error, or fewer frames than the header declares (a file cut
+    // short, or a header that claims more than there is).
+    std::optional<std::string> damage(std::int64_t framesRead) const;
 
 private:
     std::string name;
     sf_private_tag* handle = nullptr;
     SoundFileInfo fileInfo;
+    std::int64_t declaredFrames = -1;  // as the header says; -1 unknown
+    std::optional<std::string> decodingError;
     TextFields fields;
 };
+
+// The frames a header declares beyond those the file holds, from
+// libsndfile's log of the file's chunks ("data : 2822400 (should be
+// 999912)"), for `bytesPerFrame`; 0 when the log shows no shortfall.
+std::int64_t framesMissingFromLog(const std::string& log, int bytesPerFrame);
 
 struct WriteOptions {
     bool dither = true;  // integer output only
     std::uint64_t ditherSeed = TpdfDither::kDefaultSeed;
     TextFields textFields;
+    bool downgradeWhenShort = false;  // RF64 written as plain WAV when it ends short
 };
 
 class SoundFileWriter {
