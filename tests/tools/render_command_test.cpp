@@ -190,6 +190,66 @@ TEST_F(RenderCommand, ADamagedInputIsNamedWithWhatIsMissingAndStrictFailsIt) {
     EXPECT_EQ(whole.err.find("warning"), std::string::npos) << whole.err;
 }
 
+TEST_F(RenderCommand, AFaultOfTheCommandLineExitsTwoAndAFaultOfTheFilesOne) {
+    writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string in = file("in.wav");
+    const std::string out = file("out.wav");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--param", "Ratio", in, out}, 2},      // no value at all
+        {{"--param", "Time=11", in, out}, 2},    // a value the parameter has not
+        {{"--param", "Ratio=5:1", in, out}, 2},  // a text it does not show
+        {{"--value", "Time=1.5", in, out}, 2},   // beyond 0 to 1
+        {{"--param", "Attack=1", in, out}, 2},   // a parameter it has not
+        {{"--program", "Make it Pumpkin", in, out}, 2},
+        {{"--program", "99", in, out}, 2},
+        {{"--frobnicate", in, out}, 2},
+        {{file("nothing.wav"), out}, 1},  // the files are at fault
+        {{"--plugin", file("nope.so"), in, out}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const ProgramRun run = runRenderer(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(RenderCommand, QuietLeavesOnlyWarningsAndDoubleDashEndsTheOptions) {
+    writeAudio(folder / "-take.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ProgramRun quiet = runRenderer({"-q", "--param", "Time=1.3", "--", file("-take.wav"), file("-out.wav")});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "") << "no note under --quiet";
+    EXPECT_EQ(readAudio(folder / "-out.wav").frames(), 13230u);
+
+    const ProgramRun hot = runRenderer({"--quiet", "--report", "json", "--encoding", "pcm16", "--param",
+                                        "Process=Clear", "--param", "Output=30", file("-take.wav"), file("hot.wav")});
+    ASSERT_EQ(hot.exitCode, 0) << hot.err;
+    EXPECT_EQ(hot.out, "") << "--quiet wins over --report";
+    EXPECT_NE(hot.err.find("warning: "), std::string::npos) << "warnings stay";
+
+    const ProgramRun dash = runRenderer({file("-take.wav"), "--", file("after.wav")});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err;
+    const ProgramRun option = runRenderer({"--", "--help"});
+    EXPECT_NE(option.err.find("give an input and an output"), std::string::npos) << "after --, --help is a file";
+}
+
+TEST_F(RenderCommand, JsonStaysValidUtf8ForAFileNameThatIsNot) {
+    const std::string odd = "take\xff\xc3(\xe2\x82.wav";  // a stray byte, and two cut-off sequences
+    writeAudio(folder / odd, makeTestAudio(1, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ProgramRun run = runRenderer({"--report", "json", file(odd), file("caf\xc3\xa9.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_NE(run.out.find("take" + replacement + replacement + "(" + replacement + replacement + ".wav"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("caf\xc3\xa9.wav"), std::string::npos) << "valid UTF-8 stays as it is";
+    EXPECT_EQ(run.out.find('\xff'), std::string::npos);
+}
+
 TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) {
     const ProgramRun plain = runRenderer({"--list"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;

@@ -102,7 +102,7 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
     checked.outputFormat = fit.format;
     checked.downgradeWhenShort = fit.downgradeWhenShort;
     if (fit.note) {
-        printMessage("note: " + *fit.note);
+        printNote(*fit.note);
     }
     const std::string extension = fs::path(outputPath).extension().string();
     if (options.type && !isStandardStream(outputPath) && extension.size() > 1) {
@@ -118,9 +118,8 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
         inputEncoding == nullptr || (inputEncoding->integerBits == 0 && !inputEncoding->floatingPoint);
     if (!options.encoding && lossyInput && outputEncoding != nullptr && outputEncoding != inputEncoding &&
         (outputEncoding->integerBits > 0 || outputEncoding->floatingPoint)) {
-        printMessage("note: " + name + " is in a lossy encoding (" +
-                     (inputEncoding != nullptr ? inputEncoding->name : "a codec") + "); the output gets " +
-                     outputEncoding->name + " samples (--encoding chooses others)");
+        printNote(name + " is in a lossy encoding (" + (inputEncoding != nullptr ? inputEncoding->name : "a codec") +
+                  "); the output gets " + outputEncoding->name + " samples (--encoding chooses others)");
     }
     return checked;
 }

@@ -80,7 +80,7 @@ int renderOne(const RenderOptions& options) {
     CheckedInput checked = checkInput(inputPath, options.outputPath, options);
     PluginInstance plugin(options.pluginPath);
     setUpPlugin(plugin, options);
-    const FileReport report = renderFile(plugin, checked, inputPath, options.outputPath, options, true);
+    const FileReport report = renderFile(plugin, checked, inputPath, options.outputPath, options, !options.quiet);
     if (const std::optional<std::string> warning = fullScaleWarning(report)) {
         printMessage(*warning);
     }
@@ -89,6 +89,7 @@ int renderOne(const RenderOptions& options) {
 }
 
 int run(const RenderOptions& options) {
+    showNotes(!options.quiet);
     if (options.version) {
         std::cout << versionText();
         return 0;

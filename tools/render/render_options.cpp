@@ -58,18 +58,27 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
     options.pluginPath = defaultPlugin;
     std::vector<std::string> files;
 
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (optionsEnded) {
+            files.push_back(argument);
+            continue;
+        }
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size()) {
                 throw UsageError(argument + " needs a value");
             }
             return arguments[++i];
         };
-        if (argument == "--help" || argument == "-h") {
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            options.quiet = true;
         } else if (argument == "--strict") {
             options.strict = true;
         } else if (argument == "--list") {
@@ -145,6 +154,9 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
     if (options.help || options.version) {
         return options;
     }
+    if (options.quiet) {
+        options.report = ReportStyle::none;
+    }
     checkFiles(options, files);
     if (options.plotPath && (options.inputPaths.size() != 1 || options.outputDir)) {
         throw UsageError("--plot needs one input and one output file to render");
@@ -189,6 +201,9 @@ standard output, where libsndfile can stream the format.
   --list               print the programs and the parameters with their
                        current display texts, then stop
   --generate-demo FILE write a short drum and bass test signal
+  -q, --quiet          no report, no progress bar, no notes (warnings and
+                       errors still show)
+  --                   what follows are files, also where it starts with -
   --version            versions of the renderer and its libraries
   -h, --help           this text
 

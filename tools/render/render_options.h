@@ -37,6 +37,7 @@ struct RenderOptions {
     std::optional<std::string> outputDir;
     int jobs = 0;         // 0: one per processor
     bool strict = false;  // damaged input fails the render
+    bool quiet = false;   // no report, progress or notes
     bool list = false;
     bool help = false;
     bool version = false;
