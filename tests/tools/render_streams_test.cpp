@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -113,6 +124,52 @@ TEST_F(RenderStreams, ABatchRendersEveryGoodFileAndReportsTheBadOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "b.flac", "c.aiff"})) << "nothing for bad.wav, no temporary";
 }
 
+TEST_F(RenderStreams, AnInterruptedBatchKeepsAndNamesWhatItCompletedWithTheirReports) {
+    // One file that renders at once, then an input that never comes: a
+    // FIFO nobody writes, so the batch waits there until it is stopped.
+    std::filesystem::create_directories(folder / "out");
+    writeAudio(folder / "a.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ASSERT_EQ(mkfifo((folder / "b.wav").c_str(), 0600), 0);
+    std::vector<std::string> words{QUORVAL_RENDER_PATH, "--jobs",    "1",           "--report",   "json",
+                                   "--output-dir",      file("out"), file("a.wav"), file("b.wav")};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("stdout").c_str(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, file("stderr").c_str(), O_WRONLY | O_CREAT, 0644);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first report on standard output says the first file is done.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fileContents(folder / "stdout").find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::string err = fileContents(folder / "stderr");
+    EXPECT_NE(err.find("interrupted; the unfinished outputs were removed, these were completed and kept:\n  '" +
+                       file("out/a.wav") + "'"),
+              std::string::npos)
+        << err;
+    const std::string reports = fileContents(folder / "stdout");
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
+    EXPECT_EQ(readAudio(folder / "out" / "a.wav").frames(), 13230u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"a.wav"});
+}
+
 TEST_F(RenderStreams, ABatchThatCannotStartIsRefusedBeforeAnyFile) {
     writeAudio(folder / "a.wav", makeTestAudio(2, 44100, 0.1), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::filesystem::create_directories(folder / "more");
@@ -139,6 +196,9 @@ TEST_F(RenderStreams, ABatchThatCannotStartIsRefusedBeforeAnyFile) {
 }
 
 TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefused) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (no /dev/pts?); the terminal test needs one";
+    }
     // Long enough for the bar; loud enough at Output 30 to clip and warn.
     writeAudio(folder / "long.wav", makeTestAudio(1, 8000, 40.0), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const ProgramRun run = runRendererOnTerminal(
@@ -158,6 +218,16 @@ TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefus
     EXPECT_EQ(lastReturn, between.size() - 1) << "the message must start at the left edge";
     EXPECT_EQ(between.find_first_not_of(' ', between.rfind('\r', lastReturn - 1) + 1), lastReturn)
         << "the bar must be blanked out before the message";
+
+    std::filesystem::create_directories(folder / "out");
+    const ProgramRun batch = runRendererOnTerminal(
+        {"--report", "none", "--jobs", "1", "--output-dir", file("out"), file("long.wav"), file("hot.wav")});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out;
+    EXPECT_NE(batch.out.find("rendering: 1 of 2 files done, 0 in progress"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("rendering: 2 of 2 files done"), std::string::npos) << batch.out;
+    const ProgramRun quiet =
+        runRendererOnTerminal({"-q", "--jobs", "1", "--output-dir", file("out"), file("long.wav"), file("hot.wav")});
+    EXPECT_EQ(quiet.out.find("rendering"), std::string::npos) << quiet.out;
 
     const ProgramRun toTerminal = runRendererOnTerminal({file("long.wav"), "-"});
     EXPECT_EQ(toTerminal.exitCode, 1);

@@ -181,6 +181,17 @@ ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, co
     return run;
 }
 
+bool pseudoTerminalAvailable() {
+    int terminal = -1;
+    int screen = -1;
+    if (openpty(&screen, &terminal, nullptr, nullptr, nullptr) != 0) {
+        return false;
+    }
+    close(terminal);
+    close(screen);
+    return true;
+}
+
 ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments) {
     int terminal = -1;
     int screen = -1;

@@ -49,6 +49,9 @@ ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, co
 // pseudo-terminal): `out` is everything the terminal showed.
 ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments);
 
+// Whether a pseudo-terminal can be opened here (a container may have no /dev/pts).
+bool pseudoTerminalAvailable();
+
 // A text field of a sound file (SF_STR_TITLE, ...), empty when missing.
 std::string textField(const std::filesystem::path& file, int kind);
 

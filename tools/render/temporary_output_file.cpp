@@ -30,6 +30,24 @@ char slotPaths[kInterruptSlots][kPathBytes];
 std::atomic<int> slotInUse[kInterruptSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The completed outputs' names, a line each, for the message; the length
+// is published after the bytes.
+constexpr std::size_t kCompletedBytes = 1 << 16;
+char completedNames[kCompletedBytes];
+std::atomic<std::size_t> completedLength{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
+void writeAll(const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, text, length);
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
 extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
     for (int slot = 0; slot < kInterruptSlots; ++slot) {
         if (slotInUse[slot].load(std::memory_order_acquire) != 0) {
@@ -37,8 +55,16 @@ extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
         }
     }
     eraseProgressLineFromSignal();
-    static const char message[] = "quorval-render: interrupted, no output written\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    const std::size_t completed = completedLength.load(std::memory_order_acquire);
+    if (completed == 0) {
+        static const char message[] = "quorval-render: interrupted, no output written\n";
+        writeAll(message, sizeof message - 1);
+    } else {
+        static const char message[] =
+            "quorval-render: interrupted; the unfinished outputs were removed, these were completed and kept:\n";
+        writeAll(message, sizeof message - 1);
+        writeAll(completedNames, completed);
+    }
     _exit(128 + signalNumber);
 }
 }  // namespace
@@ -95,6 +121,20 @@ int claimSlot(const std::string& path) {
     return -1;
 }
 
+}  // namespace
+
+void noteCompletedOutput(const std::string& shownName) {
+    const std::lock_guard lock(slotMutex);
+    const InterruptsHeld held;
+    const std::string line = "  " + shownName + "\n";
+    const std::size_t length = completedLength.load(std::memory_order_relaxed);
+    if (length + line.size() <= kCompletedBytes) {
+        std::memcpy(completedNames + length, line.data(), line.size());
+        completedLength.store(length + line.size(), std::memory_order_release);
+    }
+}
+
+namespace {
 void releaseSlot(int slot) {
     if (slot >= 0) {
         const std::lock_guard lock(slotMutex);

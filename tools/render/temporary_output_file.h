@@ -6,9 +6,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // How many can be open at once and still be removed on a signal.
 constexpr int kMostOpenOutputFiles = 128;
+
+// A batch's finished output, named by the interrupt message ("completed
+// and kept: ..."), so a user knows what an interrupted batch left.
+void noteCompletedOutput(const std::string& shownName);
 
 // Installs the signal handlers (also done by the first output file), so a
 // run that writes to standard output ends the same way.
