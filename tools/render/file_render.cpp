@@ -11,6 +11,7 @@
 #include "tools/host/quorval_requests.h"
 #include "tools/render/render_loop.h"
 #include "tools/render/sample_encoding.h"
+#include "tools/render/sound_metadata.h"
 #include "tools/render/output_target.h"
 #include "tools/render/temporary_output_file.h"
 #include "tools/host/text_matching.h"
@@ -155,7 +156,12 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     // By the file's name, not its folder: a render into another folder repeats bit for bit.
     const std::string seedName = fs::path(isStandardStream(outputPath) ? inputPath : outputPath).filename().string();
     const WriteOptions writeOptions{options.dither, options.ditherSeed.value_or(ditherSeedFor(seedName)),
-                                    outputTextFields(input, plugin), checked.downgradeWhenShort};
+                                    outputTextFields(input, plugin), checked.downgradeWhenShort, &input.metadata()};
+    // What the input holds that the output will not, said once.
+    std::vector<std::string> notCopied;
+    if (!isStandardStream(inputPath)) {
+        notCopied = metadataLibsndfileIgnores(inputPath);
+    }
     const RenderSettings settings{options.blockSize, options.precision == 64, showProgress};
 
     FileReport report;
@@ -163,6 +169,14 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     report.output = outputPath;
     const auto renderInto = [&](OutputSink& sink) {
         SoundFileWriter writer(sink, outputPath, checked.outputFormat, info.channels, info.sampleRate, writeOptions);
+        notCopied.insert(notCopied.end(), writer.refusedMetadata().begin(), writer.refusedMetadata().end());
+        if (!notCopied.empty()) {
+            std::string list;
+            for (const std::string& item : notCopied) {
+                list += (list.empty() ? "" : ", ") + item;
+            }
+            printNote(shownFileName(inputPath) + " -> " + quotedPath(outputPath) + ": not copied: " + list);
+        }
         const std::int64_t frames = renderThrough(plugin, input, writer, settings, observers);
         if (const std::optional<std::string> damage = input.damage(frames)) {
             if (options.strict) {

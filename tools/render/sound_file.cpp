@@ -74,6 +74,7 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
             fields.emplace_back(kind, text);
         }
     }
+    chunks = readSoundMetadata(handle);
 }
 
 SoundFileReader::~SoundFileReader() {
@@ -164,6 +165,9 @@ SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& 
     }
     for (const auto& [kind, text] : options.textFields) {
         sf_set_string(handle, kind, text.c_str());  // formats without the field refuse it
+    }
+    if (options.metadata != nullptr) {
+        refused = writeSoundMetadata(handle, *options.metadata);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "tools/render/output_quantizer.h"
 #include "tools/render/output_sink.h"
+#include "tools/render/sound_metadata.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,7 @@ public:
     const SoundFileInfo& info() const { return fileInfo; }
     bool framesKnown() const { return fileInfo.frames >= 0; }
     const TextFields& textFields() const { return fields; }
+    const SoundMetadata& metadata() const { return chunks; }
     // Reads up to `frames` frames; returns how many came, 0 at the end or
     // after a decoding error (kept for damage()).
     std::int64_t read(double* interleaved, std::int64_t frames);
@@ -60,6 +62,7 @@ private:
     std::int64_t declaredFrames = -1;  // as the header says; -1 unknown
     std::optional<std::string> decodingError;
     TextFields fields;
+    SoundMetadata chunks;
 };
 
 // The frames a header declares beyond those the file holds, from
@@ -71,7 +74,8 @@ struct WriteOptions {
     bool dither = true;  // integer output only
     std::uint64_t ditherSeed = TpdfDither::kDefaultSeed;
     TextFields textFields;
-    bool downgradeWhenShort = false;  // RF64 written as plain WAV when it ends short
+    bool downgradeWhenShort = false;          // RF64 written as plain WAV when it ends short
+    const SoundMetadata* metadata = nullptr;  // copied where the format holds it
 };
 
 class SoundFileWriter {
@@ -92,6 +96,9 @@ public:
     // Throws HostError, also when any byte of the file failed to reach it.
     void close();
 
+    // What of WriteOptions::metadata the format refused.
+    const std::vector<std::string>& refusedMetadata() const { return refused; }
+
     const FullScaleExcess& excess() const { return quantizer.excess(); }
     bool keepsValuesBeyondFullScale() const { return quantizer.keepsValuesBeyondFullScale(); }
 
@@ -103,4 +110,5 @@ private:
     OutputQuantizer quantizer;
     std::vector<int> integers;
     std::vector<double> conditioned;
+    std::vector<std::string> refused;
 };
