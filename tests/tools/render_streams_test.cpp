@@ -63,6 +63,7 @@ TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
 TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     writeAudio(folder / "in.flac", makeTestAudio(2, 44100, 0.2), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    writeAudio(folder / "in.caf", makeTestAudio(2, 44100, 0.2), SF_FORMAT_CAF | SF_FORMAT_PCM_16);
     const struct {
         std::vector<std::string> arguments;
         const char* input;
@@ -70,6 +71,8 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
     } cases[] = {
         {{file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
         {{"--type", "caf", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
+        {{"--type", "aiff", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
+        {{"-", file("out.wav")}, "in.caf", "standard input gave no audio frames"},
         {{"-", file("out.wav")}, "in.flac", "cannot read standard input"},
         {{"-", file("out.wav")}, nullptr, "cannot read standard input"},
         {{"--type", "xyz", file("in.wav"), "-"}, "", "unknown output type"},
@@ -81,6 +84,7 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out.size(), 0u) << "not a byte of a header before the refusal";
         EXPECT_FALSE(std::filesystem::exists(folder / "out.wav"));
     }
 }
@@ -232,6 +236,9 @@ TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefus
     const ProgramRun toTerminal = runRendererOnTerminal({file("long.wav"), "-"});
     EXPECT_EQ(toTerminal.exitCode, 1);
     EXPECT_NE(toTerminal.out.find("standard output is a terminal"), std::string::npos) << toTerminal.out;
+    const ProgramRun fromTerminal = runRendererOnTerminal({"-", file("from-terminal.wav")});
+    EXPECT_EQ(fromTerminal.exitCode, 1);
+    EXPECT_NE(fromTerminal.out.find("standard input is a terminal"), std::string::npos) << fromTerminal.out;
 }
 
 }  // namespace

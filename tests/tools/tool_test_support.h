@@ -45,7 +45,7 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments);
 // into the one, `out` is what came out of the other.
 ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input);
 
-// The same with standard output and standard error on a terminal (a
+// The same with standard input, output and error on a terminal (a
 // pseudo-terminal): `out` is everything the terminal showed.
 ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments);
 
