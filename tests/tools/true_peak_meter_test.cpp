@@ -108,7 +108,8 @@ TEST(TruePeakMeter, AgreesWithLibebur128WithinFiveHundredthsOfADecibel) {
         SCOPED_TRACE(signal.name);
         const double expected = libraryTruePeakDb(signal);
         EXPECT_NEAR(ourTruePeakDb(signal, 512), expected, 0.05);
-        EXPECT_DOUBLE_EQ(ourTruePeakDb(signal, 1), ourTruePeakDb(signal, 100000)) << "blocks must not matter";
+        // The same up to float rounding, which the vector and scalar paths do in their own order.
+        EXPECT_NEAR(ourTruePeakDb(signal, 1), ourTruePeakDb(signal, 100000), 1e-4) << "blocks must not matter";
     }
 }
 

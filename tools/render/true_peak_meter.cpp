@@ -19,26 +19,32 @@ constexpr std::size_t kChunk = 4096;  // samples deinterleaved at a time
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 float largestInterpolated(const float* samples, std::size_t count, const float* taps, int phases) {
+    // Eight outputs at a time, their sums kept in one register across the taps.
+    constexpr std::size_t kLanes = 8;
     float largest = 0.0f;
-    float sum[kBlock];
-    for (std::size_t start = 0; start < count; start += kBlock) {
-        const std::size_t length = std::min(kBlock, count - start);
-        const float* window = samples + start;
-        for (int phase = 0; phase < phases; ++phase) {
-            const float* phaseTaps = taps + phase * kTapsPerPhase;
-            for (std::size_t i = 0; i < length; ++i) {
-                sum[i] = phaseTaps[0] * window[i];
-            }
-            for (int k = 1; k < kTapsPerPhase; ++k) {
+    const std::size_t whole = count / kLanes * kLanes;
+    for (int phase = 0; phase < phases; ++phase) {
+        const float* phaseTaps = taps + phase * kTapsPerPhase;
+        for (std::size_t start = 0; start < whole; start += kLanes) {
+            float sum[kLanes] = {};
+            for (int k = 0; k < kTapsPerPhase; ++k) {
                 const float tap = phaseTaps[k];
-                const float* shifted = window + k;
-                for (std::size_t i = 0; i < length; ++i) {
-                    sum[i] += tap * shifted[i];
+                const float* shifted = samples + start + static_cast<std::size_t>(k);
+                for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                    sum[lane] += tap * shifted[lane];
                 }
             }
-            for (std::size_t i = 0; i < length; ++i) {
-                largest = std::max(largest, std::fabs(sum[i]));
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                const float magnitude = std::fabs(sum[lane]);
+                largest = magnitude > largest ? magnitude : largest;
             }
+        }
+        for (std::size_t i = whole; i < count; ++i) {
+            float sum = 0.0f;
+            for (int k = 0; k < kTapsPerPhase; ++k) {
+                sum += phaseTaps[k] * samples[i + static_cast<std::size_t>(k)];
+            }
+            largest = std::max(largest, std::fabs(sum));
         }
     }
     return largest;
@@ -87,32 +93,29 @@ std::vector<float> interpolatorTaps(int factor) {
 
 TruePeakMeter::TruePeakMeter(int channels, int sampleRate)
     : channels(channels), factor(oversamplingFor(sampleRate)), taps(interpolatorTaps(factor)),
-      history(static_cast<std::size_t>(channels), std::vector<float>(kTapsPerPhase - 1, 0.0f)),
-      largest(static_cast<std::size_t>(channels), 0.0f) {
-    for (auto& buffer : history) {
-        buffer.reserve(kTapsPerPhase - 1 + kChunk);
-    }
-}
+      history(static_cast<std::size_t>(channels), std::vector<float>(kTapsPerPhase - 1 + kChunk, 0.0f)),
+      largest(static_cast<std::size_t>(channels), 0.0f) {}
 
 void TruePeakMeter::run(int channel, std::size_t count) {
     std::vector<float>& buffer = history[static_cast<std::size_t>(channel)];
     float& peak = largest[static_cast<std::size_t>(channel)];
     peak = std::max(peak, largestInterpolated(buffer.data(), count, taps.data(), factor));
     // The last samples become the next run's earlier ones.
-    buffer.erase(buffer.begin(), buffer.end() - (kTapsPerPhase - 1));
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(count),
+              buffer.begin() + static_cast<std::ptrdiff_t>(count + kTapsPerPhase - 1), buffer.begin());
 }
 
 void TruePeakMeter::add(const double* interleaved, std::int64_t frames) {
     for (std::int64_t start = 0; start < frames; start += static_cast<std::int64_t>(kChunk)) {
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, frames - start));
         for (int channel = 0; channel < channels; ++channel) {
-            std::vector<float>& buffer = history[static_cast<std::size_t>(channel)];
+            float* fresh = history[static_cast<std::size_t>(channel)].data() + (kTapsPerPhase - 1);
             const double* source = interleaved + start * channels + channel;
             double samplePeak = 0.0;
             for (std::size_t i = 0; i < count; ++i) {
                 const double sample = source[i * static_cast<std::size_t>(channels)];
                 samplePeak = std::max(samplePeak, std::fabs(sample));
-                buffer.push_back(static_cast<float>(sample));
+                fresh[i] = static_cast<float>(sample);
             }
             float& peak = largest[static_cast<std::size_t>(channel)];
             peak = std::max(peak, static_cast<float>(samplePeak));
