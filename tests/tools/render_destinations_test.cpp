@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -82,10 +85,69 @@ TEST_F(RenderDestinations, AFullDiskFailsTheRenderAndKeepsTheOldFile) {
     }
 }
 
-TEST_F(RenderDestinations, ADeviceThatRefusesWritesFailsTheRender) {
-    const ProgramRun run = runRenderer({"--report", "none", "--type", "mp3", file("in.wav"), "/dev/full"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+// Runs the renderer with standard output opened on `output`; returns the
+// exit code, standard error in `err`.
+int runWithStandardOutput(const std::vector<std::string>& arguments, const fs::path& output, const fs::path& errFile,
+                          std::string& err) {
+    std::vector<std::string> words{QUORVAL_RENDER_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    err = fileContents(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(RenderDestinations, ADeviceThatRefusesWritesFailsTheRenderAsAFileOrAsStandardOutput) {
+    const ProgramRun named = runRenderer({"--report", "none", "--type", "mp3", file("in.wav"), "/dev/full"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("cannot write '/dev/full': No space left on device"), std::string::npos) << named.err;
+    for (const char* type : {"mp3", "flac", "au"}) {
+        SCOPED_TRACE(type);
+        std::string err;
+        EXPECT_EQ(runWithStandardOutput({"--report", "none", "--type", type, file("in.wav"), "-"}, "/dev/full",
+                                        folder / "err", err),
+                  1);
+        EXPECT_NE(err.find("cannot write standard output: No space left on device"), std::string::npos) << err;
+    }
+}
+
+TEST_F(RenderDestinations, StandardOutputIntoAFullDiskFails) {
+    const SmallDisk disk(folder / "small", "16k");
+    if (!disk.isMounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root, or no mount rights); the full-disk test needs one";
+    }
+    std::string err;
+    EXPECT_EQ(runWithStandardOutput({"--report", "none", "--type", "wav", file("in.wav"), "-"},
+                                    folder / "small" / "out.wav", folder / "err", err),
+              1);
+    EXPECT_NE(err.find("cannot write standard output: No space left on device"), std::string::npos) << err;
+}
+
+TEST_F(RenderDestinations, ALinkToTheProcesssOwnStandardOutputIsWrittenThrough) {
+    fs::create_symlink("/proc/self/fd/1", folder / "through.flac");
+    const ProgramRun run =
+        runRendererThroughPipes({"--report", "none", "--dither-seed", "1", file("in.wav"), file("through.flac")}, "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(runRenderer({"--report", "none", "--dither-seed", "1", file("in.wav"), file("by-file.flac")}).exitCode,
+              0);
+    std::ofstream(folder / "received.flac", std::ios::binary) << run.out;
+    EXPECT_EQ(readAudio(folder / "received.flac").samples, readAudio(folder / "by-file.flac").samples);
+    EXPECT_TRUE(fs::is_symlink(folder / "through.flac"));
 }
 
 // Reads a FIFO to its end on a thread of its own, as a player would.
