@@ -250,6 +250,33 @@ TEST_F(RenderCommand, JsonStaysValidUtf8ForAFileNameThatIsNot) {
     EXPECT_EQ(run.out.find('\xff'), std::string::npos);
 }
 
+TEST_F(RenderCommand, ALossyInputIntoAContainerOfSamplesGetsFloatWithANote) {
+    writeAudio(folder / "song.mp3", makeTestAudio(2, 44100, 1.0), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    const struct {
+        const char* output;
+        int expected;
+        bool noted;
+    } cases[] = {
+        {"song.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+        {"song.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
+        {"song-again.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun run = runRenderer({"--report", "none", file("song.mp3"), file(c.output)});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readAudio(folder / c.output).format, c.expected);
+        EXPECT_EQ(run.err.find("is in a lossy encoding (mp3)") != std::string::npos, c.noted) << run.err;
+    }
+    const ProgramRun typed = runRenderer({"--report", "none", "--type", "flac", file("song.mp3"), file("typed.wav")});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    EXPECT_NE(typed.err.find("warning: --type flac writes '" + file("typed.wav") +
+                             "' in a format its extension does not name"),
+              std::string::npos)
+        << typed.err;
+    EXPECT_EQ(readAudio(folder / "typed.wav").format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
+}
+
 TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) {
     const ProgramRun plain = runRenderer({"--list"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
@@ -344,6 +371,11 @@ TEST_F(RenderCommand, VersionAndHelpNameWhatThisBuildCanDo) {
     for (const char* listed : {"  .opus  opus", "  .flac  pcm8 pcm16 pcm24", "alac24", "  .mp3   mp3"}) {
         EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
     }
+    // Pairs libsndfile accepts but cannot write, or writes and cannot read back.
+    const std::string wavLine =
+        help.out.substr(help.out.find("  .wav "), help.out.find("  .aif ") - help.out.find("  .wav "));
+    EXPECT_EQ(wavLine.find("mp3"), std::string::npos) << wavLine;
+    EXPECT_EQ(help.out.find("  .sd2"), std::string::npos) << help.out;
 }
 
 }  // namespace

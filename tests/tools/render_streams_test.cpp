@@ -64,6 +64,7 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     writeAudio(folder / "in.flac", makeTestAudio(2, 44100, 0.2), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     writeAudio(folder / "in.caf", makeTestAudio(2, 44100, 0.2), SF_FORMAT_CAF | SF_FORMAT_PCM_16);
+    writeAudio(folder / "in.rf64", makeTestAudio(2, 44100, 0.2), SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
     const struct {
         std::vector<std::string> arguments;
         const char* input;
@@ -73,6 +74,7 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
         {{"--type", "caf", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
         {{"--type", "aiff", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
         {{"-", file("out.wav")}, "in.caf", "standard input gave no audio frames"},
+        {{"-", file("out.wav")}, "in.rf64", "cannot read RF64 from standard input"},
         {{"-", file("out.wav")}, "in.flac", "cannot read standard input"},
         {{"-", file("out.wav")}, nullptr, "cannot read standard input"},
         {{"--type", "xyz", file("in.wav"), "-"}, "", "unknown output type"},
