@@ -167,6 +167,8 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     FileReport report;
     report.input = inputPath;
     report.output = outputPath;
+    installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
+    OutputTarget output(outputPath);
     const auto renderInto = [&](OutputSink& sink) {
         SoundFileWriter writer(sink, outputPath, checked.outputFormat, info.channels, info.sampleRate, writeOptions);
         notCopied.insert(notCopied.end(), writer.refusedMetadata().begin(), writer.refusedMetadata().end());
@@ -180,7 +182,9 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         const std::int64_t frames = renderThrough(plugin, input, writer, settings, observers);
         if (const std::optional<std::string> damage = input.damage(frames)) {
             if (options.strict) {
-                throw HostError(*damage + "; --strict: no output written");
+                // A file is left as it was; a stream has had what came before.
+                throw HostError(*damage + (output.writesInPlace() ? "; --strict: the output stops short"
+                                                                  : "; --strict: no output written"));
             }
             printMessage("warning: " + *damage);
         }
@@ -194,8 +198,6 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
         report.excess = writer.excess();
         report.floatingPointOutput = writer.keepsValuesBeyondFullScale();
     };
-    installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
-    OutputTarget output(outputPath);
     renderInto(output.sink());
     output.commit();
     if (loudness) {

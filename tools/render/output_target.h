@@ -33,6 +33,8 @@ public:
     OutputTarget& operator=(const OutputTarget&) = delete;
 
     OutputSink& sink() { return *bytes; }
+    // Standard output, a FIFO or a device: what was written stays written.
+    bool writesInPlace() const { return !temporary; }
     // After the writer has closed: the file renamed into place. Throws HostError.
     void commit();
 
