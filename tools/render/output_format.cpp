@@ -253,7 +253,10 @@ const WritableFormat* formatOfMajor(int major) {
 }  // namespace
 
 const std::vector<WritableFormat>& writableFormats() {
-    static const std::vector<WritableFormat> formats = findWritableFormats();
+    static const std::vector<WritableFormat> formats = [] {
+        const std::lock_guard lock(libraryOpenMutex());
+        return findWritableFormats();
+    }();
     return formats;
 }
 

@@ -19,6 +19,11 @@ const SampleEncoding& encodingOrClipping(int format) {
 }
 }  // namespace
 
+std::mutex& libraryOpenMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::string shownFileName(const std::filesystem::path& file) {
     return isStandardStream(file) ? "standard input" : quotedPath(file);
 }
@@ -29,6 +34,7 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
         if (isatty(STDIN_FILENO) != 0) {
             throw HostError("standard input is a terminal: send the audio through a pipe, or name the file");
         }
+        std::unique_lock lock(libraryOpenMutex());
         handle = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
         if (handle != nullptr && (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
             // libsndfile loses the first frames of RF64 read from a pipe.
@@ -53,6 +59,7 @@ SoundFileReader::SoundFileReader(const std::filesystem::path& file) : name(shown
         } else {
             throw HostError("cannot read " + name + ": " + std::strerror(errno));
         }
+        const std::lock_guard lock(libraryOpenMutex());
         handle = sf_open(file.c_str(), SFM_READ, &info);
         if (handle == nullptr) {
             throw HostError("cannot read " + name + ": " + sf_strerror(nullptr));
@@ -148,6 +155,7 @@ SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& 
         throw HostError("cannot write " + name + ": the format cannot hold " + std::to_string(channels) +
                         " channel(s) at " + std::to_string(sampleRate) + " Hz with this encoding");
     }
+    std::unique_lock lock(libraryOpenMutex());
     handle = sink.open(info);
     if (handle == nullptr) {
         const std::string reason = sf_strerror(nullptr);
@@ -157,6 +165,7 @@ SoundFileWriter::SoundFileWriter(OutputSink& sink, const std::filesystem::path& 
         }
         throw HostError("cannot write " + name + ": " + reason);
     }
+    lock.unlock();
     // The quantizer has clipped already; this keeps libsndfile's own
     // conversions inside codecs from wrapping around.
     sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);

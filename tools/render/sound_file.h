@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,10 @@ struct SoundFileInfo {
     int sampleRate = 0;
     int format = 0;
 };
+
+// libsndfile keeps the reason an open failed in one buffer for the whole
+// process: opens that may fail, and the reading of that reason, hold this.
+std::mutex& libraryOpenMutex();
 
 // The name messages give standard input and output.
 inline constexpr const char* kStandardStreamName = "-";
