@@ -7,7 +7,9 @@
 #include "tools/render/true_peak_meter.h"
 
 #include <ebur128.h>
+#include <sched.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +49,20 @@ std::vector<double> tenMinutes() {
     return interleaved;
 }
 
-double renderSeconds(const std::vector<std::string>& arguments) {
-    double best = 1e9;
+struct RenderTime {
+    double wall = 1e9;  // seconds, the best run's
+    double cpu = 1e9;   // user and system time of all its threads
+};
+
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+RenderTime renderSeconds(const std::vector<std::string>& arguments) {
+    RenderTime best;
     for (int run = 0; run < kRuns; ++run) {
         std::vector<std::string> words{QUORVAL_RENDER_PATH};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -61,6 +75,7 @@ double renderSeconds(const std::vector<std::string>& arguments) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = childCpuSeconds();
         pid_t child = 0;
         if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
             std::fprintf(stderr, "cannot start %s\n", argv[0]);
@@ -74,7 +89,8 @@ double renderSeconds(const std::vector<std::string>& arguments) {
             std::fprintf(stderr, "the render failed\n");
             std::exit(1);
         }
-        best = std::min(best, elapsed);
+        best.wall = std::min(best.wall, elapsed);
+        best.cpu = std::min(best.cpu, childCpuSeconds() - cpuBefore);
     }
     return best;
 }
@@ -122,13 +138,17 @@ int main() {
     sf_writef_double(file, signal.data(), static_cast<sf_count_t>(signal.size() / 2));
     sf_close(file);
 
-    std::printf("Render of 10 minutes of stereo 48 kHz float, best of %d, %u processors:\n", kRuns,
-                std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::printf("Render of 10 minutes of stereo 48 kHz float, best of %d, on %d processors:\n", kRuns,
+                CPU_COUNT(&allowed));
     const std::string output = (folder / "out.wav").string();
-    const double none = renderSeconds({"--report", "none", input.string(), output});
-    const double report = renderSeconds({input.string(), output});
-    std::printf("  --report none     %6.2f s\n", none);
-    std::printf("  default report    %6.2f s   (%.2f x)\n", report, report / none);
+    const RenderTime none = renderSeconds({"--report", "none", input.string(), output});
+    const RenderTime report = renderSeconds({input.string(), output});
+    std::printf("  --report none     %6.2f s   (CPU time of all threads %5.2f s)\n", none.wall, none.cpu);
+    std::printf("  default report    %6.2f s   (CPU time of all threads %5.2f s)   %.2f x the time\n", report.wall,
+                report.cpu, report.wall / none.wall);
 
     std::printf("One signal's meters alone, on the main thread:\n");
     std::printf("  libebur128 loudness and range   %6.2f s\n",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -19,25 +20,25 @@ constexpr std::size_t kChunk = 4096;  // samples deinterleaved at a time
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 float largestInterpolated(const float* samples, std::size_t count, const float* taps, int phases) {
-    // Eight outputs at a time, their sums kept in one register across the taps.
-    constexpr std::size_t kLanes = 8;
+    // Eight outputs at a time, their sums held in one vector across the
+    // taps (the compiler's vector type, so the loop is the same at any
+    // optimisation level).
+    typedef float Lanes __attribute__((vector_size(32)));
+    constexpr std::size_t kLanes = sizeof(Lanes) / sizeof(float);
+    Lanes largestLanes = {};
     float largest = 0.0f;
     const std::size_t whole = count / kLanes * kLanes;
     for (int phase = 0; phase < phases; ++phase) {
         const float* phaseTaps = taps + phase * kTapsPerPhase;
         for (std::size_t start = 0; start < whole; start += kLanes) {
-            float sum[kLanes] = {};
+            Lanes sum = {};
             for (int k = 0; k < kTapsPerPhase; ++k) {
-                const float tap = phaseTaps[k];
-                const float* shifted = samples + start + static_cast<std::size_t>(k);
-                for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                    sum[lane] += tap * shifted[lane];
-                }
+                Lanes window;
+                std::memcpy(&window, samples + start + static_cast<std::size_t>(k), sizeof window);
+                sum += phaseTaps[k] * window;
             }
-            for (std::size_t lane = 0; lane < kLanes; ++lane) {
-                const float magnitude = std::fabs(sum[lane]);
-                largest = magnitude > largest ? magnitude : largest;
-            }
+            const Lanes magnitude = sum < 0.0f ? -sum : sum;
+            largestLanes = magnitude > largestLanes ? magnitude : largestLanes;
         }
         for (std::size_t i = whole; i < count; ++i) {
             float sum = 0.0f;
@@ -46,6 +47,9 @@ float largestInterpolated(const float* samples, std::size_t count, const float* 
             }
             largest = std::max(largest, std::fabs(sum));
         }
+    }
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        largest = std::max(largest, largestLanes[lane]);
     }
     return largest;
 }
