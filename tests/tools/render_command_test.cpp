@@ -164,6 +164,7 @@ TEST_F(RenderCommand, ADamagedInputIsNamedWithWhatIsMissingAndStrictFailsIt) {
         {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
         {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
         {"cut.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"cut.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
     };
     std::ofstream(folder / "out.wav") << "precious";
     for (const auto& c : cases) {

@@ -140,6 +140,17 @@ std::int64_t framesMissingFromLog(const std::string& log, int bytesPerFrame) {
             }
         }
     }
+    // RF64 keeps its sizes in a ds64 chunk, which libsndfile compares.
+    const char* const kDs64 = "Calculated frame count ";
+    if (const std::size_t at = log.find(kDs64); at != std::string::npos) {
+        long long counted = 0;
+        long long declared = 0;
+        if (std::sscanf(log.c_str() + at + std::strlen(kDs64), "%lld does not match value from 'ds64' chunk of %lld",
+                        &counted, &declared) == 2 &&
+            declared > counted && counted >= 0) {
+            return declared - counted;
+        }
+    }
     return 0;
 }
 

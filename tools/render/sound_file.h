@@ -72,7 +72,8 @@ private:
 
 // The frames a header declares beyond those the file holds, from
 // libsndfile's log of the file's chunks ("data : 2822400 (should be
-// 999912)"), for `bytesPerFrame`; 0 when the log shows no shortfall.
+// 999912)", or RF64's ds64 count against the frames found), for
+// `bytesPerFrame`; 0 when the log shows no shortfall.
 std::int64_t framesMissingFromLog(const std::string& log, int bytesPerFrame);
 
 struct WriteOptions {
