@@ -209,16 +209,19 @@ standard output, where libsndfile can stream the format.
 
 Integer output is rounded and dithered with TPDF noise from -1 to +1 step,
 seeded from the output's name: the same render gives the same file, two
-outputs get unrelated noise. A sample already on a step is not dithered, so
-Process Off into the input's own encoding changes no bit. Integer output and codecs
-clip at full scale and say how many samples they clipped; float output is
-never dithered and keeps values beyond full scale, with a warning. A mono
-file's loudness is measured as heard on both loudspeakers.
+outputs get unrelated noise. A sample already on a step is not dithered,
+so Process Off into the input's own encoding changes no bit. Integer output
+and codecs clip at full scale and say how many samples they clipped; float
+output is never dithered and keeps values beyond full scale, with a
+warning. A mono file's loudness is measured as heard on both loudspeakers.
 
-The output is written beside OUTPUT under a temporary name and renamed over
-it only when complete, so a failed or interrupted run leaves OUTPUT as it was.
-With several inputs, a file that fails is reported and the others still
-render; the exit status is then 1.
+A plain output file is written beside OUTPUT under a temporary name and
+renamed over it only when every byte is on the disk, so a failed or
+interrupted run leaves OUTPUT as it was; through a symbolic link its target
+is written. A FIFO or a device is written in place, with a streaming
+format. A WAV file past 4 GiB becomes RF64. With several inputs, a file
+that fails is reported and the others still render; the exit status is
+then 1. Exit status 2: the command line is at fault.
 
 Output formats by extension, with the encodings this libsndfile writes:
 )" + writableFormatListing();
