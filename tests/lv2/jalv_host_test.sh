@@ -18,7 +18,25 @@ export JACK_DEFAULT_SERVER="$server"
 
 jackd -r -n "$server" -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
-trap 'kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true' EXIT
+started=("$jack_pid")
+# Our processes end with the test; one that does not end within two seconds
+# of being asked is killed.
+stop_started() {
+    kill "${started[@]}" 2>/dev/null || true
+    for _ in $(seq 20); do
+        alive=0
+        for pid in "${started[@]}"; do
+            if kill -0 "$pid" 2>/dev/null; then
+                alive=1
+            fi
+        done
+        [ $alive -eq 1 ] || break
+        sleep 0.1
+    done
+    kill -9 "${started[@]}" 2>/dev/null || true
+    wait "${started[@]}" 2>/dev/null || true
+}
+trap stop_started EXIT
 if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
     # JACK serves only a few servers at a time on a machine; other programs'
     # servers are not ours to stop.
@@ -33,8 +51,7 @@ fi
 
 # A 440 Hz tone with short gaps: 45 ms beeps, 1200 a minute.
 jack_metro -n "$server-tone" -f 440 -A 0.9 -D 45 -a 1 -d 1 -b 1200 >"$scratch/metro.log" 2>&1 &
-metro_pid=$!
-trap 'kill "$metro_pid" "$jack_pid" 2>/dev/null || true; wait "$metro_pid" "$jack_pid" 2>/dev/null || true' EXIT
+started+=("$!")
 
 # The commands jalv reads, with time for the audio thread between them.
 {
