@@ -19,13 +19,15 @@ export JACK_DEFAULT_SERVER="$server"
 jackd -r -n "$server" -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
 started=("$jack_pid")
-# Our processes end with the test; one that does not end within two seconds
-# of being asked is killed.
-stop_started() {
-    kill "${started[@]}" 2>/dev/null || true
+# Our processes end with the test, the server's clients first: a server asked
+# to stop while clients hang on waits for them, and one killed keeps its
+# place in JACK's machine-wide table of servers. One that does not end within
+# two seconds of being asked is killed.
+stop_processes() {
+    kill "$@" 2>/dev/null || true
     for _ in $(seq 20); do
         alive=0
-        for pid in "${started[@]}"; do
+        for pid in "$@"; do
             if kill -0 "$pid" 2>/dev/null; then
                 alive=1
             fi
@@ -33,8 +35,14 @@ stop_started() {
         [ $alive -eq 1 ] || break
         sleep 0.1
     done
-    kill -9 "${started[@]}" 2>/dev/null || true
-    wait "${started[@]}" 2>/dev/null || true
+    kill -9 "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+}
+stop_started() {
+    if [ ${#started[@]} -gt 1 ]; then
+        stop_processes "${started[@]:1}"
+    fi
+    stop_processes "$jack_pid"
 }
 trap stop_started EXIT
 if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
