@@ -64,8 +64,13 @@ echo "=== windows: virtual display $DISPLAY (Xvfb)"
 
 echo "=== windows: first start of Wine in $WINEPREFIX"
 tests/windows/wine-run.sh wineboot --init >/dev/null 2>&1
-# One server for the whole run: every test program starts faster.
-wineserver -p >/dev/null 2>&1 || true  # already running after wineboot: fine
+# One server for the whole run: every test program starts faster. The
+# server wineboot started exits a few seconds after its last client, and
+# "wineserver -p" sent to it changes nothing, so a test could start into its
+# exit ("recvmsg: Connection reset by peer"). Wait until it has gone, then
+# start the persistent one.
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1
 
 echo "=== windows: test under Wine"
 ctest --preset windows

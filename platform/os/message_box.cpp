@@ -2,12 +2,15 @@
 
 #ifdef _WIN32
 
+#include "platform/os/wide_text.h"
+
 #include <windows.h>
 
 namespace quorval {
 
 void showErrorMessage(const char* text, double /*scale*/) {
-    MessageBoxA(nullptr, text != nullptr ? text : "", kErrorCaption, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, widen(text != nullptr ? text : "").c_str(), widen(kErrorCaption).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace quorval
