@@ -12,6 +12,7 @@
 #include "platform/os/file_dialogs.h"
 #include "presets/preset_file.h"
 #include "platform/os/user_dialogs.h"
+#include "platform/os/utf8_text.h"
 #include "platform/os/whole_file_io.h"
 
 #include <filesystem>
@@ -58,13 +59,14 @@ std::string startingDirectory() {
     return directory;
 }
 
+// The stored name as the user sees it (an older one read as Windows-1252).
 std::string programName(CPresetSystemEffect& effect, int index) {
     const CProgram* program = effect.getProgramAt(index);
     char name[CProgram::kNameLength + 1] = {};
     if (program != nullptr) {
         program->getName(name);
     }
-    return name;
+    return quorval::nameForDisplay(name);
 }
 
 }  // namespace
@@ -105,6 +107,7 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
     nameField->setFontColor(MakeCColor(76, 76, 72, 255));
     nameField->setFrameColor(MakeCColor(76, 76, 72, 255));
     nameField->setHoriAlign(kCenterText);
+    nameField->setMaxLength(CProgram::kNameLength);  // the name field of the files
     frame->addView(nameField);
     panel->forget();
 
@@ -206,21 +209,29 @@ void CPresetSystemEditor::showProgramName(const char* name) {
 }
 
 void CPresetSystemEditor::updateProgramName(const char* name) {
+    const std::string shown = quorval::nameForDisplay(name != nullptr ? name : "");
     if (nameField != nullptr) {
-        nameField->setText(name);
+        nameField->setText(shown.c_str());
     }
     if (programMenu != nullptr) {
-        programMenu->setEntry(programMenu->getCurrent(nullptr, true), name);
-        programMenu->setEntry(0, name);
+        programMenu->setEntry(programMenu->getCurrent(nullptr, true), shown.c_str());
+        programMenu->setEntry(0, shown.c_str());
     }
 }
 
 void CPresetSystemEditor::programNameEdited(const char* name) {
-    char cut[CProgram::kNameLength + 1] = {};
-    vstCopyString(cut, name, CProgram::kNameLength);
-    updateProgramName(cut);
-    if (CPresetSystemEffect* fx = presetEffect()) {
-        fx->renameCurrentProgram(cut);
+    const std::string cut(quorval::cutToFit(name != nullptr ? name : "", CProgram::kNameLength));
+    CPresetSystemEffect* fx = presetEffect();
+    const CProgram* current = fx != nullptr ? fx->getProgramAt(fx->getCurrentProgramIndex()) : nullptr;
+    // A name left as it was shown keeps its stored bytes: an older name
+    // stays in its code page until the user changes it.
+    if (current != nullptr && cut == quorval::nameForDisplay(current->name().text.data())) {
+        updateProgramName(current->name());
+        return;
+    }
+    updateProgramName(cut.c_str());
+    if (fx != nullptr) {
+        fx->renameCurrentProgram(cut.c_str());
     }
 }
 

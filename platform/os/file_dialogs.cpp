@@ -88,8 +88,8 @@ std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) 
 
 #else
 
-#include "platform/vstgui/builtin_dialogs.h"
 #include "platform/os/child_process.h"
+#include "platform/os/dialog_presenter.h"
 #include "platform/os/dialog_tool_arguments.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ std::vector<std::string> preselectedExtensions(const FileDialogSettings& setting
 
 // Without a dialog tool: the toolkit's own chooser.
 std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings, FileDialogKind kind) {
-    VSTGUI::FileChooserRequest request;
+    ChooserRequest request;
     request.title = settings.title;
     request.folder = settings.initialDirectory;
     request.extensions = preselectedExtensions(settings);
@@ -156,7 +156,8 @@ std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings,
     request.owner = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(settings.ownerWindow));
     request.scale = settings.scale;
     std::optional<std::string> path;
-    if (!VSTGUI::runFileChooserWindow(request, path)) {
+    DialogPresenter* presenter = dialogPresenter();
+    if (presenter == nullptr || !presenter->chooseFile(request, path)) {
         std::fputs("KRV Quorval: no file dialog can be shown without a display; please install zenity or kdialog.\n",
                    stderr);
         return std::nullopt;

@@ -17,8 +17,8 @@ void showErrorMessage(const char* text, double /*scale*/) {
 
 #else
 
-#include "platform/vstgui/builtin_dialogs.h"
 #include "platform/os/child_process.h"
+#include "platform/os/dialog_presenter.h"
 #include "platform/os/dialog_tool_arguments.h"
 
 #include <cstdio>
@@ -30,7 +30,8 @@ void showErrorMessage(const char* text, double scale) {
         return;
     }
     // Without a dialog tool: a message window of the toolkit's own.
-    if (VSTGUI::runMessageWindow(kErrorCaption, text != nullptr ? text : "", 0, scale)) {
+    DialogPresenter* presenter = dialogPresenter();
+    if (presenter != nullptr && presenter->showMessage(kErrorCaption, text != nullptr ? text : "", 0, scale)) {
         return;
     }
     // Without a display the message still reaches whoever reads stderr.

@@ -130,14 +130,18 @@ std::size_t fittingPrefixLength(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) {
         return text.size();
     }
-    if (!isValidUtf8(text)) {
-        return maxBytes;
-    }
+    // Back to the start of the character that crosses the limit. Only the
+    // bytes up to the end of that character decide, so a caller may pass a
+    // view that ends anywhere after it.
     std::size_t end = maxBytes;
-    while (end > 0 && isContinuation(static_cast<unsigned char>(text[end]))) {
+    for (int back = 0; back < 3 && end > 0 && isContinuation(static_cast<unsigned char>(text[end])); ++back) {
         --end;
     }
-    return end;
+    if (end == maxBytes) {
+        return end;
+    }
+    const bool utf8 = decodeUtf8At(text, end).valid && isValidUtf8(text.substr(0, end));
+    return utf8 ? end : maxBytes;
 }
 
 std::string_view cutToFit(std::string_view text, std::size_t maxBytes) {

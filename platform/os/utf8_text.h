@@ -49,8 +49,10 @@ std::string nameForDisplay(std::string_view bytes);
 std::string utf8ForDisplay(std::string_view bytes);
 
 // The length of the longest start of `text` that fits in `maxBytes` and ends
-// at a character boundary. Text that is not valid UTF-8 is an older
-// single-byte name, whose every byte is a character.
+// at a character boundary. Text that is not valid UTF-8 up to the end of the
+// character crossing the limit is an older single-byte name, whose every byte
+// is a character. Bytes beyond that character are never looked at, so
+// maxBytes + 4 bytes of a longer text are enough to decide.
 std::size_t fittingPrefixLength(std::string_view text, std::size_t maxBytes);
 
 // `text` cut to fit in `maxBytes` at a character boundary.

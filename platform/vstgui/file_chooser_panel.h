@@ -15,23 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/dialog_presenter.h"
 #include "platform/vstgui/folder_listing.h"
 #include "platform/vstgui/message_panel.h"
 #include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 
-struct FileChooserRequest {
-    std::string title;
-    std::string folder;                   // where it starts; empty for the current directory
-    std::vector<std::string> extensions;  // without the dot; empty for every file
-    bool save = false;
-    std::string fileName;          // saving: the name proposed
-    std::string defaultExtension;  // saving: added to a name without an extension
-    bool confirmOverwrite = false;
-    unsigned long owner = 0;  // X11: a window to stay above and be centred on
-    double scale = 1.0;       // 1 for 100 %
-};
+using FileChooserRequest = quorval::ChooserRequest;
 
 class FileChooserPanel : public WindowPanel {
 public:
