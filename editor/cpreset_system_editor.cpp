@@ -13,6 +13,7 @@
 #include "presets/preset_file.h"
 #include "platform/os/user_dialogs.h"
 #include "platform/os/utf8_text.h"
+#include "platform/os/user_folders.h"
 #include "platform/os/whole_file_io.h"
 
 #include <filesystem>
@@ -47,16 +48,34 @@ constexpr const char* kPathSeparators = "/";
 constexpr char kPathSeparator = '/';
 #endif
 
+// The user's own folder for the first dialog: the host's working folder is
+// no place of the user's.
 std::string startingDirectory() {
-    std::error_code error;
-    std::string directory = std::filesystem::current_path(error).string();
-    if (error || directory.empty()) {
-        return {};
-    }
-    if (directory.back() != kPathSeparator) {
+    std::string directory = quorval::userDocumentsFolder();
+    if (!directory.empty() && directory.back() != kPathSeparator) {
         directory += kPathSeparator;
     }
     return directory;
+}
+
+// A program name as a file name: what no file name may hold becomes "-".
+std::string fileNameFor(const std::string& programName, const char* extension) {
+    std::string name;
+    for (const char32_t character : quorval::decodeUtf8(programName)) {
+        const bool reserved = character < 32 || character == '/' || character == '\\' || character == ':' ||
+                              character == '*' || character == '?' || character == '"' || character == '<' ||
+                              character == '>' || character == '|';
+        quorval::appendUtf8(name, reserved ? U'-' : character);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) {
+        name.pop_back();  // Windows drops them, which would change the name
+    }
+    return name.empty() ? std::string() : name + "." + extension;
+}
+
+// The design's message as the first line; the file and the reason below.
+std::string messageAbout(const char* firstLine, const std::string& path, const std::string& reason) {
+    return std::string(firstLine) + "\n" + quorval::utf8ForDisplay(path) + ": " + reason;
 }
 
 // The stored name as the user sees it (an older one read as Windows-1252).
@@ -300,6 +319,14 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
         settings.filters = {{"All Files", "*.*"}, {"KRV Presets", "*.krv"}};
         settings.defaultExtension = "krv";
         settings.initialFileName = presetFileName;
+        // Save offers the program's own name, never a file that failed to load.
+        CPresetSystemEffect* fx = presetEffect();
+        if (save && fx != nullptr) {
+            const std::string suggested = fileNameFor(programName(*fx, fx->getCurrentProgramIndex()), "krv");
+            if (!suggested.empty()) {
+                settings.initialFileName = suggested;
+            }
+        }
     }
     settings.filterIndex = 2;
     settings.initialDirectory = presetDirectory;
@@ -321,7 +348,6 @@ std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool s
     const std::size_t cut = path->find_last_of(kPathSeparators);
     const std::string directory = cut == std::string::npos ? std::string() : path->substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? *path : path->substr(cut + 1);
-    (kind == FileKind::bank ? bankFileName : presetFileName) = name;
     presetDirectory = directory;
     if (directory.empty() || name.empty()) {
         return std::nullopt;
@@ -331,24 +357,49 @@ std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool s
     return path;
 }
 
+void CPresetSystemEditor::rememberFileName(FileKind kind, const std::string& path) {
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    (kind == FileKind::bank ? bankFileName : presetFileName) = cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool CPresetSystemEditor::readChosenFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    quorval::FileProblem problem = quorval::FileProblem::none;
+    auto read = quorval::readFileBytes(path, kFileReadLimit, &problem);
+    if (!read) {
+        dialogs->showErrorMessage(messageAbout(kReadFailedMessage, path, quorval::describeFileProblem(problem)).c_str(),
+                                  dialogScale());
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
+
+void CPresetSystemEditor::writeChosenFile(FileKind kind, const std::string& path, std::span<const std::uint8_t> bytes) {
+    quorval::FileProblem problem = quorval::FileProblem::none;
+    if (!quorval::writeFileAtomically(path, bytes, &problem)) {
+        dialogs->showErrorMessage(messageAbout(kSaveFailedMessage, path, quorval::describeFileProblem(problem)).c_str(),
+                                  dialogScale());
+        return;
+    }
+    rememberFileName(kind, path);
+}
+
 void CPresetSystemEditor::loadBank() {
     CPresetSystemEffect* fx = presetEffect();
     if (fx == nullptr || fx->getPrograms() == nullptr) {
         return;
     }
     const auto path = chooseFile(FileKind::bank, false);
-    if (!path) {
+    std::vector<std::uint8_t> bytes;
+    if (!path || !readChosenFile(*path, bytes)) {
         return;
     }
-    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
-    if (!bytes) {
-        return;
-    }
-    const quorval::BankReadResult result = quorval::readBankFile(*bytes);
+    const quorval::BankReadResult result = quorval::readBankFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
+        dialogs->showErrorMessage(messageAbout(result.errorMessage(), *path, result.reason()).c_str(), dialogScale());
         return;
     }
+    rememberFileName(FileKind::bank, *path);
     const std::span<CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
     quorval::applyBank(result, table);
     for (std::size_t j = 0; j < result.programs.size(); ++j) {
@@ -370,18 +421,16 @@ void CPresetSystemEditor::loadPreset() {
     }
     const int noted = fx->getCurrentProgramIndex();
     const auto path = chooseFile(FileKind::preset, false);
-    if (!path) {
+    std::vector<std::uint8_t> bytes;
+    if (!path || !readChosenFile(*path, bytes)) {
         return;
     }
-    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
-    if (!bytes) {
-        return;
-    }
-    const quorval::PresetReadResult result = quorval::readPresetFile(*bytes);
+    const quorval::PresetReadResult result = quorval::readPresetFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
+        dialogs->showErrorMessage(messageAbout(result.errorMessage(), *path, result.reason()).c_str(), dialogScale());
         return;
     }
+    rememberFileName(FileKind::preset, *path);
     CProgram* target = fx->getProgramAt(noted);
     if (target == nullptr) {
         return;
@@ -401,9 +450,7 @@ void CPresetSystemEditor::saveBank() {
         return;
     }
     const std::span<const CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
-    if (!quorval::writeFileAtomically(*path, quorval::writeBankFile(table))) {
-        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
-    }
+    writeChosenFile(FileKind::bank, *path, quorval::writeBankFile(table));
 }
 
 void CPresetSystemEditor::savePreset() {
@@ -420,7 +467,5 @@ void CPresetSystemEditor::savePreset() {
     if (program == nullptr) {
         return;
     }
-    if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(*program))) {
-        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
-    }
+    writeChosenFile(FileKind::preset, *path, quorval::writePresetFile(*program));
 }

@@ -9,8 +9,11 @@
 #include "editor/cpreset_system_listener.h"
 #include "presets/program_name_view.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 class CPresetSystemEffect;
 class CPSOnOffButton;
@@ -46,6 +49,8 @@ public:
 
     // Shown when a bank or preset cannot be written.
     static constexpr const char* kSaveFailedMessage = "Error #04: The file could not be saved!";
+    // Shown when a chosen bank or preset cannot be opened or read.
+    static constexpr const char* kReadFailedMessage = "Error #05: The file could not be read!";
 
     explicit CPresetSystemEditor(CPresetSystemEffect* effect);
     ~CPresetSystemEditor() override;
@@ -107,6 +112,12 @@ private:
     // nothing when cancelled or unusable.
     std::optional<std::string> chooseFile(FileKind kind, bool save);
     quorval::FileDialogSettings dialogSettings(FileKind kind, bool save) const;
+    // The bare name a dialog offers next time: a file loaded or saved, never
+    // one that failed.
+    void rememberFileName(FileKind kind, const std::string& path);
+    // Reads the chosen file, or says what went wrong and where.
+    bool readChosenFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    void writeChosenFile(FileKind kind, const std::string& path, std::span<const std::uint8_t> bytes);
     // The editor's size, for the dialogs of the toolkit's own.
     double dialogScale() const;
     // Sets the text of the menu entry of program `index` (entry 1 is the separator).

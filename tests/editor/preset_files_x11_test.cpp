@@ -142,9 +142,12 @@ protected:
         std::ofstream(nested / "broken.krv") << "not a preset at all";
         std::ofstream(scratch.path() / "Presets" / ".hidden.krv") << "x";
 
-        // The editor starts in the current directory.
+        // The editor starts in the user's home folder, never in the host's
+        // working folder (here an empty one).
+        previousHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        setenv("HOME", scratch.path().c_str(), 1);
         previousDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(scratch.path());
+        std::filesystem::current_path(emptyFolder.path());
 
         display = XOpenDisplay(server.displayName().c_str());
         ASSERT_NE(display, nullptr);
@@ -172,6 +175,7 @@ protected:
         if (!previousDirectory.empty()) {
             std::filesystem::current_path(previousDirectory);
         }
+        setenv("HOME", previousHome.c_str(), 1);
     }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, void* ptr = nullptr) {
@@ -219,6 +223,7 @@ protected:
     ScratchDirectory emptyFolder;
     std::filesystem::path nested;
     std::filesystem::path previousDirectory;
+    std::string previousHome;
     Display* display = nullptr;
     Window hostWindow = 0;
     void* library = nullptr;
