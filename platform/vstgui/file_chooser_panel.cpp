@@ -1,5 +1,8 @@
 #include "platform/vstgui/file_chooser_panel.h"
 
+#include "platform/os/user_folders.h"
+#include "platform/os/utf8_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -35,8 +38,9 @@ std::string startFolder(const std::string& asked) {
     if (!asked.empty() && std::filesystem::is_directory(asked, error)) {
         return withSlash(asked);
     }
-    const std::string current = std::filesystem::current_path(error).string();
-    return withSlash(error ? std::string("/") : current);
+    // The user's home, never the host's working folder.
+    const std::string home = quorval::userDocumentsFolder();
+    return withSlash(home.empty() || !std::filesystem::is_directory(home, error) ? std::string("/") : home);
 }
 }  // namespace
 
@@ -113,9 +117,15 @@ void FileChooserPanel::draw(PixelSurface& surface) {
     context.setFontColor(panel::kText);
     const CRect pathLine(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4));
     // A long path shows its end, where the folder's own name is.
-    std::string shownPath = currentFolder;
+    // Names are shown as UTF-8; a byte that is not shows the replacement mark
+    // (and the file still opens by its bytes).
+    std::string shownPath = quorval::utf8ForDisplay(currentFolder);
     while (shownPath.size() > 4 && context.getStringWidth(shownPath.c_str()) > pathLine.width() - 2) {
-        shownPath = "..." + shownPath.substr(4);
+        std::size_t rest = quorval::nextCharacterEnd(shownPath, 3);
+        while (rest < shownPath.size() && (static_cast<unsigned char>(shownPath[rest]) & 0xC0) == 0x80) {
+            ++rest;  // never start inside a character
+        }
+        shownPath = "..." + shownPath.substr(rest);
     }
     context.drawString(shownPath.c_str(), pathLine, 0, kLeftText);
 
@@ -132,7 +142,8 @@ void FileChooserPanel::draw(PixelSurface& surface) {
         }
         context.setFontColor(lit ? panel::kHighlightText : panel::kText);
         const FolderEntry& entry = listing[static_cast<std::size_t>(i)];
-        const std::string shown = entry.folder && entry.name != ".." ? entry.name + "/" : entry.name;
+        const std::string shown =
+            quorval::utf8ForDisplay(entry.folder && entry.name != ".." ? entry.name + "/" : entry.name);
         CRect text = row;
         text.left += scaled(4);
         context.drawString(shown.c_str(), text, 0, kLeftText);
@@ -283,7 +294,7 @@ void FileChooserPanel::keyDown(const VstKeyCode& key) {
             if (!request.save) {
                 load(parentFolder(currentFolder));
             } else if (!name.empty()) {
-                name.pop_back();
+                name.erase(quorval::previousCharacterStart(name, name.size()));
                 selectedLast = false;
                 changed();
             }
@@ -291,8 +302,10 @@ void FileChooserPanel::keyDown(const VstKeyCode& key) {
         default: break;
     }
     const long character = key.virt == kVKeySpace ? ' ' : key.character;
-    if (request.save && key.virt == 0 && character >= 32 && character < 256 && character != 127) {
-        name.push_back(static_cast<char>(character));
+    const bool typable = (character >= 32 && character < 127) ||
+                         (character >= 0xA0 && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF));
+    if (request.save && key.virt == 0 && typable) {
+        quorval::appendUtf8(name, static_cast<char32_t>(character));
         selectedLast = false;
         changed();
     }

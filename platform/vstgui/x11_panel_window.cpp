@@ -164,7 +164,7 @@ private:
 };
 
 // One event to the panel.
-void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom deleteWindow, bool& exposed) {
+void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom deleteWindow, bool& exposed, XIC text) {
     switch (event.type) {
         case Expose: exposed = true; break;
         case ButtonPress: {
@@ -186,7 +186,7 @@ void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom delet
             break;
         case MotionNotify: panel.mouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
         case KeyPress: {
-            const VstKeyCode key = keyCodeOf(event.xkey);
+            const VstKeyCode key = keyCodeOf(event.xkey, text);
             if (key.virt != 0 || key.character != 0) {
                 panel.keyDown(key);
             }
@@ -242,6 +242,7 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
 
     PixelSurface surface(extent.x, extent.y);
     ClickCounter clicks(readDoubleClickTime(display));
+    const X11TextInput textInput(display, window);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
     bool exposed = true;
@@ -249,8 +250,11 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
         while (XPending(display) > 0 && !panel.finished()) {
             XEvent event;
             XNextEvent(display, &event);
+            if (XFilterEvent(&event, None)) {
+                continue;
+            }
             if (event.xany.window == window) {
-                deliver(event, panel, clicks, deleteWindow, exposed);
+                deliver(event, panel, clicks, deleteWindow, exposed, textInput.context());
             }
         }
         if (panel.finished()) {

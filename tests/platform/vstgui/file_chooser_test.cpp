@@ -133,3 +133,40 @@ TEST_F(FileChooser, SavingTakesTheTypedNameWithItsExtensionAndAsksBeforeReplacin
 }
 
 }  // namespace
+
+TEST_F(FileChooser, Utf8NamesAreListedTypedAndTakenWithTheirExactBytes) {
+    const std::string cyrillic = "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB \xE2\x80\x94 2024.krv";  // "Вокал — 2024"
+    const std::string notUtf8 = "Caf\xE9.krv";                                                      // an older name
+    std::ofstream(scratch.file(cyrillic)) << "x";
+    std::ofstream(scratch.file(notUtf8)) << "x";
+    FileChooserPanel panel(request(false));
+    EXPECT_EQ(names(panel.entries()), "../ alpha/ Zeta/ a.krv b.KRV " + notUtf8 + " " + cyrillic);
+    press(panel, kVKeyEnd);
+    press(panel, kVKeyUp);
+    press(panel, kVKeyReturn);
+    EXPECT_EQ(panel.chosenPath(), folder() + notUtf8) << "opened by its bytes";
+
+    // Typed letters beyond Latin-1 are written as UTF-8; Backspace takes a
+    // whole character.
+    FileChooserPanel saving(request(true));
+    press(saving, kVKeyBack);
+    for (const VstInt32 character : {0x0416, 0x2603, 0x1F3B8, 0x263A}) {
+        saving.keyDown(VstKeyCode{character, 0, 0});
+    }
+    press(saving, kVKeyBack);
+    EXPECT_EQ(saving.typedName(), "\xD0\x96\xE2\x98\x83\xF0\x9F\x8E\xB8");
+    press(saving, kVKeyReturn);
+    EXPECT_EQ(saving.chosenPath(), folder() + "\xD0\x96\xE2\x98\x83\xF0\x9F\x8E\xB8.krv");
+}
+
+TEST_F(FileChooser, WithoutAFolderItStartsInTheUsersHomeNotTheWorkingFolder) {
+    FileChooserRequest asked = request(false);
+    asked.folder.clear();
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    FileChooserPanel panel(asked);
+    std::filesystem::current_path(working);
+    EXPECT_EQ(panel.folder(), std::string(home) + (std::string(home).back() == '/' ? "" : "/"));
+}
