@@ -12,6 +12,7 @@
 #include "platform/os/file_dialogs.h"
 #include "presets/preset_file.h"
 #include "platform/os/user_dialogs.h"
+#include "platform/os/background_dialog.h"
 #include "platform/os/user_folders.h"
 #include "platform/os/utf8_text.h"
 #include "platform/os/whole_file_io.h"
@@ -103,6 +104,7 @@ CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect, EditorController* 
 }
 
 CPresetSystemEditor::~CPresetSystemEditor() {
+    closeOpenDialogs();
     if (controller != nullptr) {
         controller->detachProgramNameView(this);
     }
@@ -180,6 +182,7 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
 }
 
 void CPresetSystemEditor::close() {
+    closeOpenDialogs();
     nameField = nullptr;
     programMenu = nullptr;
     programRocker = nullptr;
@@ -188,6 +191,7 @@ void CPresetSystemEditor::close() {
 }
 
 void CPresetSystemEditor::idle() {
+    takeFinishedDialogs();
     if (controller == nullptr || frame == nullptr) {
         return;
     }
@@ -340,9 +344,83 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
 
 double CPresetSystemEditor::dialogScale() const { return frame != nullptr ? frame->getScale().factor() : 1.0; }
 
-std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool save) {
+void CPresetSystemEditor::askForFile(FileOperation operation) {
+    if (fileablePrograms().empty() || pendingChoice != nullptr) {
+        return;  // one file dialog at a time
+    }
+    const bool save = operation == FileOperation::saveBank || operation == FileOperation::savePreset;
+    const FileKind kind = operation == FileOperation::loadBank || operation == FileOperation::saveBank
+                              ? FileKind::bank
+                              : FileKind::preset;
+    const int noted = controller->selectedProgram();
     const quorval::FileDialogSettings settings = dialogSettings(kind, save);
-    std::optional<std::string> path = save ? dialogs->chooseFileToSave(settings) : dialogs->chooseFileToOpen(settings);
+    if (!dialogs->runBesideTheEditor()) {
+        const auto path = save ? dialogs->chooseFileToSave(settings) : dialogs->chooseFileToOpen(settings);
+        fileChosen(operation, noted, path);
+        return;
+    }
+    // The dialog waits for the user on a thread of its own; the answer is
+    // taken at an idle call, on the editor's thread.
+    quorval::UserDialogs* const asked = dialogs;
+    pendingChoice = std::make_unique<PendingChoice>(
+        PendingChoice{operation, noted, std::make_unique<quorval::BackgroundDialog>([asked, settings, save] {
+                          return save ? asked->chooseFileToSave(settings) : asked->chooseFileToOpen(settings);
+                      })});
+}
+
+void CPresetSystemEditor::takeFinishedDialogs() {
+    std::erase_if(openMessages, [](const auto& message) { return message->finished(); });
+    if (pendingChoice != nullptr && pendingChoice->dialog->finished()) {
+        const std::unique_ptr<PendingChoice> done = std::move(pendingChoice);
+        fileChosen(done->operation, done->noted, done->dialog->answer());
+    }
+}
+
+void CPresetSystemEditor::closeOpenDialogs() {
+    // Each closes its window (or ends its tool) and waits for its thread;
+    // a choice not taken yet is dropped.
+    pendingChoice.reset();
+    openMessages.clear();
+}
+
+void CPresetSystemEditor::showMessage(const std::string& text) {
+    if (!dialogs->runBesideTheEditor()) {
+        dialogs->showErrorMessage(text.c_str(), dialogScale());
+        return;
+    }
+    quorval::UserDialogs* const asked = dialogs;
+    const double scale = dialogScale();
+    openMessages.push_back(std::make_unique<quorval::BackgroundDialog>([asked, text, scale] {
+        asked->showErrorMessage(text.c_str(), scale);
+        return std::optional<std::string>();
+    }));
+}
+
+void CPresetSystemEditor::fileChosen(FileOperation operation, int noted, const std::optional<std::string>& path) {
+    const FileKind kind = operation == FileOperation::loadBank || operation == FileOperation::saveBank
+                              ? FileKind::bank
+                              : FileKind::preset;
+    const auto usable = usableChoice(kind, path);
+    const std::span<CProgram> programs = fileablePrograms();
+    if (!usable || programs.empty()) {
+        return;
+    }
+    switch (operation) {
+        case FileOperation::loadBank: finishLoadBank(*usable, programs); break;
+        case FileOperation::loadPreset: finishLoadPreset(*usable, programs, noted); break;
+        case FileOperation::saveBank:
+            writeChosenFile(kind, *usable, quorval::writeBankFile(programs.first<quorval::kBankPrograms>()));
+            break;
+        case FileOperation::savePreset:
+            if (noted >= 0 && static_cast<std::size_t>(noted) < programs.size()) {
+                writeChosenFile(kind, *usable, quorval::writePresetFile(programs[static_cast<std::size_t>(noted)]));
+            }
+            break;
+    }
+}
+
+std::optional<std::string> CPresetSystemEditor::usableChoice(FileKind /*kind*/,
+                                                             const std::optional<std::string>& path) {
     if (!path) {
         return std::nullopt;
     }
@@ -367,8 +445,7 @@ bool CPresetSystemEditor::readChosenFile(const std::string& path, std::vector<st
     quorval::FileProblem problem = quorval::FileProblem::none;
     auto read = quorval::readFileBytes(path, kFileReadLimit, &problem);
     if (!read) {
-        dialogs->showErrorMessage(messageAbout(kReadFailedMessage, path, quorval::describeFileProblem(problem)).c_str(),
-                                  dialogScale());
+        showMessage(messageAbout(kReadFailedMessage, path, quorval::describeFileProblem(problem)));
         return false;
     }
     bytes = std::move(*read);
@@ -378,8 +455,7 @@ bool CPresetSystemEditor::readChosenFile(const std::string& path, std::vector<st
 void CPresetSystemEditor::writeChosenFile(FileKind kind, const std::string& path, std::span<const std::uint8_t> bytes) {
     quorval::FileProblem problem = quorval::FileProblem::none;
     if (!quorval::writeFileAtomically(path, bytes, &problem)) {
-        dialogs->showErrorMessage(messageAbout(kSaveFailedMessage, path, quorval::describeFileProblem(problem)).c_str(),
-                                  dialogScale());
+        showMessage(messageAbout(kSaveFailedMessage, path, quorval::describeFileProblem(problem)));
         return;
     }
     rememberFileName(kind, path);
@@ -393,22 +469,22 @@ std::span<CProgram> CPresetSystemEditor::fileablePrograms() const {
     return table.size() >= quorval::kBankPrograms ? table : std::span<CProgram>();
 }
 
-void CPresetSystemEditor::loadBank() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const auto path = chooseFile(FileKind::bank, false);
+void CPresetSystemEditor::loadBank() { askForFile(FileOperation::loadBank); }
+void CPresetSystemEditor::saveBank() { askForFile(FileOperation::saveBank); }
+void CPresetSystemEditor::loadPreset() { askForFile(FileOperation::loadPreset); }
+void CPresetSystemEditor::savePreset() { askForFile(FileOperation::savePreset); }
+
+void CPresetSystemEditor::finishLoadBank(const std::string& path, std::span<CProgram> programs) {
     std::vector<std::uint8_t> bytes;
-    if (!path || !readChosenFile(*path, bytes)) {
+    if (!readChosenFile(path, bytes)) {
         return;
     }
     const quorval::BankReadResult result = quorval::readBankFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(messageAbout(result.errorMessage(), *path, result.reason()).c_str(), dialogScale());
+        showMessage(messageAbout(result.errorMessage(), path, result.reason()));
         return;
     }
-    rememberFileName(FileKind::bank, *path);
+    rememberFileName(FileKind::bank, path);
     quorval::applyBank(result, programs.first<quorval::kBankPrograms>());
     for (std::size_t j = 0; j < result.programs.size(); ++j) {
         setMenuEntryOfProgram(static_cast<int>(j), programName(*controller, static_cast<int>(j)).c_str());
@@ -422,56 +498,21 @@ void CPresetSystemEditor::loadBank() {
     controller->chooseProgram(0);
 }
 
-void CPresetSystemEditor::loadPreset() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const int noted = controller->selectedProgram();
-    const auto path = chooseFile(FileKind::preset, false);
+void CPresetSystemEditor::finishLoadPreset(const std::string& path, std::span<CProgram> programs, int noted) {
     std::vector<std::uint8_t> bytes;
-    if (!path || !readChosenFile(*path, bytes)) {
+    if (!readChosenFile(path, bytes)) {
         return;
     }
     const quorval::PresetReadResult result = quorval::readPresetFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(messageAbout(result.errorMessage(), *path, result.reason()).c_str(), dialogScale());
+        showMessage(messageAbout(result.errorMessage(), path, result.reason()));
         return;
     }
-    rememberFileName(FileKind::preset, *path);
+    rememberFileName(FileKind::preset, path);
     if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
         return;
     }
     quorval::applyPreset(result, programs[static_cast<std::size_t>(noted)]);
     updateProgramName(programName(*controller, noted).c_str());
     controller->chooseProgram(noted);
-}
-
-void CPresetSystemEditor::saveBank() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const auto path = chooseFile(FileKind::bank, true);
-    if (!path) {
-        return;
-    }
-    const std::span<const CProgram, quorval::kBankPrograms> table = programs.first<quorval::kBankPrograms>();
-    writeChosenFile(FileKind::bank, *path, quorval::writeBankFile(table));
-}
-
-void CPresetSystemEditor::savePreset() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const int noted = controller->selectedProgram();
-    const auto path = chooseFile(FileKind::preset, true);
-    if (!path) {
-        return;
-    }
-    if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
-        return;
-    }
-    writeChosenFile(FileKind::preset, *path, quorval::writePresetFile(programs[static_cast<std::size_t>(noted)]));
 }

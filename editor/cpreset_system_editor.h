@@ -11,6 +11,7 @@
 #include "presets/program_name_view.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@ class CTextEdit;
 }  // namespace VSTGUI
 
 namespace quorval {
+class BackgroundDialog;
 class UserDialogs;
 struct FileDialogSettings;
 }  // namespace quorval
@@ -110,9 +112,28 @@ protected:
 
 private:
     enum class FileKind { bank, preset };
-    // Asks for a file and remembers its folder and name; the full path, or
-    // nothing when cancelled or unusable.
-    std::optional<std::string> chooseFile(FileKind kind, bool save);
+    enum class FileOperation { loadBank, saveBank, loadPreset, savePreset };
+    // A file dialog running beside the editor, and what its answer is for.
+    struct PendingChoice {
+        FileOperation operation;
+        int noted;  // the program selected when the dialog opened
+        std::unique_ptr<quorval::BackgroundDialog> dialog;
+    };
+
+    // Asks for the operation's file: at once with dialogs that answer at
+    // once, else beside the editor, taken at an idle call.
+    void askForFile(FileOperation operation);
+    // Takes the answers of dialogs that have closed since the last idle.
+    void takeFinishedDialogs();
+    // Closes every open dialog without applying its answer.
+    void closeOpenDialogs();
+    void showMessage(const std::string& text);
+    void fileChosen(FileOperation operation, int noted, const std::optional<std::string>& path);
+    // Remembers the chosen file's folder; the full path, or nothing when
+    // cancelled or unusable.
+    std::optional<std::string> usableChoice(FileKind kind, const std::optional<std::string>& path);
+    void finishLoadBank(const std::string& path, std::span<CProgram> programs);
+    void finishLoadPreset(const std::string& path, std::span<CProgram> programs, int noted);
     quorval::FileDialogSettings dialogSettings(FileKind kind, bool save) const;
     // The bare name a dialog offers next time: a file loaded or saved, never
     // one that failed.
@@ -129,4 +150,6 @@ private:
     std::span<CProgram> fileablePrograms() const;
 
     quorval::UserDialogs* dialogs;
+    std::unique_ptr<PendingChoice> pendingChoice;
+    std::vector<std::unique_ptr<quorval::BackgroundDialog>> openMessages;
 };

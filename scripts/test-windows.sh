@@ -6,7 +6,8 @@
 # so the native host and module are built first (build/store).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# At most six jobs: the build machines are shared.
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 echo "=== native module and host for the comparison (build/store)"
 cmake -S . -B build/store -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

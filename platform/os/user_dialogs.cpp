@@ -15,6 +15,10 @@ public:
         return quorval::chooseFileToSave(settings);
     }
     void showErrorMessage(const char* text, double scale) override { quorval::showErrorMessage(text, scale); }
+#ifndef _WIN32
+    // zenity, kdialog and the toolkit's own windows all wait for the user.
+    bool runBesideTheEditor() const override { return true; }
+#endif
 };
 
 }  // namespace

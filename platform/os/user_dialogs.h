@@ -17,6 +17,12 @@ public:
     virtual std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) = 0;
     // scale: the editor's size (1 for 100 %).
     virtual void showErrorMessage(const char* text, double scale) = 0;
+    // True when these dialogs wait for the user: the editor then runs them
+    // beside itself (on a thread of their own) and takes the answer at its
+    // next idle, so no host thread waits. False for dialogs that pump the
+    // host's messages themselves (the Windows common dialogs) and for
+    // stand-ins that answer at once.
+    virtual bool runBesideTheEditor() const { return false; }
 };
 
 // The system's dialogs of file_dialogs.h and message_box.h.

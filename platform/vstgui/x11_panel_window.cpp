@@ -1,5 +1,7 @@
 #include "platform/vstgui/x11_panel_window.h"
 
+#include "platform/os/background_dialog.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -247,6 +249,13 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
     const int depth = DefaultDepth(display, screen);
     bool exposed = true;
     while (!panel.finished()) {
+        // Run beside an editor that is closing: close as if cancelled.
+        if (quorval::dialogCloseRequested()) {
+            panel.closeRequested();
+            if (panel.finished()) {
+                break;
+            }
+        }
         while (XPending(display) > 0 && !panel.finished()) {
             XEvent event;
             XNextEvent(display, &event);

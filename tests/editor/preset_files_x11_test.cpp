@@ -23,8 +23,10 @@
 
 #include "tests/support/xtest_hand.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -210,13 +212,28 @@ protected:
             done = true;
         });
         const auto limit = Clock::now() + std::chrono::seconds(20);
+        auto last = Clock::now();
         while (!done && Clock::now() < limit) {
             dispatch(effEditIdle);
+            ++idleCalls;
+            const auto now = Clock::now();
+            longestIdleGap = std::max(longestIdleGap, now - last);
+            last = now;
             pause(10);
         }
         user.join();
+        // A dialog's answer is taken at the next idle calls.
+        for (int i = 0; i < 5; ++i) {
+            dispatch(effEditIdle);
+            pause(10);
+        }
         return ok;
     }
+
+    // Counted by the host's thread; read by the user's.
+    std::atomic<int> idleCalls{0};
+    // The host's longest wait between two idle calls returning.
+    Clock::duration longestIdleGap{};
 
     VirtualDisplay server{"1024x768x24"};  // room for the editor at 200 %
     ScratchDirectory scratch;
@@ -240,18 +257,25 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     const std::string presets = top + "Presets/";
     const std::string inNested = nested.string() + "/";
 
-    // Load: into Presets, into Nested, Kick.KRV, each by a double click.
+    // Load: into Presets, into Nested, Kick.KRV, each by a double click. The
+    // host's thread keeps calling the editor's idle while the chooser is open.
+    int idlesWhileOpen = 0;
     ASSERT_TRUE(userDoes([&](User& user) {
         user.click(kLoadPreset.x, kLoadPreset.y);
         const auto window = user.waitForWindow("Select preset to load...");
         if (!window) {
             return false;
         }
-        user.doubleClick(entryOnScreen(*window, top, kPresets, false, 2));       // .. Banks Presets
-        user.doubleClick(entryOnScreen(*window, presets, kPresets, false, 1));   // .. Nested (.hidden.krv hidden)
+        const int before = idleCalls;
+        user.doubleClick(entryOnScreen(*window, top, kPresets, false, 2));      // .. Banks Presets
+        user.doubleClick(entryOnScreen(*window, presets, kPresets, false, 1));  // .. Nested (.hidden.krv hidden)
+        idlesWhileOpen = idleCalls - before;
         user.doubleClick(entryOnScreen(*window, inNested, kPresets, false, 2));  // .. broken.krv Kick.KRV
         return user.waitUntilGone("Select preset to load...");
     }));
+    EXPECT_GT(idlesWhileOpen, 10) << "the host's thread waited inside the dialog";
+    std::printf("longest gap between the host's idle calls while the chooser was open: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(longestIdleGap).count());
     EXPECT_EQ("Kick", programName());
     EXPECT_FLOAT_EQ(0.25f, effect->getParameter(effect, 6));
 
@@ -328,6 +352,38 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     EXPECT_EQ("Declined", programName());
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()))
         << "Kick.KRV, broken.krv and mixes.krb, nothing else";
+}
+
+// A host that closes the editor while the chooser is open: the chooser
+// closes too, nothing is applied, and the editor opens again as before.
+TEST_F(PresetFilesOnX11, ClosingTheEditorClosesAnOpenChooserAndAppliesNothing) {
+    renameProgram("Before");
+    std::atomic<bool> chooserShown{false};
+    std::atomic<bool> editorClosed{false};
+    bool chooserGone = false;
+    std::thread user([&] {
+        User hand(server.displayName());
+        hand.click(kLoadPreset.x, kLoadPreset.y);
+        chooserShown = hand.waitForWindow("Select preset to load...").has_value();
+        while (chooserShown && !editorClosed) {
+            pause(10);
+        }
+        chooserGone = hand.waitUntilGone("Select preset to load...");
+    });
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!chooserShown && Clock::now() < limit) {
+        dispatch(effEditIdle);
+        pause(10);
+    }
+    const bool shown = chooserShown;
+    dispatch(effEditClose);
+    editorClosed = true;
+    user.join();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(chooserGone);
+    EXPECT_EQ("Before", programName());
+    ASSERT_EQ(1, dispatch(effEditOpen, 0, reinterpret_cast<void*>(hostWindow)));
+    dispatch(effEditIdle);
 }
 
 // With the editor at 200 % the chooser's window is twice its 100 % size.
