@@ -384,14 +384,15 @@ void CPresetSystemEditor::closeOpenDialogs() {
 }
 
 void CPresetSystemEditor::showMessage(const std::string& text) {
+    void* const owner = frame != nullptr ? frame->getSystemWindow() : nullptr;
     if (!dialogs->runBesideTheEditor()) {
-        dialogs->showErrorMessage(text.c_str(), dialogScale());
+        dialogs->showErrorMessageFor(owner, text.c_str(), dialogScale());
         return;
     }
     quorval::UserDialogs* const asked = dialogs;
     const double scale = dialogScale();
-    openMessages.push_back(std::make_unique<quorval::BackgroundDialog>([asked, text, scale] {
-        asked->showErrorMessage(text.c_str(), scale);
+    openMessages.push_back(std::make_unique<quorval::BackgroundDialog>([asked, owner, text, scale] {
+        asked->showErrorMessageFor(owner, text.c_str(), scale);
         return std::optional<std::string>();
     }));
 }

@@ -72,6 +72,10 @@ tests/windows/wine-run.sh wineboot --init >/dev/null 2>&1
 # start the persistent one.
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
+# The first program on the new server starts Wine's own services, which
+# keep its standard output open: let that be this one, not a test, whose
+# output CTest would wait on until its timeout.
+tests/windows/wine-run.sh wineboot >/dev/null 2>&1
 
 echo "=== windows: test under Wine"
 ctest --preset windows

@@ -8,7 +8,7 @@
 
 namespace quorval {
 
-void showErrorMessage(const char* text, double /*scale*/) {
+void showErrorMessage(const char* text, double /*scale*/, void* /*owner*/) {
     MessageBoxW(nullptr, widen(text != nullptr ? text : "").c_str(), widen(kErrorCaption).c_str(),
                 MB_OK | MB_ICONERROR);
 }
@@ -21,17 +21,19 @@ void showErrorMessage(const char* text, double /*scale*/) {
 #include "platform/os/dialog_presenter.h"
 #include "platform/os/dialog_tool_arguments.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace quorval {
 
-void showErrorMessage(const char* text, double scale) {
+void showErrorMessage(const char* text, double scale, void* owner) {
     if (runChildProcess(zenityErrorArguments(text)) || runChildProcess(kdialogErrorArguments(text))) {
         return;
     }
     // Without a dialog tool: a message window of the toolkit's own.
     DialogPresenter* presenter = dialogPresenter();
-    if (presenter != nullptr && presenter->showMessage(kErrorCaption, text != nullptr ? text : "", 0, scale)) {
+    const auto ownerId = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(owner));
+    if (presenter != nullptr && presenter->showMessage(kErrorCaption, text != nullptr ? text : "", ownerId, scale)) {
         return;
     }
     // Without a display the message still reaches whoever reads stderr.

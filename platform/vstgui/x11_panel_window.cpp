@@ -111,6 +111,23 @@ void describeForTheWindowManager(Display* display, Window window, const PanelWin
         XFree(hints);
     }
     XSetWMProtocols(display, window, &deleteWindow, 1);
+    // The title in UTF-8, for window managers that show any script.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(options.title.data()),
+                    static_cast<int>(options.title.size()));
+    // A dialog: framed with a title and a close button, no minimise or
+    // maximise (the Motif hints: move and close only; border, title, menu).
+    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    constexpr long kFunctionsAndDecorations = 1 | 2;
+    constexpr long kMoveAndClose = 4 | 32;
+    constexpr long kBorderTitleAndMenu = 2 | 8 | 16;
+    const long motifHints[5] = {kFunctionsAndDecorations, kMoveAndClose, kBorderTitleAndMenu, 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motifHints), 5);
     if (options.owner != 0) {
         if (const Window owner = topLevelOf(display, options.owner)) {
             XSetTransientForHint(display, window, owner);

@@ -69,22 +69,61 @@ public:
         }
         return std::nullopt;
     }
+    // What a shown window tells the window manager: the window it is
+    // transient for, and whether its Motif hints leave out minimise and
+    // maximise.
+    struct Manners {
+        Window transientFor = 0;
+        bool noMinimiseOrMaximise = false;
+    };
+    Manners manners(const std::string& title) {
+        Manners found;
+        const Window window = windowId(title);
+        if (window == 0) {
+            return found;
+        }
+        XGetTransientForHint(x, window, &found.transientFor);
+        const Atom motif = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &left, &data) ==
+                Success &&
+            data != nullptr) {
+            const auto* hints = reinterpret_cast<const long*>(data);
+            constexpr long kMinimise = 8;
+            constexpr long kMaximise = 16;
+            found.noMinimiseOrMaximise = items >= 2 && (hints[0] & 1) != 0 && (hints[1] & (kMinimise | kMaximise)) == 0;
+            XFree(data);
+        }
+        return found;
+    }
     // The window titled `title` on the screen, if it is shown.
     std::optional<CRect> window(const std::string& title) {
+        const Window found = windowId(title);
+        XWindowAttributes attributes{};
+        if (found == 0 || XGetWindowAttributes(x, found, &attributes) == 0) {
+            return std::nullopt;
+        }
+        return CRect(attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height);
+    }
+    // The mapped top-level window titled `title`, 0 for none.
+    Window windowId(const std::string& title) {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        std::optional<CRect> found;
+        Window found = 0;
         if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
                 char* name = nullptr;
                 XWindowAttributes attributes{};
                 if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
                     if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
                         attributes.map_state == IsViewable) {
-                        found = CRect(attributes.x, attributes.y, attributes.x + attributes.width,
-                                      attributes.y + attributes.height);
+                        found = children[i];
                     }
                     XFree(name);
                 }
@@ -336,6 +375,8 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     EXPECT_EQ("Declined", programName());
 
     // A broken file: the message comes in a window of its own; Enter closes it.
+    std::optional<CRect> message;
+    User::Manners messageManners;
     ASSERT_TRUE(userDoes([&](User& user) {
         user.click(kLoadPreset.x, kLoadPreset.y);
         const auto window = user.waitForWindow("Select preset to load...");
@@ -346,9 +387,18 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
         if (!user.waitForWindow("Error...")) {
             return false;
         }
+        message = user.window("Error...");
+        messageManners = user.manners("Error...");
         user.key(XK_Return);
         return user.waitUntilGone("Error...");
     }));
+    // A dialog of the editor's: transient for the host's window, centred on
+    // the editor, and framed without minimise or maximise.
+    ASSERT_TRUE(message);
+    EXPECT_EQ(messageManners.transientFor, hostWindow);
+    EXPECT_TRUE(messageManners.noMinimiseOrMaximise);
+    EXPECT_NEAR((message->left + message->right) / 2, 200, 2);
+    EXPECT_NEAR((message->top + message->bottom) / 2, 309 / 2, 2);
     EXPECT_EQ("Declined", programName());
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()))
         << "Kick.KRV, broken.krv and mixes.krb, nothing else";
