@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include "platform/vstgui/cbuttons.h"
@@ -132,6 +133,35 @@ void describeForTheWindowManager(Display* display, Window window, const PanelWin
         if (const Window owner = topLevelOf(display, options.owner)) {
             XSetTransientForHint(display, window, owner);
         }
+    }
+}
+
+// Ctrl+V asks for the CLIPBOARD selection as UTF-8; its answer, when it
+// comes, is pasted into the panel.
+void takeClipboard(Display* display, Window window, XEvent& event, WindowPanel& panel) {
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "QUORVAL_PASTE", False);
+    if (event.type == KeyPress && (event.xkey.state & ControlMask) != 0 && XLookupKeysym(&event.xkey, 0) == XK_v) {
+        XConvertSelection(display, clipboard, utf8, property, window, event.xkey.time);
+        return;
+    }
+    if (event.type != SelectionNotify || event.xselection.property == None) {
+        return;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    constexpr long kLongestPaste = 4096;  // in 32-bit units: far more than a file name
+    if (XGetWindowProperty(display, window, property, 0, kLongestPaste, True, AnyPropertyType, &type, &format, &items,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            panel.paste(std::string(reinterpret_cast<const char*>(data), items));
+        }
+        XFree(data);
     }
 }
 
@@ -280,6 +310,7 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
                 continue;
             }
             if (event.xany.window == window) {
+                takeClipboard(display, window, event, panel);
                 deliver(event, panel, clicks, deleteWindow, exposed, textInput.context());
             }
         }
