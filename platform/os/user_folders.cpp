@@ -10,13 +10,34 @@
 
 namespace quorval {
 
+namespace {
+
+using KnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+using FreeTaskMemory = void(WINAPI*)(LPVOID);
+
+template <typename Function>
+Function systemFunction(const wchar_t* library, const char* name) {
+    HMODULE module = LoadLibraryW(library);
+    return module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                             : nullptr;
+}
+
+}  // namespace
+
 std::string userDocumentsFolder() {
-    PWSTR path = nullptr;
+    // Looked up when needed, as the common dialogs are: the modules import
+    // nothing beyond the libraries every Windows program has.
+    static const auto knownFolderPath = systemFunction<KnownFolderPath>(L"shell32.dll", "SHGetKnownFolderPath");
+    static const auto freeTaskMemory = systemFunction<FreeTaskMemory>(L"ole32.dll", "CoTaskMemFree");
     std::string folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path != nullptr) {
+    PWSTR path = nullptr;
+    if (knownFolderPath != nullptr && SUCCEEDED(knownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) &&
+        path != nullptr) {
         folder = narrow(path);
     }
-    CoTaskMemFree(path);
+    if (path != nullptr && freeTaskMemory != nullptr) {
+        freeTaskMemory(path);
+    }
     if (folder.empty()) {
         if (const wchar_t* profile = _wgetenv(L"USERPROFILE")) {
             folder = narrow(profile);

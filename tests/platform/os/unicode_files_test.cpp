@@ -2,6 +2,7 @@
 // name holds such letters too. On Windows this goes through the wide
 // functions; the names are checked on disk by the C++ library's own UTF-16
 // path, so a name stored in the wrong code page is caught.
+#include "platform/os/user_folders.h"
 #include "platform/os/whole_file_io.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +93,11 @@ TEST(UnicodeFiles, AFileThatCannotBeOpenedSaysWhy) {
     EXPECT_FALSE(writeFileAtomically(folder.file("no such \xE9\x9F\xB3/x.krv"), Bytes(77, 1), &problem));
     EXPECT_EQ(problem, FileProblem::notFound);
     EXPECT_STRNE(describeFileProblem(problem), "");
+}
+
+TEST(UserFolder, TheFirstDialogsFolderIsTheUsersOwnNotTheWorkingFolder) {
+    const std::string folder = userDocumentsFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fromUtf8(folder).is_absolute()) << folder;
+    EXPECT_NE(fromUtf8(folder), std::filesystem::current_path()) << "the host's working folder";
 }
