@@ -45,6 +45,24 @@ int recordError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// While alive, X errors are noted instead of reaching Xlib's default
+// handler; it sends the requests made in its scope and waits for their
+// answers before the previous handler comes back.
+class ScopedErrorNote {
+public:
+    explicit ScopedErrorNote(Display* connected) : display(connected), previous(XSetErrorHandler(recordError)) {}
+    ~ScopedErrorNote() {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+    ScopedErrorNote(const ScopedErrorNote&) = delete;
+    ScopedErrorNote& operator=(const ScopedErrorNote&) = delete;
+
+private:
+    Display* display;
+    XErrorHandler previous;
+};
+
 constexpr unsigned int kButtonStateMask = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
 
 // A press or release of the left, middle or right button (not the wheel's).
@@ -144,19 +162,26 @@ double X11Window::desktopScaleFactor() {
 
 X11Window::~X11Window() {
     if (connection != nullptr && connection->display != nullptr) {
-        XDestroyWindow(connection->display, window);
+        // A host may destroy its own window, and ours with it, before it
+        // closes the editor: the BadWindow answer must not reach Xlib's
+        // default handler, which ends the host's process.
         XSync(connection->display, False);
+        const ScopedErrorNote quiet(connection->display);
+        XDestroyWindow(connection->display, window);
     }
 }
 
 void X11Window::present(const PixelSurface& backBuffer, const CRect& requested) {
     lastPresented = &backBuffer;
+    // Our window goes with the host's when the host destroys its own first.
+    const ScopedErrorNote quiet(connection->display);
     putPixels(connection->display, window, connection->gc, connection->visual, connection->depth, backBuffer,
               requested);
 }
 
 void X11Window::pumpEvents(CFrame& frame) {
     Display* display = connection->display;
+    const ScopedErrorNote quiet(display);
     while (XPending(display) > 0) {
         if (frame.isInMouseEvent()) {
             XEvent next;

@@ -250,4 +250,23 @@ TEST_F(X11Shell, UnknownParentWindowGivesAFrameWithoutScreen) {
     EXPECT_EQ(frame.getSurface().color(5, 5), kRedCColor);
 }
 
+TEST_F(X11Shell, HostDestroyingItsWindowBeforeClosingTheEditorLeavesTheProcessRunning) {
+    {
+        CFrame frame(CRect(0, 0, 120, 80), reinterpret_cast<void*>(static_cast<std::uintptr_t>(hostWindow)), nullptr);
+        ASSERT_TRUE(frame.hasScreen());
+        frame.addView(new ProbeView(CRect(0, 0, 10, 10)));
+        frame.idle();
+        // The host's window goes first, and our child window with it.
+        XDestroyWindow(display, hostWindow);
+        XSync(display, False);
+        hostWindow = 0;
+        frame.idle();
+    }
+    // Xlib's default error handler would have ended the process by now.
+    const Window another = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    EXPECT_NE(another, 0u);
+    XDestroyWindow(display, another);
+    XSync(display, False);
+}
+
 }  // namespace
