@@ -28,6 +28,8 @@ constexpr CCoord kFieldHeight = 22;
 constexpr CCoord kButtonTop = 290;
 constexpr CCoord kLabelWidth = 52;
 constexpr int kWheelRows = 3;
+constexpr CCoord kScrollBarWidth = 14;
+constexpr CCoord kMinimumThumb = 18;
 
 std::string withSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') {
@@ -68,6 +70,7 @@ void FileChooserPanel::load(const std::string& folder) {
     }
     selected = -1;
     topRow = 0;
+    thumbGrab.reset();
     changed();
 }
 
@@ -82,7 +85,38 @@ CRect FileChooserPanel::entryRect(long index) const {
     }
     const CRect box = listBox();
     const CCoord top = box.top + 1 + static_cast<CCoord>(index - topRow) * scaled(kRowHeight);
-    return CRect(box.left + 1, top, box.right - 1, top + scaled(kRowHeight));
+    const CRect track = scrollTrack();
+    return CRect(box.left + 1, top, track.isEmpty() ? box.right - 1 : track.left, top + scaled(kRowHeight));
+}
+
+long FileChooserPanel::lastTopRow() const { return std::max(0L, static_cast<long>(listing.size()) - kVisibleRows); }
+
+CRect FileChooserPanel::scrollTrack() const {
+    if (static_cast<long>(listing.size()) <= kVisibleRows) {
+        return {};
+    }
+    const CRect box = listBox();
+    return CRect(box.right - 1 - scaled(kScrollBarWidth), box.top + 1, box.right - 1, box.bottom - 1);
+}
+
+CRect FileChooserPanel::scrollThumb() const {
+    const CRect track = scrollTrack();
+    if (track.isEmpty()) {
+        return {};
+    }
+    const CCoord height = track.height();
+    const CCoord thumb = std::min(height, std::max(scaled(kMinimumThumb), height * static_cast<CCoord>(kVisibleRows) /
+                                                                              static_cast<CCoord>(listing.size())));
+    const CCoord top = track.top + static_cast<CCoord>((height - thumb) * topRow / lastTopRow());
+    return CRect(track.left, top, track.right, top + thumb);
+}
+
+void FileChooserPanel::scrollTo(long row) {
+    const long clamped = std::clamp(row, 0L, lastTopRow());
+    if (clamped != topRow) {
+        topRow = clamped;
+        changed();
+    }
 }
 
 CRect FileChooserPanel::acceptButton() const {
@@ -151,6 +185,15 @@ void FileChooserPanel::draw(PixelSurface& surface) {
         CRect text = row;
         text.left += scaled(4);
         context.drawString(shown.c_str(), text, 0, kLeftText);
+    }
+    if (const CRect track = scrollTrack(); !track.isEmpty()) {
+        context.setFillColor(panel::kBackground);
+        context.setFrameColor(panel::kFrame);
+        context.drawRect(track, kDrawFilledAndStroked);
+        CRect thumb = scrollThumb();
+        thumb.inset(scaled(2), 0);
+        context.setFillColor(thumbGrab ? panel::kHighlight : panel::kFrame);
+        context.fillRect(thumb);
     }
 
     context.setFontColor(panel::kText);
@@ -387,6 +430,16 @@ void FileChooserPanel::mouseDown(const CPoint& where, long buttons, int clickCou
         changed();
         return;
     }
+    if (const CRect track = scrollTrack(); track.pointInside(where)) {
+        const CRect thumb = scrollThumb();
+        if (thumb.pointInside(where)) {
+            thumbGrab = where.y - thumb.top;
+            changed();
+        } else {
+            scrollTo(topRow + (where.y < thumb.top ? -kVisibleRows : kVisibleRows));
+        }
+        return;
+    }
     for (long i = topRow; i < topRow + kVisibleRows; ++i) {
         if (entryRect(i).pointInside(where)) {
             fieldFocused = false;
@@ -399,10 +452,29 @@ void FileChooserPanel::mouseDown(const CPoint& where, long buttons, int clickCou
     }
 }
 
+void FileChooserPanel::mouseMoved(const CPoint& where) {
+    const CRect track = scrollTrack();
+    if (!thumbGrab || track.isEmpty()) {
+        return;
+    }
+    // The thumb's top follows the pointer; the row is the nearest one there.
+    const CCoord travel = track.height() - scrollThumb().height();
+    if (travel <= 0) {
+        return;
+    }
+    const CCoord top = where.y - *thumbGrab - track.top;
+    scrollTo((top * lastTopRow() + travel / 2) / travel);
+}
+
+void FileChooserPanel::mouseUp(const CPoint& /*where*/) {
+    if (thumbGrab) {
+        thumbGrab.reset();
+        changed();
+    }
+}
+
 void FileChooserPanel::wheel(const CPoint& /*where*/, float notches) {
-    const long last = std::max(0L, static_cast<long>(listing.size()) - kVisibleRows);
-    topRow = std::clamp(topRow - static_cast<long>(notches) * kWheelRows, 0L, last);
-    changed();
+    scrollTo(topRow - static_cast<long>(notches) * kWheelRows);
 }
 
 void FileChooserPanel::keyDown(const VstKeyCode& key) {

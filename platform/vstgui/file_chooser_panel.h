@@ -4,7 +4,9 @@
 //
 // Mouse: a click selects an entry, a double click opens a folder or takes a
 // file, a click in the name field places its caret; the buttons; the wheel
-// scrolls. Keys go to the name field (where saving starts) or the list, Tab
+// scrolls. When the rows do not fit, a scrollbar at the list's right: its
+// thumb drags, a click beside the thumb turns a page, and it follows the
+// wheel and the keys' moves. Keys go to the name field (where saving starts) or the list, Tab
 // moves between them. The field edits as fields do: Left, Right, Home, End
 // (with Shift to select), Backspace, Delete, Ctrl+A and Ctrl+V. In the list
 // Up, Down, Home and End select, Backspace goes up, and typed letters select
@@ -37,6 +39,8 @@ public:
     CPoint size() const override { return extent; }
     void draw(PixelSurface& surface) override;
     void mouseDown(const CPoint& where, long buttons, int clickCount) override;
+    void mouseMoved(const CPoint& where) override;
+    void mouseUp(const CPoint& where) override;
     void wheel(const CPoint& where, float notches) override;
     void keyDown(const VstKeyCode& key) override;
     void closeRequested() override;
@@ -68,6 +72,11 @@ public:
     CRect acceptButton() const;
     CRect cancelButton() const;
     CRect nameField() const;
+    // The scrollbar's track and its thumb; empty when every row fits.
+    CRect scrollTrack() const;
+    CRect scrollThumb() const;
+    // The first entry in view.
+    long firstVisibleRow() const { return topRow; }
 
 private:
     CCoord scaled(CCoord pixels) const;
@@ -82,6 +91,8 @@ private:
     bool editName(const VstKeyCode& key);
     void replaceSelection(const std::string& text);
     void typeAhead(char32_t character);
+    long lastTopRow() const;
+    void scrollTo(long row);
 
     FileChooserRequest request;
     CPoint extent;
@@ -90,6 +101,7 @@ private:
     std::vector<FolderEntry> listing;
     long selected = -1;
     long topRow = 0;
+    std::optional<CCoord> thumbGrab;  // while the thumb is dragged: the pointer's offset in it
     std::string name;
     bool selectedLast = false;  // an entry was selected after the name was last typed
     bool fieldFocused = false;

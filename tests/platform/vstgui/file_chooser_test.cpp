@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "tests/platform/os/scratch_directory.h"
 #include "platform/vstgui/cbuttons.h"
 #include "platform/vstgui/file_chooser_panel.h"
+#include "platform/vstgui/panel_look.h"
 
 namespace {
 
@@ -212,4 +215,74 @@ TEST_F(FileChooser, TheNameFieldEditsLikeAFieldAndTheListTakesTypeAhead) {
     type(opening, "ze");
     ASSERT_GE(opening.selectedEntry(), 0);
     EXPECT_EQ(opening.entries()[static_cast<std::size_t>(opening.selectedEntry())].name, "Zeta");
+}
+
+TEST_F(FileChooser, AScrollbarShowsWhenRowsDoNotFitAndFollowsTheMouseWheelAndKeys) {
+    FileChooserPanel fits(request(false));
+    EXPECT_TRUE(fits.scrollTrack().isEmpty());
+
+    std::filesystem::create_directory(scratch.path() / "many");
+    for (int i = 0; i < 40; ++i) {
+        std::ofstream(scratch.file("many/take" + std::to_string(100 + i) + ".krv")) << "x";
+    }
+    FileChooserRequest asked = request(false);
+    asked.folder = folder() + "many";
+    FileChooserPanel panel(asked);
+    const long lastTop = static_cast<long>(panel.entries().size()) - 12;  // twelve rows in view
+    ASSERT_GT(lastTop, 12);
+    const CRect track = panel.scrollTrack();
+    ASSERT_FALSE(track.isEmpty());
+    EXPECT_LE(panel.entryRect(0).right, track.left);  // rows stop where the bar starts
+    const auto thumbCentre = [&panel] {
+        const CRect thumb = panel.scrollThumb();
+        return CPoint((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    };
+    const auto thumbPixel = [&panel, &thumbCentre] {
+        PixelSurface surface(panel.size().x, panel.size().y);
+        panel.draw(surface);
+        return surface.color(thumbCentre().x, thumbCentre().y);
+    };
+    EXPECT_EQ(panel.scrollThumb().top, track.top);
+    EXPECT_EQ(thumbPixel(), VSTGUI::panel::kFrame);
+
+    // The keys' moves, the wheel, a click beside the thumb: the rows in view
+    // and the thumb where it shows them.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long firstRow;
+    };
+    const Step steps[] = {
+        {"End", [&] { press(panel, kVKeyEnd); }, lastTop},
+        {"Home", [&] { press(panel, kVKeyHome); }, 0},
+        {"wheel down", [&] { panel.wheel(thumbCentre(), -1.0f); }, 3},
+        {"click below the thumb", [&] { panel.mouseDown(CPoint(thumbCentre().x, track.bottom - 2), kLButton, 1); }, 15},
+        {"click above the thumb", [&] { panel.mouseDown(CPoint(thumbCentre().x, track.top + 2), kLButton, 1); }, 3},
+        {"wheel far up", [&] { panel.wheel(thumbCentre(), 50.0f); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(panel.firstVisibleRow(), step.firstRow) << step.what;
+        const CRect thumb = panel.scrollThumb();
+        const CCoord travel = track.height() - thumb.height();
+        EXPECT_NEAR(thumb.top - track.top, travel * step.firstRow / lastTop, 1) << step.what;
+    }
+    EXPECT_EQ(thumbPixel(), VSTGUI::panel::kFrame);
+
+    // The thumb drags: it keeps the point it was taken by, stops at the
+    // ends, and lets go on release.
+    const CPoint taken = thumbCentre();
+    panel.mouseDown(taken, kLButton, 1);
+    EXPECT_EQ(thumbPixel(), VSTGUI::panel::kHighlight);
+    panel.mouseMoved(CPoint(taken.x, taken.y + (track.height() - panel.scrollThumb().height()) / 2));
+    EXPECT_NEAR(panel.firstVisibleRow(), lastTop / 2, 1);
+    panel.mouseMoved(CPoint(taken.x + 200, track.bottom + 300));
+    EXPECT_EQ(panel.firstVisibleRow(), lastTop);
+    EXPECT_EQ(panel.scrollThumb().bottom, track.bottom);
+    panel.mouseMoved(CPoint(taken.x, track.top - 300));
+    EXPECT_EQ(panel.firstVisibleRow(), 0);
+    panel.mouseUp(CPoint(taken.x, track.top - 300));
+    panel.mouseMoved(CPoint(taken.x, track.bottom));
+    EXPECT_EQ(panel.firstVisibleRow(), 0);
+    EXPECT_EQ(panel.selectedEntry(), 0);  // Home's choice; scrolling chooses nothing
 }
