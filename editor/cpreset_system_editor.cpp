@@ -14,6 +14,7 @@
 #include "platform/os/user_dialogs.h"
 #include "platform/os/background_dialog.h"
 #include "platform/os/user_folders.h"
+#include "platform/os/remembered_folders.h"
 #include "platform/os/utf8_text.h"
 #include "platform/os/whole_file_io.h"
 
@@ -334,7 +335,10 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
         }
     }
     settings.filterIndex = 2;
-    settings.initialDirectory = presetDirectory;
+    // The folder last used for this kind of file, by any editor of the process.
+    const std::string remembered =
+        quorval::rememberedFolder(bank ? quorval::RememberedKind::bank : quorval::RememberedKind::preset);
+    settings.initialDirectory = remembered.empty() ? presetDirectory : remembered;
     settings.fileMustExist = !save;
     settings.overwritePrompt = save;
     settings.ownerWindow = frame != nullptr ? frame->getSystemWindow() : nullptr;
@@ -420,8 +424,7 @@ void CPresetSystemEditor::fileChosen(FileOperation operation, int noted, const s
     }
 }
 
-std::optional<std::string> CPresetSystemEditor::usableChoice(FileKind /*kind*/,
-                                                             const std::optional<std::string>& path) {
+std::optional<std::string> CPresetSystemEditor::usableChoice(FileKind kind, const std::optional<std::string>& path) {
     if (!path) {
         return std::nullopt;
     }
@@ -429,6 +432,8 @@ std::optional<std::string> CPresetSystemEditor::usableChoice(FileKind /*kind*/,
     const std::string directory = cut == std::string::npos ? std::string() : path->substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? *path : path->substr(cut + 1);
     presetDirectory = directory;
+    quorval::rememberFolder(kind == FileKind::bank ? quorval::RememberedKind::bank : quorval::RememberedKind::preset,
+                            directory);
     if (directory.empty() || name.empty()) {
         return std::nullopt;
     }

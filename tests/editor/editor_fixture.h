@@ -9,6 +9,7 @@
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/headless_host.h"
 #include "tests/plugin/recording_host.h"
+#include "platform/os/remembered_folders.h"
 #include "platform/os/user_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ public:
 class EditorTest : public testing::Test {
 protected:
     void SetUp() override {
+        quorval::forgetRememberedFolders();  // each test starts as a new process does
         effect = std::make_unique<CountingAutoComp>(RecordingHost::callback);
         editor()->setUserDialogs(&dialogs);
     }

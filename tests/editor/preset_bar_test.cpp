@@ -247,6 +247,45 @@ TEST_F(PresetBarTest, DialogsAreAskedWithTheirTitlesFiltersAndRememberedFolder) 
     EXPECT_EQ(working, std::filesystem::current_path()) << "the host's current directory moved";
 }
 
+TEST_F(PresetBarTest, EachKindOfFileStartsInTheFolderLastUsedForItEvenInANewEditor) {
+    const std::string home = std::string(std::getenv("HOME")) + "/";
+    const std::string presets = scratch.path().string() + "/presets/";
+    const std::string banks = scratch.path().string() + "/banks/";
+    std::filesystem::create_directory(presets);
+    std::filesystem::create_directory(banks);
+    enum : long { loadBank = 45, saveBank = 46, loadPreset = 47, savePreset = 48 };
+    struct Step {
+        long button;
+        std::optional<std::string> answer;
+        std::string startsIn;
+    };
+    const Step steps[] = {
+        {savePreset, presets + "Kick.krv", home},  // nothing used yet: home
+        {saveBank, std::nullopt, presets},         // no bank folder yet: the one last used
+        {saveBank, banks + "Drums.krb", presets}, {loadPreset, std::nullopt, presets},
+        {loadBank, std::nullopt, banks},          {savePreset, std::nullopt, presets},
+    };
+    for (const Step& step : steps) {
+        dialogs.answers = {step.answer};
+        dialogs.questions.clear();
+        screen.click(centreOf(step.button));
+        ASSERT_EQ(1u, dialogs.questions.size()) << step.button;
+        EXPECT_EQ(step.startsIn, dialogs.questions[0].settings.initialDirectory) << step.button;
+    }
+    // A new editor of the process (the host closed and reopened it) keeps them.
+    editor()->close();
+    effect = std::make_unique<CountingAutoComp>(RecordingHost::callback);
+    editor()->setUserDialogs(&dialogs);
+    openEditor();
+    for (const auto& [button, folder] : {std::pair{loadBank, banks}, std::pair{loadPreset, presets}}) {
+        dialogs.answers = {std::nullopt};
+        dialogs.questions.clear();
+        screen.click(centreOf(button));
+        ASSERT_EQ(1u, dialogs.questions.size()) << button;
+        EXPECT_EQ(folder, dialogs.questions[0].settings.initialDirectory) << button;
+    }
+}
+
 TEST_F(PresetBarTest, PresetFromProgram16LoadsIntoProgram3) {
     effect->selectProgram(16);
     const std::string path = scratch.file("kick.krv");
