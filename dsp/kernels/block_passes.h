@@ -38,8 +38,9 @@ template <typename V, typename Sample, typename Load>
 }
 
 // The envelope recursion with its state in locals (so that it lives in
-// registers for a whole group): per sample the cell filter's tick() once on
-// release, or on attack the ten steps of tick4, tick4, tick, tick (the bias
+// registers for a whole group): per sample one step of the cell filter on
+// release (tick()'s terms, summed in an order that keeps the serial chain
+// short), or on attack the ten steps of tick4, tick4, tick, tick (the bias
 // flips once per call) taken as one linear map of the history, then the
 // floor. C is double or ChainScalar (lanes.h).
 template <typename C>
@@ -54,14 +55,17 @@ struct EnvelopeRecursionOf {
         e = {valueOf(x1), valueOf(x2), valueOf(y1), valueOf(y2), valueOf(bias), valueOf(level)};
     }
 
+    // One step, the stored output (output plus bias) worked out first and
+    // the previous output's product taken last: the serial chain from one
+    // step to the next is then one product and one difference.
     [[gnu::always_inline]] inline C step(C u, C a1, C a2, C b0, C b1) {
         // b2 equals b0.
-        const C y = sectionOutput<C>(b0, b1, b0, a1, a2, u, x1, x2, y1, y2);
+        const C stored = (((b0 * u + b1 * x1 + b0 * x2) + bias) - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = u;
         y2 = y1;
-        y1 = y + bias;
-        return y;
+        y1 = stored;
+        return stored - bias;
     }
 
     // The ten attack steps at once, with the bias already flipped for the
@@ -191,9 +195,10 @@ struct EnvelopeFromTerms {
             return;
         }
         e.bias = -e.bias;
-        const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
+        const double stored = ((now[i] + e.bias) - s.a2[i] * e.y2) - s.a1[i] * e.y1;
         e.y2 = e.y1;
-        e.y1 = y + e.bias;
+        e.y1 = stored;
+        const double y = stored - e.bias;
         e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 

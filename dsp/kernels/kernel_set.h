@@ -42,8 +42,9 @@ void stepMeterThroughPending(CBiquad& meter, const KernelWorkspace& work);
 // (generic) or a vector set with its own schedule of passes. The vector sets
 // give the same bits as each other on every recursion of the detector, and
 // the generic set's on the noise and on all but the cell's outputs: they
-// take an attack's ten cell steps as one linear map of the history, which
-// differs from the stepped outputs by roundings. The outputs of sets with
+// sum a cell step's terms in another order and take an attack's ten steps as
+// one linear map of the history, which differs from the model's steps by
+// roundings. The outputs of sets with
 // fused multiply-adds, and so the gains the meter smooths, may differ from
 // the others in the last bits. A pipelined
 // set reports a block's last meter output worked out from its last gains

@@ -1,8 +1,8 @@
 // Every kernel set this processor runs against the generic one, the plain
 // chain of the model: the same bits on every recursion of the detector after
-// every block but the cell's outputs, which the kernels step through an
-// attack's ten steps at once (within roundings, so within 1e-9 relative
-// after any history), and outputs and meter within the same bound (the wider
+// every block but the cell's outputs, which the kernels sum in another order
+// and step through an attack's ten steps at once (within roundings, so
+// within 1e-9 relative after any history), and outputs and meter within the same bound (the wider
 // sets also evaluate the gain curves and the Valve with fused multiply-adds,
 // and a chunk whose gains stand still scales its outputs with one factor),
 // over block lengths that cut chunks and vector groups anywhere, and buffers
