@@ -224,10 +224,10 @@ tresult Controller::setComponentHandler(IComponentHandler* newHandler) {
 IPlugView* Controller::createView(const char* name) {
     // One editor window per controller.
     if ((name != nullptr && std::string(name) != kEditorViewType) || effect == nullptr ||
-        effect->getEditorWindow() == nullptr || view != nullptr) {
+        effect->editorWindow() == nullptr || view != nullptr) {
         return nullptr;
     }
-    view = new (std::nothrow) PlugView(*effect->getEditorWindow(), *this, static_cast<IEditController*>(this));
+    view = new (std::nothrow) PlugView(*effect->editorWindow(), *this, static_cast<IEditController*>(this));
     return view;
 }
 
