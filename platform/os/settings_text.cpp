@@ -197,6 +197,11 @@ std::string formatSettings(std::string_view title, const std::vector<SettingsVal
 }
 
 std::optional<std::vector<SettingsValue>> parseSettings(std::string_view text) {
+    // Every line ends in a line break: a file without its last one was cut
+    // off while written, maybe in the middle of a number.
+    if (!text.empty() && text.back() != '\n') {
+        return std::nullopt;
+    }
     std::vector<SettingsValue> values;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
