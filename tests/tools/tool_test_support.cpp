@@ -1,5 +1,7 @@
 #include "tests/tools/tool_test_support.h"
 
+#include "tests/support/argument_vector.h"
+
 #include <sndfile.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -99,15 +101,6 @@ std::vector<std::string> rendererWords(const std::vector<std::string>& arguments
     std::vector<std::string> words{QUORVAL_RENDER_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return words;
-}
-
-std::vector<char*> argumentVector(std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
 }
 }  // namespace
 
