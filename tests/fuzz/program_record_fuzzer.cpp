@@ -115,6 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (strayIndex < 0 || strayIndex >= kNumParameters) {
         effect->setParameter(effect, strayIndex, 0.75f);
         FUZZ_CHECK(std::isfinite(effect->getParameter(effect, strayIndex)));
+        for (const VstInt32 opcode : {effGetParamDisplay, effGetParamName, effGetParamLabel}) {
+            std::array<char, kNameRoom> text;
+            text.fill('\x7f');
+            effect->dispatcher(effect, opcode, strayIndex, 0, text.data(), 0.0f);
+            FUZZ_CHECK(text[0] == '\x7f' || fuzz::terminatedLength(text.data(), text.size()) < 24);
+        }
+        std::array<char, kNameRoom> indexed;
+        indexed.fill('\x7f');
+        FUZZ_CHECK(effect->dispatcher(effect, effGetProgramNameIndexed, strayIndex, 0, indexed.data(), 0.0f) == 0);
+        FUZZ_CHECK(indexed[0] == '\x7f');
     }
     std::vector<char> name(data + nameStart, data + size);
     name.push_back(0);
