@@ -8,8 +8,7 @@
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/chorizontalswitch.h"
 #include "editor/cold_vu_meter2.h"
-#include "editor/meter_gain_source.h"
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 #include "editor/editor_size_choice.h"
 #include "editor/size_menu.h"
 
@@ -32,22 +31,34 @@ constexpr long kAboutBitmap = 12200;
 
 constexpr long kLinearKnobMode = 2;
 
+// A knob has one frame per display step of its parameter, so that the
+// snapped value shows exactly what the host's display text says; a
+// double-click or Ctrl+click takes it to the parameter's default.
 struct KnobLayout {
     long tag;
     CRect rect;
     long bitmap;
-    long frames;
-    float defaultValue;
     double dragScale;
+
+    long frames() const { return quorval::kParameters[static_cast<std::size_t>(tag)].displaySteps; }
+    float defaultValue() const { return quorval::kParameters[static_cast<std::size_t>(tag)].defaultValue; }
 };
+
+// Half the toolkit's speed; the seven Ratio steps a quarter.
+constexpr double kKnobDragScale = 0.5;
+constexpr double kRatioDragScale = 0.25;
 
 // In the order they are created.
 constexpr KnobLayout kKnobs[] = {
-    {kTime, CRect(28, 143, 142, 257), 12173, 21, 0.5f, 0.5},
-    {kCompression, CRect(143, 143, 257, 257), 12171, 41, 0.5f, 0.5},
-    {kOutput, CRect(258, 143, 372, 257), 12177, 61, 0.0f, 0.5},
-    {kRatio, CRect(50, 50, 120, 120), 12181, 7, 0.5f, 0.25},
+    {kTime, CRect(28, 143, 142, 257), 12173, kKnobDragScale},
+    {kCompression, CRect(143, 143, 257, 257), 12171, kKnobDragScale},
+    {kOutput, CRect(258, 143, 372, 257), 12177, kKnobDragScale},
+    {kRatio, CRect(50, 50, 120, 120), 12181, kRatioDragScale},
 };
+
+// The lever runs Valve, Clear, Off from left to right: the opposite of the
+// parameter's order.
+float leverPosition(float process) { return static_cast<float>(1.0 - static_cast<double>(process)); }
 
 const KnobLayout* knobLayout(long tag) {
     for (const KnobLayout& knob : kKnobs) {
@@ -60,8 +71,7 @@ const KnobLayout* knobLayout(long tag) {
 
 }  // namespace
 
-ADEditor::ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter)
-    : CPresetSystemEditor(effect), meter(meter) {
+ADEditor::ADEditor(AudioEffect* effect, EditorController* controller) : CPresetSystemEditor(effect, controller) {
     // The size from the panel's header: its pixels are decoded only while
     // the window is open, so a closed editor holds no picture.
     const CPoint panelSize = bitmapResourceSize(kPanelBitmap).value_or(CPoint());
@@ -102,7 +112,19 @@ void ADEditor::releasePanel() {
     }
 }
 
-double ADEditor::currentMeterGain() const { return meter != nullptr ? meter->getMeterGain() : 1.0; }
+double ADEditor::currentMeterGain() const { return controller != nullptr ? controller->meterGain() : 1.0; }
+
+void ADEditor::beginEdit(VstInt32 index) {
+    if (controller != nullptr) {
+        controller->beginParameterGesture(index);
+    }
+}
+
+void ADEditor::endEdit(VstInt32 index) {
+    if (controller != nullptr) {
+        controller->endParameterGesture(index);
+    }
+}
 
 CAnimKnob3* ADEditor::getKnob(long tag) const {
     switch (tag) {
@@ -115,7 +137,7 @@ CAnimKnob3* ADEditor::getKnob(long tag) const {
 }
 
 bool ADEditor::open(void* parentWindow) {
-    if (parentWindow == nullptr || effect == nullptr) {
+    if (parentWindow == nullptr || controller == nullptr) {
         return false;
     }
     // A host that opens twice without closing gets one window, not two.
@@ -146,12 +168,11 @@ bool ADEditor::open(void* parentWindow) {
     lowerPanel->forget();
 
     CBitmap* lever = new CBitmap(kProcessBitmap);
-    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcess, 3, lever->getHeight() / 3, 3, lever,
-                                          CPoint(0, 0));
-    processSwitch->setDefaultValue(0.0f);
-    // The lever runs Valve, Clear, Off from left to right: the opposite of
-    // the parameter's order.
-    processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcess))));
+    const long positions = quorval::kParameters[kProcess].displaySteps;
+    processSwitch = new CHorizontalSwitch(CRect(262, 46, 368, 124), this, kProcess, positions,
+                                          lever->getHeight() / positions, positions, lever, CPoint(0, 0));
+    processSwitch->setDefaultValue(leverPosition(quorval::kParameters[kProcess].defaultValue));
+    processSwitch->setValue(leverPosition(controller->parameterValue(kProcess)));
     frame->addView(processSwitch);
     lever->forget();
 
@@ -161,10 +182,10 @@ bool ADEditor::open(void* parentWindow) {
             strip->forget();
             return false;
         }
-        auto* knob = new CAnimKnob3(layout.rect, this, layout.tag, strip, layout.frames,
-                                    strip->getHeight() / layout.frames, CPoint(0, 0));
-        knob->setDefaultValue(layout.defaultValue);
-        knob->setValue(effect->getParameter(layout.tag));
+        auto* knob = new CAnimKnob3(layout.rect, this, layout.tag, strip, layout.frames(),
+                                    strip->getHeight() / layout.frames(), CPoint(0, 0));
+        knob->setDefaultValue(layout.defaultValue());
+        knob->setValue(controller->parameterValue(layout.tag));
         knob->setDragScale(layout.dragScale);
         frame->addView(knob);
         strip->forget();
@@ -227,32 +248,32 @@ void ADEditor::setParameter(VstInt32 index, float /*value*/) {
     // value passed (clamped, or snapped to a step).
     if (index == kProcess) {
         if (processSwitch != nullptr) {
-            processSwitch->setValue(static_cast<float>(1.0 - static_cast<double>(effect->getParameter(kProcess))));
+            processSwitch->setValue(leverPosition(controller->parameterValue(kProcess)));
         }
     } else if (CAnimKnob3* knob = getKnob(index)) {
-        knob->setValue(effect->getParameter(index));
+        knob->setValue(controller->parameterValue(index));
     }
     frame->setDirty(true);
 }
 
 void ADEditor::valueChanged(CDrawContext* context, CControl* control) {
     CPresetSystemEditor::valueChanged(context, control);
-    if (control == nullptr || effect == nullptr) {
+    if (control == nullptr || controller == nullptr) {
         return;
     }
     const long tag = control->getTag();
     if (tag == kProcess) {
-        effect->setParameterAutomated(kProcess, 1.0f - control->getValue());
+        controller->changeParameter(kProcess, 1.0f - control->getValue());
         control->setDirty();
         return;
     }
     if (const KnobLayout* layout = knobLayout(tag)) {
         // Snap onto the nearest frame, so the host's display text matches the
         // picture.
-        const float steps = static_cast<float>(layout->frames - 1);
+        const float steps = static_cast<float>(layout->frames() - 1);
         const float product = steps * control->getValue();
         const float snapped = static_cast<float>(std::floor(static_cast<double>(product) + 0.5)) / steps;
-        effect->setParameterAutomated(tag, snapped);
+        controller->changeParameter(tag, snapped);
         control->setDirty();
     }
 }

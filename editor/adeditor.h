@@ -7,8 +7,6 @@
 
 #include "editor/cpreset_system_editor.h"
 
-class CPresetSystemEffect;
-class MeterGainSource;
 class CAbout;
 class CAnimKnob3;
 class COldVuMeter2;
@@ -25,14 +23,19 @@ public:
         kMeterTag = 14,
     };
 
-    // The parameter controls' tags are the parameter indices.
-    ADEditor(CPresetSystemEffect* effect, const MeterGainSource* meter);
+    // The parameter controls' tags are the parameter indices. effect: the VST
+    // effect this becomes the editor of, or null where there is none (the
+    // LV2 UI); controller: what the editor shows and drives.
+    ADEditor(AudioEffect* effect, EditorController* controller);
     ~ADEditor() override;
 
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
     void setParameter(VstInt32 index, float value) override;
+    // A knob's drag, to the controller.
+    void beginEdit(VstInt32 index) override;
+    void endEdit(VstInt32 index) override;
     void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
 
     // Puts the needle to rest (the effect's suspend calls this).
@@ -49,7 +52,7 @@ public:
     CAbout* getAboutBox() const { return aboutBox; }
 
 protected:
-    // The engine's smoothed gain, 1.0 for no reduction.
+    // The compressor's smoothed gain, 1.0 for no reduction.
     virtual double currentMeterGain() const;
     int userSizeChoice() const override { return sizeChoice; }
     // A right click on the background opens the size menu.
@@ -58,7 +61,6 @@ protected:
 private:
     void releasePanel();
 
-    const MeterGainSource* meter;
     // Held while the window is open.
     VSTGUI::CBitmap* panelBitmap = nullptr;
     int sizeChoice = 0;

@@ -4,6 +4,7 @@
 #include "platform/vstgui/cdrawcontext.h"
 #include "platform/vstgui/cframe.h"
 #include "editor/csplash_screen_my_view.h"
+#include "quorval_version.h"
 
 using namespace VSTGUI;
 
@@ -47,7 +48,12 @@ void CAbout::mouse(CDrawContext* context, CPoint& /*where*/, long buttons) {
     if (value == 0.0f)
         return;
 
-    auto* view = new CSplashScreenMyView(toDisplay, this, kVersionText);
+    auto* view =
+        new CSplashScreenMyView(toDisplay, getBackground(), getOffset(), getTransparency(), QUORVAL_VERSION_TEXT,
+                                [this](CDrawContext* closing, CSplashScreenMyView* shown) {
+                                    unSplash(closing);
+                                    viewClosed(shown);
+                                });
     CFrame* frame = getFrame();
     if (frame && frame->setModalView(view)) {
         openView = view;

@@ -23,8 +23,6 @@ public:
     // Called by the about screen as it closes.
     void viewClosed(CSplashScreenMyView* view);
 
-    static constexpr const char* kVersionText = "1.1.2";
-
 private:
     void closeOpenView(VSTGUI::CFrame* frame);
 

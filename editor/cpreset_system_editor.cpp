@@ -4,7 +4,7 @@
 #include "platform/vstgui/cbitmap.h"
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/coptionmenu.h"
-#include "presets/cpreset_system_effect.h"
+#include "presets/factory_programs.h"
 #include "editor/cps_on_off_button.h"
 #include "editor/cps_rocker_switch.h"
 #include "editor/csave_load_button.h"
@@ -58,47 +58,45 @@ std::string startingDirectory() {
     return directory;
 }
 
-std::string programName(CPresetSystemEffect& effect, int index) {
-    const CProgram* program = effect.getProgramAt(index);
-    char name[CProgram::kNameLength + 1] = {};
-    if (program != nullptr) {
-        program->getName(name);
+std::string programName(EditorController& controller, int index) {
+    const std::span<CProgram> table = controller.programTable();
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
+        return {};
     }
-    return name;
+    return static_cast<const char*>(table[static_cast<std::size_t>(index)].name());
 }
 
 }  // namespace
 
-CPresetSystemEditor::CPresetSystemEditor(CPresetSystemEffect* effect)
-    : AEffGUIEditor(effect), presetDirectory(startingDirectory()), dialogs(&quorval::systemDialogs()) {
-    if (effect != nullptr) {
-        effect->setProgramNameView(this);
+CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect, EditorController* editorController)
+    : AEffGUIEditor(effect), controller(editorController), presetDirectory(startingDirectory()),
+      dialogs(&quorval::systemDialogs()) {
+    if (controller != nullptr) {
+        controller->attachProgramNameView(this);
     }
 }
 
 CPresetSystemEditor::~CPresetSystemEditor() {
-    if (CPresetSystemEffect* fx = presetEffect()) {
-        fx->detachProgramNameView(this);
+    if (controller != nullptr) {
+        controller->detachProgramNameView(this);
     }
 }
-
-CPresetSystemEffect* CPresetSystemEditor::presetEffect() const { return static_cast<CPresetSystemEffect*>(effect); }
 
 void CPresetSystemEditor::setUserDialogs(quorval::UserDialogs* replacement) {
     dialogs = replacement != nullptr ? replacement : &quorval::systemDialogs();
 }
 
 bool CPresetSystemEditor::open(void* /*parentWindow*/) {
-    CPresetSystemEffect* fx = presetEffect();
-    if (frame == nullptr || fx == nullptr) {
+    if (frame == nullptr || controller == nullptr) {
         return false;
     }
+    EditorController& source = *controller;
     const CCoord h = getPanelHeight();  // the bar lies along the bottom, in panel pixels
-    const int current = fx->getCurrentProgramIndex();
+    const int current = source.selectedProgram();
 
     CBitmap* panel = new CBitmap(kPanelBitmap);
-    nameField =
-        new CTextEdit(CRect(138, h - 24, 251, h - 10), this, kNameFieldTag, programName(*fx, current).c_str(), panel);
+    nameField = new CTextEdit(CRect(138, h - 24, 251, h - 10), this, kNameFieldTag,
+                              programName(source, current).c_str(), panel);
     nameField->setBackOffset(CPoint(138, h - 24));
     nameField->setBackColor(MakeCColor(207, 222, 235, 255));
     nameField->setFont(kNormalFontSmall);
@@ -110,10 +108,10 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
 
     programMenu = new COptionMenu(CRect(254, h - 24, 264, h - 10), this, kProgramMenuTag, nullptr, nullptr,
                                   kNoDrawStyle | kCheckStyle);
-    programMenu->addEntry(programName(*fx, 0).c_str());
+    programMenu->addEntry(programName(source, 0).c_str());
     programMenu->addEntry("-");
-    for (int i = 1; i < CPresetSystemEffect::kNumPrograms; ++i) {
-        programMenu->addEntry(programName(*fx, i).c_str());
+    for (int i = 1; i < kNumPrograms; ++i) {
+        programMenu->addEntry(programName(source, i).c_str());
     }
     programMenu->setNbItemPerColumn(kMenuItemsPerColumn);
     programMenu->setCurrent(current);
@@ -163,7 +161,7 @@ void CPresetSystemEditor::close() {
 }
 
 void CPresetSystemEditor::idle() {
-    if (effect == nullptr || frame == nullptr) {
+    if (controller == nullptr || frame == nullptr) {
         return;
     }
     CView* over = frame->getMouseOverView();
@@ -219,23 +217,23 @@ void CPresetSystemEditor::programNameEdited(const char* name) {
     char cut[CProgram::kNameLength + 1] = {};
     vstCopyString(cut, name, CProgram::kNameLength);
     updateProgramName(cut);
-    if (CPresetSystemEffect* fx = presetEffect()) {
-        fx->renameCurrentProgram(cut);
+    if (controller != nullptr) {
+        controller->renameSelectedProgram(cut);
     }
 }
 
 void CPresetSystemEditor::programSelected(int index, const char* name) {
     showProgramName(name);
-    if (CPresetSystemEffect* fx = presetEffect()) {
-        fx->selectProgram(index);
+    if (controller != nullptr) {
+        controller->chooseProgram(index);
     }
 }
 
 void CPresetSystemEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr || control == nullptr) {
+    if (controller == nullptr || control == nullptr) {
         return;
     }
+    using Slot = EditorController::MemorySlot;
     switch (control->getTag()) {
         case kNameFieldTag:
             if (nameField != nullptr) {
@@ -248,32 +246,30 @@ void CPresetSystemEditor::valueChanged(CDrawContext* /*context*/, CControl* cont
             if (programMenu != nullptr) {
                 char text[COptionMenu::kMaxEntryLength + 1] = {};
                 const long index = programMenu->getCurrent(text, false);
-                if (index >= 0 && index < CPresetSystemEffect::kNumPrograms) {
+                if (index >= 0 && index < kNumPrograms) {
                     programSelected(static_cast<int>(index), text);
                 }
             }
             break;
-        case kRecallATag: fx->recallMemoA(); break;
-        case kRecallBTag: fx->recallMemoB(); break;
-        case kStoreATag: fx->storeMemoA(); break;
-        case kStoreBTag: fx->storeMemoB(); break;
+        case kRecallATag: controller->recallMemorySlot(Slot::a); break;
+        case kRecallBTag: controller->recallMemorySlot(Slot::b); break;
+        case kStoreATag: controller->storeMemorySlot(Slot::a); break;
+        case kStoreBTag: controller->storeMemorySlot(Slot::b); break;
         default: break;
     }
 }
 
 void CPresetSystemEditor::stepProgram(bool up) {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr) {
+    if (controller == nullptr) {
         return;
     }
-    int index = fx->getCurrentProgramIndex() + (up ? 1 : -1);
-    index =
-        index < 0 ? 0 : (index > CPresetSystemEffect::kNumPrograms - 1 ? CPresetSystemEffect::kNumPrograms - 1 : index);
+    int index = controller->selectedProgram() + (up ? 1 : -1);
+    index = index < 0 ? 0 : (index > kNumPrograms - 1 ? kNumPrograms - 1 : index);
     if (programMenu != nullptr) {
         programMenu->setCurrent(index);
     }
-    showProgramName(programName(*fx, index).c_str());
-    fx->selectProgram(index);
+    showProgramName(programName(*controller, index).c_str());
+    controller->chooseProgram(index);
 }
 
 quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, bool save) const {
@@ -320,9 +316,17 @@ std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool s
     return path;
 }
 
+std::span<CProgram> CPresetSystemEditor::fileablePrograms() const {
+    if (controller == nullptr) {
+        return {};
+    }
+    const std::span<CProgram> table = controller->programTable();
+    return table.size() >= quorval::kBankPrograms ? table : std::span<CProgram>();
+}
+
 void CPresetSystemEditor::loadBank() {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr || fx->getPrograms() == nullptr) {
+    const std::span<CProgram> programs = fileablePrograms();
+    if (programs.empty()) {
         return;
     }
     const auto path = chooseFile(FileKind::bank, false);
@@ -338,26 +342,25 @@ void CPresetSystemEditor::loadBank() {
         dialogs->showErrorMessage(result.errorMessage(), dialogScale());
         return;
     }
-    const std::span<CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
-    quorval::applyBank(result, table);
+    quorval::applyBank(result, programs.first<quorval::kBankPrograms>());
     for (std::size_t j = 0; j < result.programs.size(); ++j) {
-        setMenuEntryOfProgram(static_cast<int>(j), programName(*fx, static_cast<int>(j)).c_str());
+        setMenuEntryOfProgram(static_cast<int>(j), programName(*controller, static_cast<int>(j)).c_str());
     }
     if (programMenu != nullptr) {
         programMenu->setCurrent(0);
     }
     if (nameField != nullptr) {
-        nameField->setText(programName(*fx, 0).c_str());
+        nameField->setText(programName(*controller, 0).c_str());
     }
-    fx->selectProgram(0);
+    controller->chooseProgram(0);
 }
 
 void CPresetSystemEditor::loadPreset() {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr || fx->getPrograms() == nullptr) {
+    const std::span<CProgram> programs = fileablePrograms();
+    if (programs.empty()) {
         return;
     }
-    const int noted = fx->getCurrentProgramIndex();
+    const int noted = controller->selectedProgram();
     const auto path = chooseFile(FileKind::preset, false);
     if (!path) {
         return;
@@ -371,45 +374,43 @@ void CPresetSystemEditor::loadPreset() {
         dialogs->showErrorMessage(result.errorMessage(), dialogScale());
         return;
     }
-    CProgram* target = fx->getProgramAt(noted);
-    if (target == nullptr) {
+    if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
         return;
     }
-    quorval::applyPreset(result, *target);
-    updateProgramName(programName(*fx, noted).c_str());
-    fx->selectProgram(noted);
+    quorval::applyPreset(result, programs[static_cast<std::size_t>(noted)]);
+    updateProgramName(programName(*controller, noted).c_str());
+    controller->chooseProgram(noted);
 }
 
 void CPresetSystemEditor::saveBank() {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr || fx->getPrograms() == nullptr) {
+    const std::span<CProgram> programs = fileablePrograms();
+    if (programs.empty()) {
         return;
     }
     const auto path = chooseFile(FileKind::bank, true);
     if (!path) {
         return;
     }
-    const std::span<const CProgram, quorval::kBankPrograms> table(fx->getPrograms(), quorval::kBankPrograms);
+    const std::span<const CProgram, quorval::kBankPrograms> table = programs.first<quorval::kBankPrograms>();
     if (!quorval::writeFileAtomically(*path, quorval::writeBankFile(table))) {
         dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
     }
 }
 
 void CPresetSystemEditor::savePreset() {
-    CPresetSystemEffect* fx = presetEffect();
-    if (fx == nullptr || fx->getPrograms() == nullptr) {
+    const std::span<CProgram> programs = fileablePrograms();
+    if (programs.empty()) {
         return;
     }
-    const int noted = fx->getCurrentProgramIndex();
+    const int noted = controller->selectedProgram();
     const auto path = chooseFile(FileKind::preset, true);
     if (!path) {
         return;
     }
-    const CProgram* program = fx->getProgramAt(noted);
-    if (program == nullptr) {
+    if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
         return;
     }
-    if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(*program))) {
+    if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(programs[static_cast<std::size_t>(noted)]))) {
         dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
     }
 }

@@ -7,12 +7,13 @@
 
 #include "platform/vstgui/aeffguieditor.h"
 #include "editor/cpreset_system_listener.h"
+#include "editor/editor_controller.h"
 #include "presets/program_name_view.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
-class CPresetSystemEffect;
 class CPSOnOffButton;
 class CPSRockerSwitch;
 class CSaveLoadButton;
@@ -47,11 +48,13 @@ public:
     // Shown when a bank or preset cannot be written.
     static constexpr const char* kSaveFailedMessage = "Error #04: The file could not be saved!";
 
-    explicit CPresetSystemEditor(CPresetSystemEffect* effect);
+    // effect: the VST effect this becomes the editor of, or null where there
+    // is none (the LV2 UI); controller: what the bar shows and drives.
+    CPresetSystemEditor(AudioEffect* effect, EditorController* controller);
     ~CPresetSystemEditor() override;
 
     // Builds the bar in the frame the derived editor has created; false
-    // without a frame or an effect.
+    // without a frame or a controller.
     bool open(void* parentWindow) override;
     // Forgets the bar's controls; the frame owns and destroys them.
     void close() override;
@@ -83,7 +86,7 @@ public:
     CPSRockerSwitch* getProgramRocker() const { return programRocker; }
 
 protected:
-    CPresetSystemEffect* presetEffect() const;
+    EditorController* const controller;
 
     std::string presetDirectory;
     std::string bankFileName;
@@ -112,6 +115,8 @@ private:
     // Sets the text of the menu entry of program `index` (entry 1 is the separator).
     void setMenuEntryOfProgram(int index, const char* name);
     void showProgramName(const char* name);
+    // The controller's programs when the files can hold them all, else empty.
+    std::span<CProgram> fileablePrograms() const;
 
     quorval::UserDialogs* dialogs;
 };

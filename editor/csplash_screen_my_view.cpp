@@ -1,24 +1,23 @@
 #include "editor/csplash_screen_my_view.h"
 
-#include "editor/cabout.h"
 #include "platform/vstgui/cbitmap.h"
 #include "platform/vstgui/cdrawcontext.h"
 #include "platform/vstgui/cframe.h"
 
+#include <utility>
+
 using namespace VSTGUI;
 
-CSplashScreenMyView::CSplashScreenMyView(const CRect& size, CAbout* owner, const char* versionText)
-    : CView(size), owner(owner), versionText(versionText ? versionText : "") {
-    if (owner) {
-        setTransparency(owner->getTransparency());
-        setBackground(owner->getBackground());
-    }
+CSplashScreenMyView::CSplashScreenMyView(const CRect& size, CBitmap* bitmap, const CPoint& bitmapOffset,
+                                         bool transparent, const char* text, CloseHandler closeHandler)
+    : CView(size), offset(bitmapOffset), versionText(text ? text : ""), onClose(std::move(closeHandler)) {
+    setTransparency(transparent);
+    setBackground(bitmap);
     setDirty();
 }
 
 void CSplashScreenMyView::draw(CDrawContext* context) {
     if (background) {
-        const CPoint offset = owner ? owner->getOffset() : CPoint();
         if (getTransparency())
             background->drawTransparent(context, size, offset);
         else
@@ -36,10 +35,11 @@ void CSplashScreenMyView::mouse(CDrawContext* context, CPoint& /*where*/, long b
         buttons = context->getMouseButtons();
     if (!(buttons & kLButton))
         return;
-    CFrame* frame = owner ? owner->getFrame() : context->getFrame();
-    if (owner) {
-        owner->unSplash(context);
-        owner->viewClosed(this);
+    CFrame* frame = getFrame() ? getFrame() : context->getFrame();
+    if (onClose) {
+        const CloseHandler closing = std::move(onClose);
+        onClose = nullptr;
+        closing(context, this);
     }
     if (frame) {
         frame->setDirty(true);  // everything under the screen comes back

@@ -1,61 +1,60 @@
 #include "lv2/control_ports.h"
 
+#include "presets/cprogram.h"
 #include "presets/factory_programs.h"
-#include "plugin/parameters.h"
 
 #include <cmath>
 
 namespace quorval::lv2 {
 
-const std::array<ControlDescription, kNumControls> kControls = {{
-    {kProcessPort, kProcess, "process", "Process", 2.0, 3, true, false},
-    {kRatioPort, kRatio, "ratio", "Ratio", 6.0, 7, true, false},
-    {kTimePort, kTime, "time", "Time", 10.0, 21, false, false},
-    {kCompressionPort, kCompression, "compression", "Compression", 10.0, 41, false, false},
-    {kOutputGainPort, kOutput, "output", "Output", 30.0, 61, false, true},
-}};
+const ControlDescription* controlOfParameter(int parameterIndex) {
+    for (const ControlDescription& control : kControls) {
+        if (control.parameter == parameterIndex) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+const ControlDescription* controlOfPort(std::uint32_t port) {
+    if (port < kFirstControlPort || port >= kFirstControlPort + kNumControls) {
+        return nullptr;
+    }
+    return &kControls[port - kFirstControlPort];
+}
 
 int nearestStep(const ControlDescription& control, double portValue) {
-    const int last = control.steps - 1;
-    const double scaled = portValue * last / control.maximum;
-    if (!(scaled > 0.0)) {
-        return 0;
-    }
-    if (scaled >= last) {
-        return last;
-    }
-    return static_cast<int>(std::trunc(scaled + 0.5));
+    return nearestDisplayStep(*control.description, portValue);
 }
 
 float normalisedValueOfStep(const ControlDescription& control, int step) {
-    return static_cast<float>(step) / static_cast<float>(control.steps - 1);
+    return quorval::normalisedValueOfStep(*control.description, step);
+}
+
+float normalisedValueOfPort(const ControlDescription& control, double portValue) {
+    return normalisedValueOfStep(control, nearestStep(control, portValue));
 }
 
 double portValueOf(const ControlDescription& control, float normalised) {
-    const double v = normalised;
-    switch (control.parameter) {
-        case kProcess: return processModeFor(v);
-        case kRatio: return ratioStepFor(v);
-        case kTime: return timeDialPosition(v);
-        case kCompression: return compressionDialPosition(v);
-        default: return outputDecibels(v);
-    }
+    return displayValue(*control.description, normalised);
 }
 
 std::array<double, kNumControls> programPortValues(const FactoryProgram& program) {
-    const float normalised[kNumControls] = {program.process, program.ratio, program.time, program.compression,
-                                            program.output};
-    std::array<double, kNumControls> values{};
-    for (int i = 0; i < kNumControls; ++i) {
-        values[static_cast<std::size_t>(i)] = portValueOf(kControls[static_cast<std::size_t>(i)], normalised[i]);
+    CProgram values;
+    applyFactoryProgram(program, values);
+    std::array<double, kNumControls> portValues{};
+    for (std::size_t c = 0; c < kControls.size(); ++c) {
+        portValues[c] = portValueOf(kControls[c], values.getParameter(kControls[c].parameter));
     }
-    return values;
+    return portValues;
 }
 
 std::array<double, kNumControls> defaultPortValues() {
-    // The first of the library after the working program.
-    constexpr std::size_t kDefaultProgram = 1;
-    return programPortValues(kFactoryPrograms[kDefaultProgram]);
+    std::array<double, kNumControls> portValues{};
+    for (std::size_t c = 0; c < kControls.size(); ++c) {
+        portValues[c] = portValueOf(kControls[c], kControls[c].description->defaultValue);
+    }
+    return portValues;
 }
 
 double gainReductionDecibels(double meterGain) {

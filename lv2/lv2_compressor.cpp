@@ -49,20 +49,16 @@ void Lv2Compressor::activate() {
 void Lv2Compressor::deactivate() { engine.suspend(); }
 
 void Lv2Compressor::applyControl(int control, float portValue) {
+    const std::size_t c = static_cast<std::size_t>(control);
+    // As for every stored value: what is not a finite number is no value,
+    // and the control keeps what it had; a value out of range takes the
+    // nearer end of the range.
     if (!std::isfinite(portValue)) {
         return;
     }
-    const std::size_t c = static_cast<std::size_t>(control);
     lastPortValues[c] = portValue;
     const ControlDescription& description = kControls[c];
-    const double v = normalisedValueOfStep(description, nearestStep(description, portValue));
-    switch (description.parameter) {
-        case kProcess: engine.setProcessMode(processModeFor(v)); break;
-        case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
-        case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
-        case kCompression: engine.setDrive(driveFor(v)); break;
-        default: engine.setOutputGain(outputGainFor(v)); break;
-    }
+    setEngineParameter(engine, description.parameter, normalisedValueOfPort(description, portValue));
 }
 
 void Lv2Compressor::readControls() {

@@ -3,10 +3,10 @@
 #include "lv2/control_ports.h"
 #include "presets/factory_programs.h"
 #include "lv2/inline_display_api.h"
-#include "plugin/parameters.h"
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace quorval::lv2 {
 
@@ -59,10 +59,10 @@ std::string audioPort(int index, const char* kind, const char* symbol, const cha
 
 std::string scalePoints(const ControlDescription& control) {
     std::string out;
-    for (int step = 0; step < control.steps; ++step) {
-        const char* label = control.parameter == kProcess ? processModeText(step) : ratioText(step);
+    const std::span<const char* const> texts = control.description->stepTexts;
+    for (std::size_t step = 0; step < texts.size(); ++step) {
         out += std::string(step == 0 ? "        lv2:scalePoint " : " ,\n            ") + "[ rdfs:label " +
-               quoted(label) + " ; rdf:value " + std::to_string(step) + " ]";
+               quoted(texts[step]) + " ; rdf:value " + std::to_string(step) + " ]";
     }
     return out + " ;\n";
 }
@@ -81,8 +81,11 @@ std::string controlPort(const ControlDescription& control, double defaultValue) 
         out += "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
         out += scalePoints(control);
     }
-    if (control.decibels) {
-        out += "        units:unit units:db ;\n";
+    if (control.description->lv2Unit != nullptr) {
+        out += "        units:unit units:" + std::string(control.description->lv2Unit) + " ;\n";
+    }
+    if (control.description->lv2Comment != nullptr) {
+        out += "        rdfs:comment " + quoted(control.description->lv2Comment) + " ;\n";
     }
     return out + "    ]";
 }

@@ -1,6 +1,6 @@
 #include "lv2/ui_effect.h"
 
-#include "lv2/ui_editor.h"
+#include "editor/adeditor.h"
 
 #include <cmath>
 #include <limits>
@@ -9,35 +9,59 @@
 namespace quorval::lv2 {
 
 UiEffect::UiEffect(LV2UI_Write_Function writeFunction, LV2UI_Controller hostController, const LV2UI_Touch* hostTouch)
-    : AutoComp(nullptr), write(writeFunction), controller(hostController), touch(hostTouch) {
+    : CPresetSystemEffect(nullptr), PresetSystemController(static_cast<CPresetSystemEffect&>(*this)),
+      write(writeFunction), controller(hostController), touch(hostTouch) {
     portValues.fill(std::numeric_limits<float>::quiet_NaN());
-    // The stock editor reads the meter from the engine; ours from the port.
-    // The old one detaches itself when deleted.
-    delete editor;
-    new (std::nothrow) UiEditor(this);
-}
-
-UiEditor* UiEffect::getUiEditor() const { return static_cast<UiEditor*>(editor); }
-
-const ControlDescription* UiEffect::controlOf(VstInt32 index) {
-    for (const ControlDescription& control : kControls) {
-        if (control.parameter == index) {
-            return &control;
-        }
+    // The working program's values until the host sends the ports' own;
+    // these are not written to the ports.
+    takingHostValue = true;
+    for (int i = 0; i < kNumParameters; ++i) {
+        const CProgram* working = getProgramAt(0);
+        setParameter(
+            i, working != nullptr ? working->getParameter(i) : kParameters[static_cast<std::size_t>(i)].defaultValue);
     }
-    return nullptr;
+    takingHostValue = false;
+    // Attaches itself as this effect's editor; the effect deletes it.
+    new (std::nothrow) ADEditor(this, this);
 }
+
+// The editor reaches this effect as its controller until it is gone.
+UiEffect::~UiEffect() { deleteEditor(); }
+
+ADEditor* UiEffect::getUiEditor() const { return static_cast<ADEditor*>(editor); }
 
 void UiEffect::setParameter(VstInt32 index, float value) {
-    AutoComp::setParameter(index, value);
-    const ControlDescription* control = controlOf(index);
+    if (index < 0 || index >= kNumParameters) {
+        return;
+    }
+    float& stored = parameterValues[static_cast<std::size_t>(index)];
+    stored = storableParameterValue(value, stored);
+    writeThrough(index, stored);
+    if (editor != nullptr) {
+        getUiEditor()->setParameter(index, stored);
+    }
+    const ControlDescription* control = controlOfParameter(index);
     if (control != nullptr && !takingHostValue) {
         writePort(*control);
     }
 }
 
+float UiEffect::getParameter(VstInt32 index) {
+    return index >= 0 && index < kNumParameters ? parameterValues[static_cast<std::size_t>(index)] : 0.0f;
+}
+
+void UiEffect::getParameterDisplay(VstInt32 index, char* text) {
+    const ParameterDescription* parameter = parameterAt(index);
+    if (parameter == nullptr) {
+        text[0] = ' ';
+        text[1] = 0;
+        return;
+    }
+    formatParameterDisplay(*parameter, getParameter(index), text);
+}
+
 void UiEffect::writePort(const ControlDescription& control) {
-    const std::size_t c = control.port - kProcessPort;
+    const std::size_t c = control.port - kFirstControlPort;
     const float value = static_cast<float>(portValueOf(control, getParameter(control.parameter)));
     if (value == portValues[c] || write == nullptr) {
         return;
@@ -47,36 +71,35 @@ void UiEffect::writePort(const ControlDescription& control) {
 }
 
 void UiEffect::portEvent(std::uint32_t port, float value) {
+    if (!std::isfinite(value)) {
+        return;
+    }
     if (port == kMeterPort) {
-        if (std::isfinite(value) && getUiEditor() != nullptr) {
-            getUiEditor()->setNeedle(value);
-        }
+        needle = value;
         return;
     }
-    if (port < kProcessPort || port >= kProcessPort + kNumControls || !std::isfinite(value)) {
+    const ControlDescription* control = controlOfPort(port);
+    if (control == nullptr) {
         return;
     }
-    const ControlDescription& control = kControls[port - kProcessPort];
-    portValues[port - kProcessPort] = value;
+    portValues[port - kFirstControlPort] = value;
     takingHostValue = true;
-    setParameter(control.parameter, normalisedValueOfStep(control, nearestStep(control, value)));
+    setParameter(control->parameter, normalisedValueOfPort(*control, value));
     takingHostValue = false;
 }
 
-bool UiEffect::beginEdit(VstInt32 index) {
-    const ControlDescription* control = controlOf(index);
+void UiEffect::beginParameterGesture(int index) {
+    const ControlDescription* control = controlOfParameter(index);
     if (control != nullptr && touch != nullptr && touch->touch != nullptr) {
         touch->touch(touch->handle, control->port, true);
     }
-    return true;
 }
 
-bool UiEffect::endEdit(VstInt32 index) {
-    const ControlDescription* control = controlOf(index);
+void UiEffect::endParameterGesture(int index) {
+    const ControlDescription* control = controlOfParameter(index);
     if (control != nullptr && touch != nullptr && touch->touch != nullptr) {
         touch->touch(touch->handle, control->port, false);
     }
-    return true;
 }
 
 }  // namespace quorval::lv2

@@ -1,50 +1,64 @@
-// The LV2 UI's side of the port protocol: a VST effect object of the UI's own
-// (its engine never runs) that gives our editor everything it expects:
-// parameters, programs, memory slots, preset and bank files. Every change of
-// one of the five parameters, from a knob, the switch, a program, a memory
-// slot or a file, is written to its port through the host; port values from
-// the host set the parameters without being written back. The DSP is
-// reached only through the ports, so the UI may run in another process.
+// The LV2 UI's side of the port protocol: the program layer of the VST build
+// (programs, memory slots, preset and bank files) with the parameter values
+// the ports hold, and our editor on top, fed through its controller. Every
+// change of a parameter with a port, from a knob, the switch, a program, a
+// memory slot or a file, is written to its port through the host; port
+// values from the host set the parameters without being written back. The
+// DSP is reached only through the ports, so the UI may run in another
+// process; nothing of the engine is linked in.
 #pragma once
 
-#include "plugin/autocomp.h"
+#include "editor/preset_system_controller.h"
 #include "lv2/control_ports.h"
+#include "presets/cpreset_system_effect.h"
 
 #include <lv2/ui/ui.h>
 
 #include <array>
 
+class ADEditor;
+
 namespace quorval::lv2 {
 
-class UiEditor;
-
-class UiEffect : public AutoComp {
+class UiEffect : public CPresetSystemEffect, public PresetSystemController {
 public:
     // touch may be null (a host without the gesture feature).
     UiEffect(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch);
+    ~UiEffect() override;
 
+    // Stores the value by the one rule for stored values, writes it through
+    // into the programs, shows it in the editor and writes its port.
     void setParameter(VstInt32 index, float value) override;
-    bool beginEdit(VstInt32 index) override;
-    bool endEdit(VstInt32 index) override;
+    float getParameter(VstInt32 index) override;
+    // No host processes through the UI; the sound is the DSP module's.
+    void processReplacing(float** /*inputs*/, float** /*outputs*/, VstInt32 /*sampleFrames*/) override {}
+    void getParameterDisplay(VstInt32 index, char* text) override;
+
+    // The touch feature, for the controls with a port.
+    void beginParameterGesture(int index) override;
+    void endParameterGesture(int index) override;
+    // The meter port's needle, as a gain.
+    double meterGain() override { return 1.0 - needle; }
 
     // A port value from the host (float protocol). Values that are not
     // finite are ignored, as the DSP ignores them.
     void portEvent(std::uint32_t port, float value);
 
-    UiEditor* getUiEditor() const;
+    ADEditor* getUiEditor() const;
 
 private:
-    // The control of a VST parameter index, or null for the spare ones.
-    static const ControlDescription* controlOf(VstInt32 index);
     void writePort(const ControlDescription& control);
 
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch;
     bool takingHostValue = false;
+    std::array<float, kNumParameters> parameterValues{};
     // What each control port holds as far as the UI knows, so that only
     // changes are written.
     std::array<float, kNumControls> portValues{};
+    // The meter port's value: the needle position 0..1.
+    float needle = 0.0f;
 };
 
 }  // namespace quorval::lv2

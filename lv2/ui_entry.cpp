@@ -2,7 +2,7 @@
 // editor in the host's window, idles through ui:idleInterface and tells
 // the host its size through ui:resize.
 #include "platform/vstgui/cframe.h"
-#include "lv2/ui_editor.h"
+#include "editor/adeditor.h"
 #include "lv2/ui_effect.h"
 #include "platform/vstgui/x11_window.h"
 

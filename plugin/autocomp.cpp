@@ -17,7 +17,8 @@ namespace {
 constexpr int kMaxParameterText = 23;
 }  // namespace
 
-AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioMaster) {
+AutoComp::AutoComp(audioMasterCallback audioMaster)
+    : CPresetSystemEffect(audioMaster), PresetSystemController(static_cast<CPresetSystemEffect&>(*this)) {
     // The engine member has created its six filter sections at 44100 Hz and
     // seeded its noise generator; meterGain starts at 1.
     setNumInputs(2);
@@ -45,7 +46,8 @@ AutoComp::AutoComp(audioMasterCallback audioMaster) : CPresetSystemEffect(audioM
     getPPMhold();
 }
 
-AutoComp::~AutoComp() = default;
+// The editor reaches this effect as its controller until it is gone.
+AutoComp::~AutoComp() { deleteEditor(); }
 
 void AutoComp::suspend() {
     engine.suspend();
@@ -74,28 +76,10 @@ void AutoComp::setParameter(VstInt32 index, float value) {
     if (index < 0 || index >= kNumParameters) {
         return;
     }
-    // Not a number passes neither clamp test and would reach the integer
-    // conversions below; infinities have no meaning as a knob position.
-    if (!std::isfinite(value)) {
-        return;
-    }
-    if (value < 0.0f) {
-        value = 0.0f;
-    } else if (value > 1.0f) {
-        value = 1.0f;
-    }
-    parameterValues[static_cast<std::size_t>(index)].store(value, std::memory_order_relaxed);
-
-    const double v = value;
-    switch (index) {
-        case kProcess: engine.setProcessMode(processModeFor(v)); break;
-        case kRatio: engine.setRatioStep(ratioStepFor(v)); break;
-        case kTime: engine.setTimeConstant(timeConstantFor(v)); break;
-        case kCompression: engine.setDrive(driveFor(v)); break;
-        case kOutput: engine.setOutputGain(outputGainFor(v)); break;
-        default: break;
-    }
-
+    std::atomic<float>& stored = parameterValues[static_cast<std::size_t>(index)];
+    value = storableParameterValue(value, stored.load(std::memory_order_relaxed));
+    stored.store(value, std::memory_order_relaxed);
+    setEngineParameter(engine, index, value);
     writeThrough(index, value);
     showInEditor(index, value);
 }
@@ -144,18 +128,20 @@ void AutoComp::getParameterName(VstInt32 index, char* text) {
     vstCopyString(text, parameterName(index), kMaxParameterText);
 }
 
-void AutoComp::getParameterLabel(VstInt32 /*index*/, char* label) { vstCopyString(label, " ", kMaxParameterText); }
+void AutoComp::getParameterLabel(VstInt32 index, char* label) {
+    const ParameterDescription* parameter = parameterAt(index);
+    vstCopyString(label, parameter != nullptr ? parameter->label : " ", kMaxParameterText);
+}
 
 void AutoComp::getParameterDisplay(VstInt32 index, char* text) {
-    const double v = getParameter(index);
-    switch (index) {
-        case kProcess: vstCopyString(text, processModeText(engine.getProcessMode()), kMaxParameterText); break;
-        case kRatio: vstCopyString(text, ratioText(engine.getRatioStep()), kMaxParameterText); break;
-        case kTime: formatValue2(timeDialPosition(v), text); break;
-        case kCompression: formatValue2(compressionDialPosition(v), text); break;
-        case kOutput: formatValue2(outputDecibels(v), text); break;
-        default: vstCopyString(text, " ", kMaxParameterText); break;
+    const ParameterDescription* parameter = parameterAt(index);
+    if (parameter == nullptr) {
+        vstCopyString(text, " ", kMaxParameterText);
+        return;
     }
+    char shown[kMaxParameterText + 1];
+    formatParameterDisplay(*parameter, getParameter(index), shown);
+    vstCopyString(text, shown, kMaxParameterText);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "presets/cpreset_system_effect.h"
-#include "editor/meter_gain_source.h"
+#include "editor/preset_system_controller.h"
 #include "dsp/engine/opto_compressor.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <thread>
 
-class AutoComp : public CPresetSystemEffect, public MeterGainSource {
+class AutoComp : public CPresetSystemEffect, public PresetSystemController {
 public:
     explicit AutoComp(audioMasterCallback audioMaster);
     ~AutoComp() override;
@@ -38,8 +38,10 @@ public:
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
-    // Whole steps and short names for hosts (parameter_properties.cpp).
+    // Whole steps and short names for hosts, and which parameters hosts may
+    // automate (parameter_properties.cpp).
     bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
+    bool canParameterBeAutomated(VstInt32 index) override;
 
     // Pins and arrangements
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
@@ -60,7 +62,8 @@ public:
     VstIntPtr answerMeterRequest(void* ptr) const;
 
     // The smoothed gain the meter shows; 1.0 means no reduction.
-    double getMeterGain() const override { return engine.getMeterGain(); }
+    double getMeterGain() const { return engine.getMeterGain(); }
+    double meterGain() override { return getMeterGain(); }
     bool isStereoIn() const { return stereoIn.load(std::memory_order_relaxed); }
     bool isStereoOut() const { return stereoOut.load(std::memory_order_relaxed); }
     const OptoCompressor& getEngine() const { return engine; }

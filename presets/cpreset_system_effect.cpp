@@ -15,7 +15,9 @@ CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
     }
 }
 
-CPresetSystemEffect::~CPresetSystemEffect() {
+CPresetSystemEffect::~CPresetSystemEffect() { deleteEditor(); }
+
+void CPresetSystemEffect::deleteEditor() {
     // The editor goes first, while the programs and the name view link it
     // reaches are still whole; it detaches itself.
     AEffEditor* owned = editor;

@@ -6,7 +6,7 @@
 
 #include "platform/vst/audioeffectx.h"
 #include "presets/cprogram.h"
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 
 #include <atomic>
 #include <memory>
@@ -66,6 +66,10 @@ public:
     static constexpr VstIntPtr kVendorGetMeterGain = 3;
 
 protected:
+    // Deletes the editor while the effect is whole; a derived effect that the
+    // editor reaches (as its controller) calls this first in its destructor.
+    void deleteEditor();
+
     // The write-through of every parameter change; no-op while a program is
     // being selected or without a table.
     void writeThrough(VstInt32 index, float value);

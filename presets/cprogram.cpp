@@ -1,7 +1,5 @@
 #include "presets/cprogram.h"
 
-#include <cmath>
-
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 }  // namespace
@@ -51,14 +49,8 @@ void CProgram::setParameter(int index, float value) {
     if (index < 0 || index >= quorval::kNumParameters) {
         return;
     }
-    if (std::isnan(value)) {
-        value = 0.0f;
-    } else if (value < 0.0f) {
-        value = 0.0f;
-    } else if (value > 1.0f) {
-        value = 1.0f;
-    }
-    values[static_cast<std::size_t>(index)].store(value, kRelaxed);
+    std::atomic<float>& stored = values[static_cast<std::size_t>(index)];
+    stored.store(quorval::storableParameterValue(value, stored.load(kRelaxed)), kRelaxed);
 }
 
 float CProgram::getParameter(int index) const {

@@ -8,7 +8,7 @@
 // thread at most sets values (a host's automation), never a name.
 #pragma once
 
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 
 #include <array>
 #include <atomic>
@@ -34,8 +34,8 @@ public:
     virtual void setName(const char* newName);
     // Copies the name and its terminating zero; out holds at least 25 bytes.
     virtual void getName(char* out) const;
-    // An index outside 0..11 is ignored; the value is clamped to [0, 1] and a
-    // value that is not a number is stored as 0.
+    // An index outside 0..11 is ignored; the value is clamped to [0, 1], and
+    // one that is not a finite number leaves the stored value as it was.
     virtual void setParameter(int index, float value);
     // The stored value, or -1 for an index outside 0..11.
     virtual float getParameter(int index) const;

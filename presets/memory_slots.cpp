@@ -49,8 +49,9 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
     if (!key) {
         return;
     }
-    // A value that is missing, not 4 bytes long or not a number is skipped:
-    // the parameter keeps its current value.
+    // A value that is missing or not 4 bytes long is skipped, and so is one
+    // that is not a finite number: the parameter keeps what it has, as
+    // everywhere.
     for (int i = 0; i < kNumParameters; ++i) {
         unsigned char bytes[sizeof(float)];
         if (key->read(ParameterValueName(i).text, bytes, sizeof bytes) != sizeof bytes) {
@@ -59,7 +60,7 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
         float value;
         std::memcpy(&value, bytes, sizeof value);
         if (std::isfinite(value)) {
-            effect.setParameterAutomated(i, value);
+            effect.setParameterAutomated(i, storableParameterValue(value, effect.getParameter(i)));
         }
     }
     // A name that is missing or does not fit keeps the current one.

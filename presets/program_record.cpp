@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 
 namespace quorval {
@@ -12,11 +11,10 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kMagicLittleEndian{'V', 'Q', 'R', 'K'};
 constexpr std::array<std::uint8_t, 4> kMagicBigEndian{'K', 'R', 'Q', 'V'};
 
-float sanitised(float value) {
-    if (std::isnan(value)) {
-        return 0.0f;
-    }
-    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+// A record read from a file holds nothing before: a value that is not a
+// finite number takes the parameter's default.
+float sanitised(std::size_t index, float value) {
+    return storableParameterValue(value, kParameters[index].defaultValue);
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ ProgramRecord decodeProgramRecord(std::span<const std::uint8_t, kRecordSize> in)
         const std::uint8_t* at = in.data() + kNameFieldSize + 4 * k;
         const std::uint32_t bits = std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
                                    (std::uint32_t{at[3]} << 24);
-        record.values[k] = sanitised(std::bit_cast<float>(bits));
+        record.values[k] = sanitised(k, std::bit_cast<float>(bits));
     }
     return record;
 }

@@ -31,8 +31,8 @@ void encodeProgramRecord(const CProgram& program, std::span<std::uint8_t, kRecor
 // Reads the name field at the start of `field` (24 bytes).
 std::array<char, kNameFieldSize + 1> decodeNameField(std::span<const std::uint8_t, kNameFieldSize> field);
 
-// Reads a whole record; a value that is not a number becomes 0, others are
-// clamped to [0, 1].
+// Reads a whole record; values are clamped to [0, 1], and one that is not a
+// finite number takes the parameter's default.
 ProgramRecord decodeProgramRecord(std::span<const std::uint8_t, kRecordSize> in);
 
 // V, Q, R, K (our identifier 'KRQV' little-endian) followed by the kind byte.

@@ -8,6 +8,7 @@
 #include "platform/vstgui/cbitmap.h"
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/headless_host.h"
+#include "quorval_version.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST_F(AboutBox, ScreenShowsTheBitmapAndTheVersionText) {
     ASSERT_TRUE(isOpen());
     auto* view = dynamic_cast<CSplashScreenMyView*>(frame->getModalView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->getVersionText(), "1.1.2");
+    EXPECT_EQ(view->getVersionText(), QUORVAL_VERSION_TEXT);
     EXPECT_EQ(view->getViewSize(), CRect(0, 0, 400, 276));
     EXPECT_EQ(view->getBackground(), about->getBackground());
 

@@ -158,6 +158,10 @@ TEST_F(Bundle, EveryPortHasItsSymbolRangeDefaultUnitStepsAndLabels) {
         EXPECT_EQ(lilv_node_as_float(max), c.maximum);
         EXPECT_EQ(portValue(port, std::string(kUnits) + "unit"), c.decibels ? std::string(kUnits) + "db" : "");
         EXPECT_EQ(portValue(port, std::string(kPortProps) + "rangeSteps"), c.steps > 0 ? std::to_string(c.steps) : "");
+        // Each control says in one line what it does; the meters need no words.
+        const std::string comment = portValue(port, "http://www.w3.org/2000/01/rdf-schema#comment");
+        EXPECT_EQ(comment.empty(), c.kind != Kind::ControlIn) << comment;
+        EXPECT_EQ(comment.find('\n'), std::string::npos);
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "integer")), c.enumeration);
         EXPECT_EQ(lilv_port_has_property(p, port, node(std::string(kLv2) + "enumeration")), c.enumeration);
 

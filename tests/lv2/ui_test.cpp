@@ -9,7 +9,7 @@
 #include "lv2/control_ports.h"
 #include "platform/vstgui/ctextedit.h"
 #include "platform/vstgui/headless_host.h"
-#include "lv2/ui_editor.h"
+#include "editor/adeditor.h"
 #include "lv2/ui_effect.h"
 #include "platform/os/user_dialogs.h"
 

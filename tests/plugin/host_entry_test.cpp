@@ -191,11 +191,13 @@ TEST_F(HostEntryTest, AcceptsMonoAndStereoArrangementsOnlyAndFallsBackToStereo) 
     EXPECT_EQ(dispatch(effSetSpeakerArrangement, 0, 0, nullptr), 0);
 }
 
-TEST_F(HostEntryTest, LetsTheHostAutomateEachOfItsTwelveParameters) {
-    for (VstInt32 index = 0; index < 12; ++index) {
+// The spare parameters are stored and saved but do nothing: a host has no
+// reason to offer them for automation.
+TEST_F(HostEntryTest, LetsTheHostAutomateTheFiveParametersInUseOnly) {
+    for (VstInt32 index : {0, 2, 4, 5, 6}) {
         EXPECT_EQ(dispatch(effCanBeAutomated, index), 1) << index;
     }
-    for (VstInt32 index : {-1, 12, 13, 1 << 30, std::numeric_limits<VstInt32>::min()}) {
+    for (VstInt32 index : {1, 3, 7, 8, 9, 10, 11, -1, 12, 13, 1 << 30, std::numeric_limits<VstInt32>::min()}) {
         EXPECT_EQ(dispatch(effCanBeAutomated, index), 0) << index;
     }
 }

@@ -179,7 +179,10 @@ TEST(ProgramFiles, NameOfTwentyFourCharactersHasNoZeroAndLongerNamesAreCut) {
     EXPECT_STREQ("ABC", readPresetFile(shortName).program.name.data());
 }
 
-TEST(ProgramFiles, ValuesOutOfRangeAreClampedAndNonNumbersBecomeZero) {
+// A value that is not a finite number is no value: the record, which held
+// nothing before, takes the parameter's default (Ratio, Time and
+// Compression 0.5, Output and the spare ones 0).
+TEST(ProgramFiles, ValuesOutOfRangeAreClampedAndNonNumbersTakeTheDefault) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const float inFile[12] = {1.5f,
                               -3.0f,
@@ -193,7 +196,7 @@ TEST(ProgramFiles, ValuesOutOfRangeAreClampedAndNonNumbersBecomeZero) {
                               0.0f,
                               -0.0f,
                               std::numeric_limits<float>::denorm_min()};
-    const float stored[12] = {1.0f, 0.0f,  1.0f, 0.0f, 0.0f, 0.0f,
+    const float stored[12] = {1.0f, 0.0f,  0.5f, 0.0f, 0.5f, 0.5f,
                               0.0f, 0.25f, 1.0f, 0.0f, 0.0f, std::numeric_limits<float>::denorm_min()};
 
     Bytes preset = toBytes(writePresetFile(CProgram()));

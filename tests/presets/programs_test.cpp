@@ -44,7 +44,8 @@ TEST(CProgram, ClampsValuesAndIgnoresBadIndices) {
     CProgram program;
     const struct {
         float in, stored;
-    } cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}, {NAN, 0.0f}, {INFINITY, 1.0f}, {-INFINITY, 0.0f}};
+    } cases[] = {{1.5f, 1.0f},     {-0.2f, 0.0f},     {0.3f, 0.3f}, {NAN, 0.3f},
+                 {INFINITY, 0.3f}, {-INFINITY, 0.3f}, {1.0f, 1.0f}, {NAN, 1.0f}};  // not finite: kept
     for (const auto& c : cases) {
         program.setParameter(7, c.in);
         EXPECT_EQ(program.getParameter(7), c.stored) << c.in;
@@ -202,3 +203,14 @@ TEST(PresetSystem, WorksWithoutAHostCallback) {
 }
 
 }  // namespace
+
+// What a host or a control takes for a parameter's default is the
+// "Default" program's value.
+TEST(ParameterTable, DefaultsAreTheDefaultProgramsValues) {
+    CProgram standard;
+    applyFactoryProgram(kFactoryPrograms[1], standard);
+    ASSERT_STREQ(standard.name(), "Default");
+    for (const quorval::ParameterDescription& parameter : quorval::kParameters) {
+        EXPECT_EQ(parameter.defaultValue, standard.getParameter(parameter.index)) << parameter.index;
+    }
+}

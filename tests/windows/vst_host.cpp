@@ -32,8 +32,10 @@ namespace {
 // Automation and the parameter records as a Windows host reads them: the
 // fields at the offsets the host expects, whatever the host left there.
 void parameterProperties(AEffect* effect) {
+    // Only the five parameters in use: the spare ones do nothing.
     for (VstInt32 index = -1; index <= 12; ++index) {
-        checkEqual(dispatch(effect, effCanBeAutomated, index), VstIntPtr{index >= 0 && index < 12 ? 1 : 0},
+        const bool inUse = index == 0 || index == 2 || index == 4 || index == 5 || index == 6;
+        checkEqual(dispatch(effect, effCanBeAutomated, index), VstIntPtr{inUse ? 1 : 0},
                    "parameter " + std::to_string(index) + " can be automated");
     }
     constexpr VstInt32 kStepped = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;

@@ -1,17 +1,29 @@
 #include "tools/host/parameter_text_lookup.h"
 
+#include "presets/parameter_table.h"
 #include "tools/host/host_error.h"
 #include "tools/host/text_matching.h"
 
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 namespace {
-// Fine enough to land inside every step of a parameter stepped in halves,
-// sixths, twentieths, fortieths or sixtieths, which is what plug-ins use.
-constexpr int kScanSteps = 1200;
+// Ten scan points inside every display step of every parameter our plug-in
+// describes: a multiple of each parameter's number of step intervals, so
+// that the scan lands inside every step of each.
+constexpr int kScanPointsPerStep = 10;
+constexpr int kScanSteps = [] {
+    int intervals = 1;
+    for (const quorval::ParameterDescription& parameter : quorval::kParameters) {
+        if (parameter.displaySteps > 1) {
+            intervals = std::lcm(intervals, parameter.displaySteps - 1);
+        }
+    }
+    return kScanPointsPerStep * intervals;
+}();
 constexpr int kEdgeRefinements = 32;
 
 // Puts the parameter back to where it was however the lookup ends.

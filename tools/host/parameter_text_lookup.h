@@ -1,6 +1,6 @@
 // Turns what a user types for a parameter into the normalised value the
-// plug-in takes, asking the plug-in itself for its display texts, so the
-// tool knows no parameter table of its own.
+// plug-in takes, asking the plug-in itself for its display texts; the
+// parameter table only tells how finely to scan for them.
 #pragma once
 
 #include "tools/host/plugin_instance.h"

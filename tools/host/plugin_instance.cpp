@@ -218,6 +218,10 @@ VstIntPtr PluginInstance::answerHostCall(VstInt32 opcode, VstInt32 index, VstInt
             }
             return 1;
         case audioMasterGetVendorVersion: return 1;
-        default: return 0;
+        default:
+            if (HostCallExtension* extension = hostExtension.load(std::memory_order_relaxed)) {
+                return extension->answer(opcode, index, value, ptr, opt).value_or(0);
+            }
+            return 0;
     }
 }

@@ -32,6 +32,15 @@ struct RecordedHostCall {
     float opt;
 };
 
+// Answers host calls the instance itself leaves unanswered (a window size
+// request, say). Called on whichever thread the plug-in calls from.
+class HostCallExtension {
+public:
+    virtual ~HostCallExtension() = default;
+    // Nothing when the call is not this extension's.
+    virtual std::optional<VstIntPtr> answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) = 0;
+};
+
 class PluginInstance {
 public:
     // Both throw HostError: missing or unloadable file, no entry, the entry
@@ -96,6 +105,8 @@ public:
     std::vector<RecordedHostCall> hostCalls() const;
     void clearHostCalls();
     void setRecordingHostCalls(bool on) { recording.store(on); }
+    // Set before the calls it answers can come; null removes it.
+    void setHostCallExtension(HostCallExtension* extension) { hostExtension.store(extension); }
 
 private:
     static VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -113,6 +124,7 @@ private:
     bool resumed = false;
 
     std::atomic<bool> recording{true};
+    std::atomic<HostCallExtension*> hostExtension{nullptr};
     mutable std::mutex callsMutex;
     std::vector<RecordedHostCall> calls;
 };

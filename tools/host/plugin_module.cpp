@@ -34,6 +34,13 @@ PluginModule::PluginModule(const std::filesystem::path& file) : file(file) {
     entryFunction = reinterpret_cast<VstPluginMainProc>(symbol);
 }
 
+PluginModule::PluginModule(VstPluginMainProc entry, std::filesystem::path name)
+    : file(std::move(name)), entryFunction(entry) {
+    if (entryFunction == nullptr) {
+        throw HostError("no plug-in entry given for " + quotedPath(file));
+    }
+}
+
 PluginModule::~PluginModule() {
     if (handle != nullptr) {
         dlclose(handle);

@@ -10,6 +10,9 @@ public:
     // Throws HostError when the file is missing, cannot be loaded, or exports
     // neither VSTPluginMain nor main.
     explicit PluginModule(const std::filesystem::path& file);
+    // A plug-in linked into this program: its entry called directly, `name`
+    // only for messages.
+    PluginModule(VstPluginMainProc entry, std::filesystem::path name);
     ~PluginModule();
 
     PluginModule(const PluginModule&) = delete;

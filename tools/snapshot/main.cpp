@@ -10,6 +10,7 @@
 #include "platform/vstgui/headless_host.h"
 #include "platform/vstgui/scale_factor.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,38 +22,74 @@ using namespace VSTGUI;
 
 namespace {
 
-const char* const kUsage =
+const char* const kUsageHead =
     "usage: quorval-snapshot [--help] OUT.png [name=value ...]\n"
     "\n"
     "Opens the editor of a new KRV Quorval instance without a display and\n"
     "writes what it shows, preset bar included, as a PNG.\n"
-    "\n"
-    "  process=V      the Process parameter: 0 Off, 0.5 Clear, 1 Valve\n"
-    "  ratio=V        the Ratio parameter, 0..1\n"
-    "  time=V         the Time parameter, 0..1\n"
-    "  compression=V  the Compression parameter, 0..1\n"
-    "  output=V       the Output parameter, 0..1\n"
+    "\n";
+const char* const kUsageTail =
     "  meter=V        the needle, 0 at rest .. 1 full reduction\n"
     "  program=N      selects program N (0..32) first\n"
     "  about=1        shows the about screen on top\n"
     "  size=P         the editor's size in per cent: 100 (the default), 150 or 200\n";
+
+// A stepped parameter with this many steps or fewer lists them in the usage.
+constexpr std::size_t kListedSteps = 3;
+
+// One line per parameter with a symbol, named by it, from the parameter table.
+std::string usage() {
+    std::string text = kUsageHead;
+    for (const quorval::ParameterDescription& parameter : quorval::kParameters) {
+        if (parameter.lv2Symbol == nullptr) {
+            continue;
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-14s the %s parameter, 0..1",
+                      (std::string(parameter.lv2Symbol) + "=V").c_str(), parameter.name);
+        text += line;
+        if (parameter.kind == quorval::ParameterKind::stepped && parameter.stepTexts.size() <= kListedSteps) {
+            for (int step = 0; step < parameter.displaySteps; ++step) {
+                std::snprintf(line, sizeof line, "%s %g %s", step == 0 ? ":" : ",",
+                              quorval::normalisedValueOfStep(parameter, step),
+                              parameter.stepTexts[static_cast<std::size_t>(step)]);
+                text += line;
+            }
+        }
+        text += "\n";
+    }
+    return text + kUsageTail;
+}
 
 struct Setting {
     const char* name;
     long parameter;  // -1: no parameter
 };
 
-constexpr Setting kSettings[] = {
-    {"process", quorval::kProcess},
-    {"ratio", quorval::kRatio},
-    {"time", quorval::kTime},
-    {"compression", quorval::kCompression},
-    {"output", quorval::kOutput},
-    {"meter", -1},
-    {"program", -1},
-    {"about", -1},
-    {"size", -1},
-};
+constexpr std::size_t kOtherSettings = 4;
+constexpr std::size_t kParameterSettings = [] {
+    std::size_t count = 0;
+    for (const quorval::ParameterDescription& parameter : quorval::kParameters) {
+        count += parameter.lv2Symbol != nullptr ? 1 : 0;
+    }
+    return count;
+}();
+
+// The parameters with a symbol, by it, then the editor's own settings.
+constexpr std::array<Setting, kParameterSettings + kOtherSettings> kSettings = [] {
+    std::array<Setting, kParameterSettings + kOtherSettings> settings{};
+    std::size_t s = 0;
+    for (const quorval::ParameterDescription& parameter : quorval::kParameters) {
+        if (parameter.lv2Symbol != nullptr) {
+            settings[s++] = {parameter.lv2Symbol, parameter.index};
+        }
+    }
+    settings[s++] = {"meter", -1};
+    settings[s++] = {"program", -1};
+    settings[s++] = {"about", -1};
+    settings[s++] = {"size", -1};
+    return settings;
+}();
 
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
@@ -107,14 +144,14 @@ std::optional<Request> parse(int argc, char** argv, std::string& error) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
     }
     std::string error;
     const auto request = parse(argc, argv, error);
     if (!request) {
-        std::fprintf(stderr, "quorval-snapshot: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "quorval-snapshot: %s\n%s", error.c_str(), usage().c_str());
         return 2;
     }
 
@@ -132,7 +169,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(setting->name, "size") == 0)
             size = static_cast<int>(value);
     if (!isEditorSize(size)) {
-        std::fprintf(stderr, "quorval-snapshot: the sizes are 100, 150 and 200\n%s", kUsage);
+        std::fprintf(stderr, "quorval-snapshot: the sizes are 100, 150 and 200\n%s", usage().c_str());
         return 2;
     }
     HeadlessHost host;
