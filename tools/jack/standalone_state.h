@@ -11,7 +11,7 @@
 //   ...
 #pragma once
 
-#include "presets/parameter_index.h"
+#include "presets/parameter_table.h"
 
 #include <array>
 #include <optional>
