@@ -1,7 +1,8 @@
-// What a user types after --param and --value, looked up against the built
+// What a user types after --param and --value, looked up against the
 // plug-in's own display texts. Every answer is a normalised value in [0, 1]
 // (for a display text, one that shows that text) or a HostError with its
 // message; the parameter is left as it was either way.
+#include "plugin/autocomp.h"
 #include "tools/host/host_error.h"
 #include "tools/host/parameter_text_lookup.h"
 #include "tools/host/plugin_instance.h"
@@ -14,8 +15,18 @@ using namespace quorval;
 
 namespace {
 
+// The effect linked in, as quorval-jack hosts it: the same display texts as
+// the plug-in file's, with its code under the sanitizers and coverage.
+AEffect* linkedEntry(audioMasterCallback audioMaster) {
+    if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
+        return nullptr;
+    }
+    return (new AutoComp(audioMaster))->getAeffect();
+}
+
 PluginInstance& plugin() {
-    static PluginInstance* const instance = new PluginInstance(QUORVAL_PLUGIN_PATH);
+    static PluginInstance* const instance =
+        new PluginInstance(std::make_shared<PluginModule>(&linkedEntry, "KRV Quorval"));
     return *instance;
 }
 
