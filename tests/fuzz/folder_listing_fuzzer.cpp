@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::error_code error;
     fs::remove_all(scratch, error);
-    fs::create_directories(scratch);
+    if (!fs::create_directories(scratch, error)) {
+        return 0;  // a full disk, say
+    }
     std::set<std::string> folders;
     std::set<std::string> files;
     for (std::size_t i = 0; i < names.size() && i < 16; ++i) {
@@ -90,11 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!isEntryName(name) || folders.count(name) != 0 || files.count(name) != 0) {
             continue;
         }
+        // A name the file system refuses is no entry.
         if (folder) {
-            fs::create_directory(fs::path(scratch) / name);
-            folders.insert(name);
-        } else {
-            std::ofstream(fs::path(scratch) / name).put('x');
+            if (fs::create_directory(fs::path(scratch) / name, error)) {
+                folders.insert(name);
+            }
+        } else if (std::ofstream(fs::path(scratch) / name).put('x')) {
             files.insert(name);
         }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace quorval::fuzz {
 
@@ -33,6 +34,20 @@ std::string useSettingsBesideProgram(std::string_view targetName) {
         std::abort();
     }
     return settings.string();
+}
+
+bool folderTakesWrites(const std::string& folder) {
+    std::string probe = folder + "/.probe.XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return false;
+    }
+    const std::string block(4096, 'x');
+    const bool written =
+        ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return written;
 }
 
 std::size_t terminatedLength(const char* text, std::size_t capacity) {

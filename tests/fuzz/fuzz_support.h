@@ -31,6 +31,10 @@ VstIntPtr quietHost(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr 
 // inside it, created; every settings file of the run lands there.
 std::string useSettingsBesideProgram(std::string_view targetName);
 
+// False when a small file cannot be written and flushed in `folder` (a full
+// disk, say): a store that failed there was right to fail quietly.
+bool folderTakesWrites(const std::string& folder);
+
 // The input as bytes or as text.
 inline std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t size) { return {data, size}; }
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {

@@ -43,10 +43,12 @@ Sound soundOf(AutoComp& effect) {
     return sound;
 }
 
-void writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+// False when the disk takes no more.
+bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    FUZZ_CHECK(out.good());
+    out.close();
+    return out.good();
 }
 
 const SettingsValue* find(const std::vector<SettingsValue>& values, const std::string& name) {
@@ -80,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     effect->setCurrentProgramName("before");
     const Sound before = soundOf(*effect);
 
-    writeFile(settingsFolder + "/" + kMemoAKey, data, size);
+    if (!writeFile(settingsFolder + "/" + kMemoAKey, data, size)) {
+        return 0;
+    }
     effect->recallMemoA();
     const Sound recalled = soundOf(*effect);
 
@@ -110,13 +114,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    const std::string slotFile = settingsFolder + "/" + kMemoAKey;
+    std::remove(slotFile.c_str());
     effect->storeMemoA();
+    if (!std::ifstream(slotFile) && !fuzz::folderTakesWrites(settingsFolder)) {
+        return 0;  // the disk is full: nothing to recall
+    }
     effect->setParameter(0, recalled.values[0] > 0.5f ? 0.0f : 1.0f);
     effect->setCurrentProgramName("changed");
     effect->recallMemoA();
     FUZZ_CHECK(soundOf(*effect) == recalled);
 
-    writeFile(settingsFolder + "/" + kPreferencesKey, data, size);
+    if (!writeFile(settingsFolder + "/" + kPreferencesKey, data, size)) {
+        return 0;
+    }
     for (const char* preference : {"VUreference", "VUtimeConst", "PPMrelease", "PPMhold"}) {
         FUZZ_CHECK(std::isfinite(readPreference(preference, -1000.0f)));
     }
