@@ -1,5 +1,5 @@
 // The renderer's command line, any arguments (the input split at zero
-// bytes): either a UsageError with a message, or options within their
+// bytes; no bytes are no arguments): either a UsageError with a message, or options within their
 // ranges whose files agree with how they are to be rendered.
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/render/render_options.h"

@@ -1,7 +1,8 @@
 // quorval-jack's command line, any arguments (the input split at zero
-// bytes; nothing is no arguments): either a StandaloneUsageError with a message, or options with a
-// client name, port lists of JACK port names no longer than the channels,
-// and not both the physical ports and lists of ports.
+// bytes; no bytes are no arguments): either a StandaloneUsageError with a
+// message, or options with a client name, port lists of JACK port names no
+// longer than the channels, and not both the physical ports and lists of
+// ports.
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/jack/standalone_options.h"
 
