@@ -32,7 +32,8 @@ float normalisedValueOfStep(const ControlDescription& control, int step) {
 }
 
 float normalisedValueOfPort(const ControlDescription& control, double portValue) {
-    return normalisedValueOfStep(control, nearestStep(control, portValue));
+    const ParameterDescription& parameter = *control.description;
+    return quorval::normalisedValueOfStep(parameter, nearestDisplayStep(parameter, portValue));
 }
 
 double portValueOf(const ControlDescription& control, float normalised) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 struct FactoryProgram;
 
@@ -85,8 +86,7 @@ inline constexpr std::array<ControlDescription, kNumControls> kControls = [] {
                        parameter.displayMaximum,
                        parameter.displaySteps,
                        parameter.kind == ParameterKind::stepped,
-                       parameter.lv2Unit != nullptr && parameter.lv2Unit[0] == 'd' && parameter.lv2Unit[1] == 'b' &&
-                           parameter.lv2Unit[2] == 0,
+                       parameter.lv2Unit != nullptr && std::string_view(parameter.lv2Unit) == "db",
                        &kParameters[static_cast<std::size_t>(parameter.index)]};
         ++c;
     }

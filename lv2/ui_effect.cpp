@@ -8,9 +8,9 @@
 
 namespace quorval::lv2 {
 
-UiEffect::UiEffect(LV2UI_Write_Function writeFunction, LV2UI_Controller hostController, const LV2UI_Touch* hostTouch)
+UiEffect::UiEffect(LV2UI_Write_Function writeFunction, LV2UI_Controller controller, const LV2UI_Touch* hostTouch)
     : CPresetSystemEffect(nullptr), PresetSystemController(static_cast<CPresetSystemEffect&>(*this)),
-      write(writeFunction), controller(hostController), touch(hostTouch) {
+      write(writeFunction), hostController(controller), touch(hostTouch) {
     portValues.fill(std::numeric_limits<float>::quiet_NaN());
     // The working program's values until the host sends the ports' own;
     // these are not written to the ports.
@@ -67,7 +67,7 @@ void UiEffect::writePort(const ControlDescription& control) {
         return;
     }
     portValues[c] = value;
-    write(controller, control.port, sizeof value, 0, &value);
+    write(hostController, control.port, sizeof value, 0, &value);
 }
 
 void UiEffect::portEvent(std::uint32_t port, float value) {

@@ -23,7 +23,7 @@ namespace quorval::lv2 {
 class UiEffect : public CPresetSystemEffect, public PresetSystemController {
 public:
     // touch may be null (a host without the gesture feature).
-    UiEffect(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch);
+    UiEffect(LV2UI_Write_Function write, LV2UI_Controller hostController, const LV2UI_Touch* touch);
     ~UiEffect() override;
 
     // Stores the value by the one rule for stored values, writes it through
@@ -50,7 +50,7 @@ private:
     void writePort(const ControlDescription& control);
 
     LV2UI_Write_Function write;
-    LV2UI_Controller controller;
+    LV2UI_Controller hostController;
     const LV2UI_Touch* touch;
     bool takingHostValue = false;
     std::array<float, kNumParameters> parameterValues{};

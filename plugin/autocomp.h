@@ -103,7 +103,8 @@ private:
     void showInEditor(VstInt32 index, float value);
     void showPendingInEditor();
     std::atomic<std::thread::id> editorThread{std::this_thread::get_id()};
-    std::atomic<std::uint32_t> pendingEditorChanges{0};
+    std::atomic<std::uint32_t> pendingEditorChanges{0};  // one bit per parameter
+    static_assert(quorval::kNumParameters <= 32, "a pending change is one bit of pendingEditorChanges");
 
     std::atomic<bool> stereoIn{true};
     std::atomic<bool> stereoOut{true};

@@ -1,10 +1,14 @@
 #include "presets/factory_programs.h"
 
 #include "presets/cprogram.h"
+#include "presets/parameter_table.h"
+
+using namespace quorval;
 
 namespace {
-// A Ratio step k is stored as k/6; float division rounds to the nearest float.
-constexpr float step(int k) { return static_cast<float>(k) / 6.0f; }
+// A Ratio step k is stored as k over the highest step, as the editor's
+// snapping stores it; float division rounds to the nearest float.
+constexpr float step(int k) { return static_cast<float>(k) / static_cast<float>(kParameters[kRatio].displaySteps - 1); }
 }  // namespace
 
 // Process 1 selects Valve, 0.5 Clear.
@@ -45,10 +49,10 @@ const std::array<FactoryProgram, kNumPrograms> kFactoryPrograms = {{
 }};
 
 void applyFactoryProgram(const FactoryProgram& factory, CProgram& program) {
-    program.setParameter(0, factory.process);
-    program.setParameter(2, factory.ratio);
-    program.setParameter(4, factory.time);
-    program.setParameter(5, factory.compression);
-    program.setParameter(6, factory.output);
+    program.setParameter(kProcess, factory.process);
+    program.setParameter(kRatio, factory.ratio);
+    program.setParameter(kTime, factory.time);
+    program.setParameter(kCompression, factory.compression);
+    program.setParameter(kOutput, factory.output);
     program.setName(factory.name);
 }
