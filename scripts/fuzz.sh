@@ -14,17 +14,18 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz -j 6 >/dev/null; then
-    echo "fuzz: the fuzz build failed (cmake --build --preset fuzz shows why)" >&2
-    exit 1
-fi
-
 build=build/fuzz
 runs=$build/fuzz-runs
 targets=()
 for seeds in tests/fuzz/corpus/*/; do
     targets+=("$(basename "$seeds")")
 done
+
+if ! cmake --preset fuzz >/dev/null || ! cmake --build --preset fuzz -j 6 >/dev/null; then
+    echo "the fuzz build failed (cmake --build --preset fuzz shows why)"
+    echo "0 passed, ${#targets[@]} failed"
+    exit 1
+fi
 
 run_target() {
     local name=$1 folder=$runs/$1
