@@ -1,16 +1,15 @@
-// Bitmap resources linked into the Linux library, looked up by resource number.
-// The Windows DLL gets the same pictures through its resource script instead.
+// The editor's bitmaps as linked into the module, looked up by resource
+// number, each in its packed form (resources/packed_bitmap_format.h).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 struct EmbeddedBitmap {
-    int id;                        // resource number, e.g. 12128 for the panel
-    int width;                     // pixels
-    int height;                    // pixels; a film strip's full height
-    const unsigned char* bmpData;  // the complete .bmp file, headers included
-    std::size_t bmpSize;           // bytes at bmpData
+    int id;                           // resource number, e.g. 12128 for the panel
+    const unsigned char* packedData;  // the packed bitmap
+    std::size_t packedSize;           // bytes at packedData
 };
 
-// nullptr if no bitmap with that number is embedded.
-const EmbeddedBitmap* findEmbeddedBitmap(int id);
+// nullopt if no bitmap with that number is embedded.
+std::optional<EmbeddedBitmap> findEmbeddedBitmap(int id);

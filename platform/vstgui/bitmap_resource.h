@@ -1,7 +1,9 @@
-// The module's bitmap resources by number: the embedded table on Linux, the
-// module's BITMAP resources on Windows.
+// The module's bitmap resources by number, unpacked from the table linked
+// into the module (the same on Linux and Windows).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/vstgui/pixel_surface.h"
@@ -20,8 +22,14 @@ constexpr long scaledResourceId(long resourceId, int percent) {
     }
 }
 
-// nullopt when there is no such resource or it cannot be read.
-std::optional<PixelSurface> loadBitmapResource(long resourceId);
+// The pixels of another resource that a picture is unpacked against (the
+// panel, for the controls drawn over it); null when it cannot be had.
+using BaseResourcePixels = std::function<std::shared_ptr<const PixelSurface>(long resourceId)>;
+
+// nullopt when there is no such resource or it cannot be read. A picture
+// unpacked against another resource asks `basePixels` for it, or, without
+// one, unpacks that resource itself; a base must not need a base of its own.
+std::optional<PixelSurface> loadBitmapResource(long resourceId, const BaseResourcePixels& basePixels = {});
 // Width and height of a resource from its header alone, without decoding it.
 std::optional<CPoint> bitmapResourceSize(long resourceId);
 

@@ -35,7 +35,9 @@ std::shared_ptr<const PixelSurface> sharedResourcePixels(long resourceId) {
     }
     // Decoded outside the lock; two threads decoding the same picture at
     // once both get a correct one, and the later one is kept.
-    auto loaded = loadBitmapResource(resourceId);
+    // A control's picture unpacked against the panel takes the panel's
+    // shared pixels, so several pictures of one editor unpack it once.
+    auto loaded = loadBitmapResource(resourceId, [](long baseId) { return sharedResourcePixels(baseId); });
     if (!loaded) {
         return nullptr;
     }

@@ -1,12 +1,24 @@
-// The editor's bitmaps: sizes and frame layouts the controls rely on, and the
-// agreement between the panel and every crop or first frame drawn over it.
+// The editor's bitmaps: sizes and frame layouts the controls rely on, the
+// agreement between the panel and every crop or first frame drawn over it,
+// and the packed form they are stored in, which must unpack to exactly the
+// committed pictures.
 #include "tests/editor/bmp_pixels.h"
+#include "platform/vstgui/bitmap_decoder.h"
+#include "platform/vstgui/bitmap_resource.h"
+#include "platform/vstgui/bitmap_unpacker.h"
 #include "platform/vstgui/scale_factor.h"
+#include "platform/vstgui/shared_resource_pixels.h"
+#include "resources/embedded_bitmaps.h"
+#include "resources/packed_bitmap_format.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,13 +46,12 @@ class BitmapResource : public testing::TestWithParam<Resource> {};
 
 TEST_P(BitmapResource, HasItsSizeAndWholeFrames) {
     const Resource& r = GetParam();
-    const EmbeddedBitmap* embedded = findEmbeddedBitmap(r.id);
-    ASSERT_NE(embedded, nullptr);
+    const auto embedded = findEmbeddedBitmap(r.id);
+    ASSERT_TRUE(embedded.has_value());
     EXPECT_EQ(embedded->id, r.id);
-    EXPECT_EQ(embedded->width, r.width);
-    EXPECT_EQ(embedded->height, r.height);
+    EXPECT_EQ(VSTGUI::bitmapResourceSize(r.id), VSTGUI::CPoint(r.width, r.height)) << "the size told without unpacking";
     const BmpPixels image(r.id);
-    ASSERT_TRUE(image.valid()) << "not a well-formed 24-bit BMP";
+    ASSERT_TRUE(image.valid()) << "does not unpack";
     EXPECT_EQ(image.width(), r.width);
     EXPECT_EQ(image.height(), r.height);
     EXPECT_EQ(r.height % r.frames, 0);
@@ -81,8 +92,12 @@ INSTANTIATE_TEST_SUITE_P(AllResources, BitmapResource, testing::ValuesIn(kResour
                          [](const testing::TestParamInfo<Resource>& info) { return std::to_string(info.param.id); });
 
 TEST(BitmapResources, UnknownNumberHasNoBitmap) {
-    EXPECT_EQ(findEmbeddedBitmap(0), nullptr);
-    EXPECT_EQ(findEmbeddedBitmap(12130), nullptr);
+    for (long id : {0L, -1L, 12130L, 52128L + 20000L, 0x7FFFFFFFL}) {
+        EXPECT_FALSE(findEmbeddedBitmap(static_cast<int>(id)).has_value()) << id;
+        EXPECT_FALSE(VSTGUI::loadBitmapResource(id).has_value()) << id;
+        EXPECT_FALSE(VSTGUI::bitmapResourceSize(id).has_value()) << id;
+        EXPECT_EQ(VSTGUI::sharedResourcePixels(id), nullptr) << id;
+    }
 }
 
 // The white pointer on the knob's skirt must point where the printed scale has
@@ -217,3 +232,181 @@ INSTANTIATE_TEST_SUITE_P(AllResources, ScaledBitmapResource, testing::ValuesIn(e
                          [](const testing::TestParamInfo<SizedResource>& info) {
                              return std::to_string(info.param.resource.id) + "at" + std::to_string(info.param.percent);
                          });
+
+// Every picture of every size, unpacked, is the committed file pixel for
+// pixel, whether it takes the panel's shared pixels or unpacks the panel itself.
+class PackedBitmap : public testing::TestWithParam<SizedResource> {};
+
+std::vector<unsigned char> committedFile(int id, int percent) {
+    std::string path = QUORVAL_BITMAP_DIR;
+    if (percent != 100)
+        path.append("/").append(std::to_string(percent));
+    path.append("/").append(std::to_string(id)).append(".bmp");
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(PackedBitmap, UnpacksToTheCommittedPicture) {
+    const int id = GetParam().resource.id;
+    const int percent = GetParam().percent;
+    const long resourceId = VSTGUI::scaledResourceId(id, percent);
+    const std::vector<unsigned char> file = committedFile(id, percent);
+    const auto committed = VSTGUI::decodeBmpFile(file.data(), file.size());
+    ASSERT_TRUE(committed.has_value()) << "the committed file of " << resourceId << " does not read";
+    const auto alone = VSTGUI::loadBitmapResource(resourceId);
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_TRUE(*alone == *committed) << resourceId << " unpacks to other pixels";
+    const auto shared = VSTGUI::sharedResourcePixels(resourceId);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(*shared == *committed) << resourceId << " unpacks to other pixels with the panel's shared pixels";
+}
+
+std::vector<SizedResource> everyResourceAtEverySize() {
+    std::vector<SizedResource> all;
+    for (int percent : VSTGUI::kEditorSizes)
+        for (const Resource& r : kResources)
+            all.push_back({r, percent});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllResources, PackedBitmap, testing::ValuesIn(everyResourceAtEverySize()),
+                         [](const testing::TestParamInfo<SizedResource>& info) {
+                             return std::to_string(info.param.resource.id) + "at" + std::to_string(info.param.percent);
+                         });
+
+// A small packed picture made by hand, so that the stored form's meaning is
+// pinned apart from the packer: green taken from blue and red, rows told as
+// differences from a frame before or from a base picture, in runs of
+// unchanged pixels and of pixels told byte by byte.
+struct HandPacked {
+    std::uint32_t width = 2, height = 4, frameHeight = 2, baseId = 0, baseX = 0, baseY = 0;
+    std::vector<unsigned char> rows;  // before deflate
+
+    std::vector<unsigned char> bytes() const {
+        std::vector<unsigned char> out(packed_bitmap::kHeaderSize);
+        std::copy(std::begin(packed_bitmap::kMagic), std::end(packed_bitmap::kMagic), out.begin());
+        packed_bitmap::writeU32(&out[packed_bitmap::kWidthAt], width);
+        packed_bitmap::writeU32(&out[packed_bitmap::kHeightAt], height);
+        packed_bitmap::writeU32(&out[packed_bitmap::kFrameHeightAt], frameHeight);
+        packed_bitmap::writeU32(&out[packed_bitmap::kBaseIdAt], baseId);
+        packed_bitmap::writeU32(&out[packed_bitmap::kBaseXAt], baseX);
+        packed_bitmap::writeU32(&out[packed_bitmap::kBaseYAt], baseY);
+        uLongf size = compressBound(static_cast<uLong>(rows.size()));
+        std::vector<unsigned char> deflated(size);
+        EXPECT_EQ(compress(deflated.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+        out.insert(out.end(), deflated.begin(), deflated.begin() + static_cast<std::ptrdiff_t>(size));
+        return out;
+    }
+};
+
+// Two frames of 2 x 2: frame 0 told plainly, frame 1 against frame 0 and the base.
+HandPacked twoFrames() {
+    HandPacked p;
+    p.baseId = 12128;
+    p.baseX = 1;
+    const auto row = [&p](std::initializer_list<unsigned char> bytes) { p.rows.insert(p.rows.end(), bytes); };
+    // no prediction; no pixel unchanged, two told: (b-g, g, r-g) = (10, 50, 20), (0xF6, 100, 5),
+    // that is (r, g, b) = (70, 50, 60), (105, 100, 90)
+    row({0, 0, 2, 10, 50, 20, 0xF6, 100, 5});
+    // no prediction; one pixel unchanged from 0, one told: (5, 2, 3)
+    row({0, 1, 1, 1, 2, 3});
+    // frame 0's row 0; one pixel unchanged, the second one's green (and so all) one higher
+    row({1, 1, 1, 0, 1, 0});
+    // the base's row 1 from x = 1, both pixels unchanged
+    row({255, 2, 0});
+    return p;
+}
+
+VSTGUI::PixelSurface smallBase() {
+    VSTGUI::PixelSurface base(4, 3);
+    base.setPixel(1, 1, VSTGUI::packPixel({1, 2, 3, 255}));
+    base.setPixel(2, 1, VSTGUI::packPixel({200, 100, 50, 255}));
+    return base;
+}
+
+TEST(PackedForm, PredictorsAndColourBytesMeanWhatTheFormatSays) {
+    const VSTGUI::PixelSurface base = smallBase();
+    const std::vector<unsigned char> bytes = twoFrames().bytes();
+    const auto info = VSTGUI::packedBitmapInfo(bytes.data(), bytes.size());
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->size, VSTGUI::CPoint(2, 4));
+    EXPECT_EQ(info->baseId, 12128);
+    const auto picture = VSTGUI::unpackBitmap(bytes.data(), bytes.size(), &base);
+    ASSERT_TRUE(picture.has_value());
+    const VSTGUI::CColor expected[4][2] = {
+        {{70, 50, 60, 255}, {105, 100, 90, 255}},
+        {{0, 0, 0, 255}, {5, 2, 3, 255}},
+        {{70, 50, 60, 255}, {106, 101, 91, 255}},
+        {{1, 2, 3, 255}, {200, 100, 50, 255}},
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(picture->color(x, y), expected[y][x]) << x << "," << y;
+}
+
+// Damaged stored data is refused whole, never read past or half unpacked.
+TEST(PackedForm, DamagedDataIsRefused) {
+    const VSTGUI::PixelSurface base = smallBase();
+    struct Case {
+        const char* what;
+        void (*damage)(HandPacked&);
+        bool hasBase = true;
+    };
+    const Case cases[] = {
+        {"no base given", [](HandPacked&) {}, false},
+        {"a base too small for the place", [](HandPacked& p) { p.baseX = 3; }},
+        {"a base place beyond the base", [](HandPacked& p) { p.baseY = 0xFFFFFFF0u; }},
+        {"a place without a base", [](HandPacked& p) { p.baseId = 0; }},
+        {"a row from the base without a base",
+         [](HandPacked& p) {
+             p.baseId = 0;
+             p.baseX = 0;
+         }},
+        {"a row from a frame before the first", [](HandPacked& p) { p.rows[9] = 1; }},
+        {"a row from two frames back in the second frame", [](HandPacked& p) { p.rows[15] = 2; }},
+        {"a row too few", [](HandPacked& p) { p.rows.resize(p.rows.size() - 3); }},
+        {"a byte too few", [](HandPacked& p) { p.rows.pop_back(); }},
+        {"a byte too many", [](HandPacked& p) { p.rows.push_back(0); }},
+        {"runs longer than the row", [](HandPacked& p) { p.rows[22] = 3; }},
+        {"told pixels beyond the row",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {1, 2, 0, 0, 0, 0, 0, 0});
+         }},
+        {"a run pair of two zeros",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {0, 0, 2, 0});
+         }},
+        {"a count of too many bytes",
+         [](HandPacked& p) {
+             p.rows.resize(22);
+             p.rows.insert(p.rows.end(), {0x82, 0x80, 0x80, 0x00, 0});
+         }},
+        {"a frame height that does not divide the height", [](HandPacked& p) { p.frameHeight = 3; }},
+        {"no frame height", [](HandPacked& p) { p.frameHeight = 0; }},
+        {"no width", [](HandPacked& p) { p.width = 0; }},
+        {"an impossible height", [](HandPacked& p) { p.height = 0x80000000u; }},
+    };
+    for (const Case& c : cases) {
+        HandPacked p = twoFrames();
+        c.damage(p);
+        const std::vector<unsigned char> bytes = p.bytes();
+        EXPECT_FALSE(VSTGUI::unpackBitmap(bytes.data(), bytes.size(), c.hasBase ? &base : nullptr).has_value())
+            << c.what;
+    }
+
+    const std::vector<unsigned char> good = twoFrames().bytes();
+    for (std::size_t size : {std::size_t{0}, std::size_t{3}, packed_bitmap::kHeaderSize, good.size() - 1})
+        EXPECT_FALSE(VSTGUI::unpackBitmap(good.data(), size, &base).has_value()) << "cut to " << size << " bytes";
+    std::vector<unsigned char> trailing = good;
+    trailing.push_back(0);
+    EXPECT_FALSE(VSTGUI::unpackBitmap(trailing.data(), trailing.size(), &base).has_value()) << "bytes after the stream";
+    std::vector<unsigned char> flipped = good;
+    flipped[packed_bitmap::kHeaderSize + 4] ^= 0x40;
+    EXPECT_FALSE(VSTGUI::unpackBitmap(flipped.data(), flipped.size(), &base).has_value()) << "a damaged stream";
+    std::vector<unsigned char> wrongMagic = good;
+    wrongMagic[3] = '2';
+    EXPECT_FALSE(VSTGUI::packedBitmapInfo(wrongMagic.data(), wrongMagic.size()).has_value());
+    EXPECT_FALSE(VSTGUI::unpackBitmap(nullptr, 0, nullptr).has_value());
+}

@@ -1,7 +1,6 @@
-// Reads the pixels of an embedded 24-bit BMP so tests can compare pictures.
+// The pixels of one of the editor's bitmaps as the module unpacks them, so
+// tests can compare pictures.
 #pragma once
-
-#include "resources/embedded_bitmaps.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,8 +12,8 @@ struct Pixel {
 
 class BmpPixels {
 public:
-    // Decodes the resource with this number; valid() is false if it is missing
-    // or not an uncompressed bottom-up 24-bit BMP.
+    // Unpacks the resource with this number; valid() is false if it is
+    // missing or cannot be unpacked.
     explicit BmpPixels(int id);
 
     bool valid() const { return ok; }

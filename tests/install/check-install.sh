@@ -6,12 +6,17 @@
 # under DESTDIR for packagers; without HOME and without a prefix the install
 # fails, says what to do and copies nothing.
 #
-#   check-install.sh CMAKE BUILD_DIR MODULE SCRATCH
+# The VST 3 bundle, when given, goes into ~/.vst3 and into the same
+# prefix, whole.
+#
+#   check-install.sh CMAKE BUILD_DIR MODULE SCRATCH [VST3_BUNDLE MODULE_IN_BUNDLE]
 set -euo pipefail
 cmake=$1
 build=$2
 module=$3
 scratch=$4
+vst3_bundle=${5:-}
+vst3_module=${6:-}
 name=$(basename "$module")
 # A prefix set when configuring would send every install below there, outside
 # the build tree: nothing to check then.
@@ -44,13 +49,25 @@ install() {
     "$cmake" --install "$build" "$@"
 }
 
+bundle_installed() {
+    [ -z "$vst3_bundle" ] && return 0
+    local copy="$1/$(basename "$vst3_bundle")/$vst3_module"
+    if [ ! -f "$copy" ]; then
+        fail "$copy was not installed"
+    elif ! cmp -s "$vst3_bundle/$vst3_module" "$copy"; then
+        fail "$copy is not the built bundle's module"
+    fi
+}
+
 for user in first second; do
     HOME="$scratch/$user" install
     installed "$scratch/$user/.vst/$name"
+    bundle_installed "$scratch/$user/.vst3"
 done
 
 HOME="$scratch/third" install --prefix "$scratch/folder"
 installed "$scratch/folder/$name"
+bundle_installed "$scratch/folder"
 absent "$scratch/third"
 
 DESTDIR="$scratch/stage" HOME="$scratch/fourth" install --prefix "$scratch/usr/lib/vst"
@@ -58,6 +75,7 @@ installed "$scratch/stage$scratch/usr/lib/vst/$name"
 absent "$scratch/usr"
 DESTDIR="$scratch/stage" HOME="$scratch/fifth" install
 installed "$scratch/stage$scratch/fifth/.vst/$name"
+bundle_installed "$scratch/stage$scratch/fifth/.vst3"
 absent "$scratch/fifth"
 
 # A wrong folder here would still be inside the scratch folder, under DESTDIR.

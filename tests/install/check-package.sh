@@ -4,7 +4,10 @@
 # exactly its files (one folder holding the plug-in module and README.txt),
 # the module byte for byte the built one that the other tests load, and a
 # README that gives the version, where each plug-in file goes and where the
-# settings live. Further files a package must hold (another plug-in format)
+# settings live; and, when QUORVAL_CHECK_PACKAGE_SIZES is 1 (a release build:
+# debug information and sanitizers make the modules many times larger), the
+# sizes a download should have: each plug-in module in the package at most
+# 4 MiB, the package at most 12 MiB. Further files a package must hold (another plug-in format)
 # follow as paths inside the package's folder.
 #
 #   check-package.sh CMAKE CPACK BUILD_DIR PACKAGE_FILE VERSION SCRATCH MODULE [FILE...]
@@ -44,12 +47,29 @@ expected=$(for file in "$(basename "$module")" README.txt "$@"; do printf '%s/%s
 (cd "$scratch/unpacked" && "$cmake" -E tar xf "$package")
 cmp "$module" "$scratch/unpacked/$top/$(basename "$module")" || fail "the packed module is not the built $module"
 
+package_bytes=$(wc -c < "$package")
+if [ "${QUORVAL_CHECK_PACKAGE_SIZES:-0}" = 1 ]; then
+    max_module_bytes=$((4 * 1024 * 1024))
+    max_package_bytes=$((12 * 1024 * 1024))
+    [ "$package_bytes" -le "$max_package_bytes" ] ||
+        fail "$package_file is $package_bytes bytes, more than $max_package_bytes"
+    modules=0
+    while IFS= read -r -d '' file; do
+        modules=$((modules + 1))
+        bytes=$(wc -c < "$file")
+        [ "$bytes" -le "$max_module_bytes" ] ||
+            fail "${file#"$scratch/unpacked/"} is $bytes bytes, more than $max_module_bytes"
+    done < <(find "$scratch/unpacked" -type f \( -name '*.so' -o -name '*.dll' \) -print0)
+    [ "$modules" -gt 0 ] || fail "no plug-in module in the package to measure"
+fi
+
 readme="$scratch/unpacked/$top/README.txt"
 for text in "KRV Quorval $version" \
             "KRVQuorval.dll" 'C:\Program Files\Common Files\VST2' \
             "KRVQuorval.so" "~/.vst" "/usr/local/lib/vst" "LXVST_PATH" \
+            "KRVQuorval.vst3" 'C:\Program Files\Common Files\VST3' "~/.vst3" "/usr/local/lib/vst3" \
             'HKEY_CURRENT_USER\SOFTWARE\Velmoraworks\KRVQV1' "~/.config/Velmoraworks/KRVQV1/"; do
     grep -qF -- "$text" "$readme" || fail "README.txt does not mention $text"
 done
-[ $status -ne 0 ] || echo "$package_file: $entries"
+[ $status -ne 0 ] || echo "$package_file ($package_bytes bytes): $entries"
 exit $status

@@ -76,7 +76,9 @@ DummyJackServer::DummyJackServer(int sampleRate, int bufferSize)
 pid_t DummyJackServer::start() {
     const char* tmp = std::getenv("TMPDIR");
     const std::string log = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + serverName + ".log";
-    const pid_t started = spawn({"jackd", "--no-realtime", "-n", serverName, "-d", "dummy", "-r",
+    // Synchronous (-S): each cycle waits for every client, so a test slowed down by
+    // a sanitizer or a busy machine hears late cycles rather than missing ones.
+    const pid_t started = spawn({"jackd", "--no-realtime", "-S", "-n", serverName, "-d", "dummy", "-r",
                                  std::to_string(sampleRate), "-p", std::to_string(bufferSize)},
                                 {}, log);
     // A server starting beside a sanitized build can take seconds.
