@@ -4,14 +4,22 @@
 // lilv, at 44.1, 48 and 96 kHz with 64- and 512-frame blocks; last, our cost
 // as a ratio to each peer's. As in quorval-bench, the plug-ins take turns a
 // few thousand frames at a time over the same signal and every block counts
-// with its best time over the passes.
-// Usage: quorval-lv2-bench [--seconds S] [--passes N]
+// with its best time over the passes. With --session, a session instead: N
+// tracks (--tracks, 64 unless given) at 48 kHz with 64- and 512-frame
+// blocks, each with its own instance on its own part of the signal, one
+// control moved a little every block (ours Time, a peer its release or
+// attack; --automate none for none), our instances and the peers' in the
+// same turns, beside ours with nothing moving.
+// Usage: quorval-lv2-bench [--seconds S] [--passes N] [--session [--tracks N] [--automate time|none]]
+#include "bench/automation_wobble.h"
 #include "bench/figure_rows.h"
 #include "bench/lv2_bench_host.h"
 #include "tools/host/music_like_signal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -43,6 +51,9 @@ constexpr Peer kPeers[] = {
 struct Settings {
     double seconds = 1.0;
     int passes = 21;
+    bool session = false;
+    int tracks = 64;
+    bool automate = true;
 };
 
 Settings parseSettings(int argc, char** argv) {
@@ -53,9 +64,23 @@ Settings parseSettings(int argc, char** argv) {
             settings.seconds = std::atof(argv[++i]);
         } else if (argument == "--passes" && i + 1 < argc) {
             settings.passes = std::atoi(argv[++i]);
+        } else if (argument == "--session") {
+            settings.session = true;
+        } else if (argument == "--tracks" && i + 1 < argc) {
+            settings.tracks = std::atoi(argv[++i]);
+        } else if (argument == "--automate" && i + 1 < argc) {
+            const std::string what = argv[++i];
+            if (what != "time" && what != "none") {
+                throw std::runtime_error("--automate is time or none");
+            }
+            settings.automate = what == "time";
         } else {
-            throw std::runtime_error("usage: quorval-lv2-bench [--seconds S] [--passes N]");
+            throw std::runtime_error(
+                "usage: quorval-lv2-bench [--seconds S] [--passes N] [--session [--tracks N] [--automate time|none]]");
         }
+    }
+    if (settings.tracks < 1 || settings.tracks > 1024) {
+        throw std::runtime_error("--tracks is 1 to 1024");
     }
     if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 || settings.passes > 1000) {
         throw std::runtime_error("--seconds is 0.1 to 600 and --passes 1 to 1000");
@@ -186,12 +211,174 @@ void putOurBundleFirst() {
     setenv("LV2_PATH", (std::string(QUORVAL_LV2_BUNDLES) + ":" + rest).c_str(), 1);
 }
 
+// A session's player: one plug-in's instances on every track at one block
+// size, with the control moved every block (empty: none).
+struct SessionPlayer {
+    std::string title;
+    std::vector<std::unique_ptr<Lv2BenchInstance>> tracks;
+    std::string automated;
+    float around = 0.0f, low = 0.0f, high = 0.0f;
+    std::vector<float*> controls;  // the automated control of each track
+    std::size_t blockSize;
+
+    // The blocks that start in [from, from + turnFrames), every track a block
+    // at a time, as a host's period runs them.
+    void turn(const std::vector<std::vector<float>>& left, const std::vector<std::vector<float>>& right,
+              std::size_t from, std::size_t turnFrames) {
+        const std::size_t frames = left[0].size();
+        const std::size_t end = std::min(frames, from + turnFrames);
+        for (std::size_t at = from; at < end; at += blockSize) {
+            const int n = static_cast<int>(std::min(blockSize, frames - at));
+            for (std::size_t t = 0; t < tracks.size(); ++t) {
+                if (!controls.empty()) {
+                    *controls[t] = wobbledValue(around, low, high, at, t);
+                }
+                tracks[t]->run(left[t].data() + at, right[t].data() + at, n);
+            }
+        }
+    }
+};
+
+// The control a peer's session moves: the first whose symbol holds one of
+// these, with a range; empty if none.
+std::string peerAutomated(const Lv2BenchInstance& peer) {
+    for (const char* wanted : {"rel", "att"}) {
+        for (const Lv2BenchInstance::Control& control : peer.controls()) {
+            std::string symbol = control.symbol;
+            std::transform(symbol.begin(), symbol.end(), symbol.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (symbol.find(wanted) != std::string::npos && !std::isnan(control.minimum) &&
+                !std::isnan(control.maximum)) {
+                return control.symbol;
+            }
+        }
+    }
+    return {};
+}
+
+int runSession(Lv2BenchWorld& world, const LilvPlugin* ours, const Settings& settings) {
+    constexpr double kSessionRate = 48000.0;
+    constexpr std::size_t kSessionTurnFrames = 512;
+    const StereoSignal signal = makeMusicLikeSignal(kSessionRate, settings.seconds);
+    const std::size_t frames = signal.frames();
+    const auto trackCount = static_cast<std::size_t>(settings.tracks);
+    // Each track's own part of the signal (read from an offset, wrapping round).
+    std::vector<std::vector<float>> left(trackCount, std::vector<float>(frames)), right = left;
+    for (std::size_t t = 0; t < trackCount; ++t) {
+        const std::size_t offset = frames * t / trackCount;
+        for (std::size_t i = 0; i < frames; ++i) {
+            left[t][i] = static_cast<float>(signal.left[(i + offset) % frames]);
+            right[t][i] = static_cast<float>(signal.right[(i + offset) % frames]);
+        }
+    }
+    std::vector<SessionPlayer> players;
+    std::vector<std::string> lineTitles;
+    auto addLine = [&](const std::string& title, const LilvPlugin* plugin, const std::string& automated) {
+        lineTitles.push_back(title + (automated.empty() ? ", nothing moving" : ", " + automated + " moving"));
+        for (const int block : kBlockSizes) {
+            SessionPlayer player{lineTitles.back(), {}, automated, 0, 0, 0, {}, static_cast<std::size_t>(block)};
+            for (std::size_t t = 0; t < trackCount; ++t) {
+                player.tracks.push_back(std::make_unique<Lv2BenchInstance>(world, plugin, kSessionRate, block));
+                if (!automated.empty()) {
+                    player.controls.push_back(&player.tracks.back()->control(automated));
+                }
+            }
+            for (const Lv2BenchInstance::Control& control : player.tracks.front()->controls()) {
+                if (control.symbol == automated) {
+                    player.around = control.value, player.low = control.minimum, player.high = control.maximum;
+                }
+            }
+            players.push_back(std::move(player));
+        }
+    };
+    addLine("ours", ours, settings.automate ? "time" : "");
+    if (settings.automate) {
+        addLine("ours", ours, "");
+    }
+    std::vector<std::string> peerNames;
+    for (const Peer& peer : kPeers) {
+        const LilvPlugin* plugin = world.find(peer.uri);
+        if (plugin == nullptr) {
+            std::printf("%s: not installed (%s)\n", peer.name, peer.uri);
+            continue;
+        }
+        try {
+            Lv2BenchInstance probe(world, plugin, kSessionRate, 512);
+            addLine(peer.name, plugin, settings.automate ? peerAutomated(probe) : "");
+            peerNames.push_back(peer.name);
+        } catch (const std::exception& error) {
+            std::printf("%s: %s\n", peer.name, error.what());
+        }
+    }
+    const std::size_t turns = (frames + kSessionTurnFrames - 1) / kSessionTurnFrames;
+    for (std::size_t turn = 0; turn < turns; ++turn) {  // untimed: everything settles
+        for (SessionPlayer& player : players) {
+            player.turn(left, right, turn * kSessionTurnFrames, kSessionTurnFrames);
+        }
+    }
+    std::vector<std::vector<double>> best(players.size(),
+                                          std::vector<double>(turns, std::numeric_limits<double>::infinity()));
+    for (int pass = 0; pass < settings.passes; ++pass) {
+        for (std::size_t turn = 0; turn < turns; ++turn) {
+            // Each pass starts the round with another player.
+            for (std::size_t k = 0; k < players.size(); ++k) {
+                const std::size_t p = (k + static_cast<std::size_t>(pass)) % players.size();
+                const auto start = std::chrono::steady_clock::now();
+                players[p].turn(left, right, turn * kSessionTurnFrames, kSessionTurnFrames);
+                const double elapsed =
+                    std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+                best[p][turn] = std::min(best[p][turn], elapsed);
+            }
+        }
+    }
+    auto rowOf = [&](std::size_t line) {
+        Row row;
+        for (std::size_t b = 0; b < std::size(kBlockSizes); ++b) {
+            const std::size_t p = line * std::size(kBlockSizes) + b;
+            double sum = 0.0;
+            for (const double nanoseconds : best[p]) {
+                sum += nanoseconds;
+            }
+            row.push_back(sum / static_cast<double>(frames) / static_cast<double>(trackCount));
+        }
+        return row;
+    };
+    std::printf(
+        "LV2 session through lilv (float): %d tracks at 48000 Hz, each instance on its own part of a drum "
+        "and bass test signal,\nplayers taking turns every 512 frames, each turn the best of %d passes "
+        "over %.1f s\n\nns per stereo frame and instance\n",
+        settings.tracks, settings.passes, settings.seconds);
+    std::printf("%-50s %9s %9s\n", "", "block 64", "block 512");
+    for (std::size_t line = 0; line < lineTitles.size(); ++line) {
+        const Row row = rowOf(line);
+        std::printf("%-50s %9.2f %9.2f\n", lineTitles[line].c_str(), *row[0], *row[1]);
+    }
+    std::printf("\nratios\n");
+    const Row oursRow = rowOf(0);
+    std::size_t next = 1;
+    auto printRatio = [&](const std::string& title, const Row& theirs) {
+        const Row ratio = ratioRow(oursRow, theirs);
+        std::printf("%-50s %9.3f %9.3f\n", title.c_str(), ratio[0].value_or(0.0), ratio[1].value_or(0.0));
+    };
+    if (settings.automate) {
+        printRatio("ours moving / still", rowOf(next++));
+    }
+    for (std::size_t k = 0; k < peerNames.size(); ++k) {
+        printRatio("ours / " + peerNames[k], rowOf(next + k));
+    }
+    std::printf("ours, 64-frame / 512-frame blocks: %.3f\n", *oursRow[0] / *oursRow[1]);
+    return 0;
+}
+
 int run(const Settings& settings) {
     putOurBundleFirst();
     Lv2BenchWorld world;
     const LilvPlugin* ours = world.find(QUORVAL_LV2_URI);
     if (ours == nullptr) {
         throw std::runtime_error(std::string("KRV Quorval (") + QUORVAL_LV2_URI + ") is not on LV2_PATH");
+    }
+    if (settings.session) {
+        return runSession(world, ours, settings);
     }
     std::vector<Contender> contenders;
     for (int mode = 0; mode < 3; ++mode) {

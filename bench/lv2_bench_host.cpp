@@ -52,6 +52,7 @@ struct Lv2BenchInstance::Port {
     bool input = false;
     std::string symbol;
     float control = 0.0f;
+    float minimum = 0.0f, maximum = 0.0f;
     std::vector<float> audio;
     std::vector<std::uint64_t> event;  // 8-byte aligned, as atoms need
 };
@@ -83,8 +84,8 @@ Lv2BenchInstance::Lv2BenchInstance(Lv2BenchWorld& world, const LilvPlugin* plugi
     features.push_back(nullptr);
 
     const std::uint32_t count = lilv_plugin_get_num_ports(plugin);
-    std::vector<float> defaults(count), minima(count);
-    lilv_plugin_get_port_ranges_float(plugin, minima.data(), nullptr, defaults.data());
+    std::vector<float> defaults(count), minima(count), maxima(count);
+    lilv_plugin_get_port_ranges_float(plugin, minima.data(), maxima.data(), defaults.data());
     ports.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const LilvPort* lport = lilv_plugin_get_port_by_index(plugin, i);
@@ -100,6 +101,8 @@ Lv2BenchInstance::Lv2BenchInstance(Lv2BenchWorld& world, const LilvPlugin* plugi
         } else if (portIs(plugin, lport, w, LV2_CORE__ControlPort)) {
             port.kind = PortKind::Control;
             port.control = std::isnan(defaults[i]) ? (std::isnan(minima[i]) ? 0.0f : minima[i]) : defaults[i];
+            port.minimum = minima[i];
+            port.maximum = maxima[i];
         } else if (portIs(plugin, lport, w, LV2_ATOM__AtomPort)) {
             port.kind = PortKind::Event;
             port.event.assign(kEventBufferBytes / sizeof(std::uint64_t), 0);
@@ -140,6 +143,25 @@ void Lv2BenchInstance::setControl(const std::string& symbol, float value) {
         if (port.kind == PortKind::Control && port.input && port.symbol == symbol) {
             port.control = value;
             return;
+        }
+    }
+    throw std::runtime_error("no control port " + symbol);
+}
+
+std::vector<Lv2BenchInstance::Control> Lv2BenchInstance::controls() const {
+    std::vector<Control> found;
+    for (const Port& port : ports) {
+        if (port.kind == PortKind::Control && port.input) {
+            found.push_back({port.symbol, port.minimum, port.maximum, port.control});
+        }
+    }
+    return found;
+}
+
+float& Lv2BenchInstance::control(const std::string& symbol) {
+    for (Port& port : ports) {
+        if (port.kind == PortKind::Control && port.input && port.symbol == symbol) {
+            return port.control;
         }
     }
     throw std::runtime_error("no control port " + symbol);

@@ -44,6 +44,14 @@ public:
 
     // Sets a control input by symbol; throws if there is none.
     void setControl(const std::string& symbol, float value);
+    // The control inputs: symbol, range (NaN where the plug-in gives none) and value.
+    struct Control {
+        std::string symbol;
+        float minimum, maximum, value;
+    };
+    std::vector<Control> controls() const;
+    // The control input with this symbol, for setting it each block; throws if there is none.
+    float& control(const std::string& symbol);
     // One block of `frames` (at most maxBlock) from the two input channels.
     void run(const float* left, const float* right, int frames);
 

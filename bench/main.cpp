@@ -7,8 +7,15 @@
 // takes its turns beside the first, and the cost of the first is printed as a
 // ratio to the second's for every cell. With --alone, each plug-in and entry
 // is timed on its own, all its passes one after the other on a cache it has
-// to itself, instead of taking turns with the others.
+// to itself, instead of taking turns with the others. With --session, a
+// session instead: N tracks (--tracks, 64 unless given) at 48 kHz, each with
+// its own instance on its own part of the signal, one parameter automated
+// every block (--automate NAME, Time unless given, or none), 64- and
+// 512-frame blocks, both entries, our instances and the peers' in the same
+// turns; beside them ours with the parameter still and ours on one track.
+// The automation wobbles the parameter a little around its value every block.
 // Usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]
+//                      [--session [--tracks N] [--automate NAME|none]]
 #include "bench/figure_rows.h"
 #include "bench/frame_cost.h"
 #include "tools/host/host_error.h"
@@ -18,8 +25,10 @@
 #include "tools/host/plugin_module.h"
 #include "tools/host/program_catalog.h"
 #include "bench/recursive_floor.h"
+#include "bench/session_cost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +76,9 @@ struct Settings {
     // disturbed by whatever else the machine was doing.
     double seconds = 1.0;
     int passes = 21;
+    bool session = false;
+    int tracks = 64;
+    std::string automate = "Time";  // or "none"
 };
 
 Settings parseSettings(int argc, char** argv) {
@@ -84,13 +96,23 @@ Settings parseSettings(int argc, char** argv) {
             settings.seconds = std::atof(argv[++i]);
         } else if (argument == "--passes" && hasValue) {
             settings.passes = std::atoi(argv[++i]);
+        } else if (argument == "--session") {
+            settings.session = true;
+        } else if (argument == "--tracks" && hasValue) {
+            settings.tracks = std::atoi(argv[++i]);
+        } else if (argument == "--automate" && hasValue) {
+            settings.automate = argv[++i];
         } else {
             throw HostError(
-                "usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N]");
+                "usage: quorval-bench [--plugin PATH] [--compare PATH] [--alone] [--seconds S] [--passes N] "
+                "[--session [--tracks N] [--automate NAME|none]]");
         }
     }
     if (!(settings.seconds >= 0.1 && settings.seconds <= 600.0) || settings.passes < 1 || settings.passes > 1000) {
         throw HostError("--seconds is 0.1 to 600 and --passes 1 to 1000");
+    }
+    if (settings.tracks < 1 || settings.tracks > 1024) {
+        throw HostError("--tracks is 1 to 1024");
     }
     return settings;
 }
@@ -239,7 +261,177 @@ void addOurs(const std::string& path, std::vector<std::unique_ptr<PluginInstance
     }
 }
 
+// The parameter of a peer automated in a session: the first whose name
+// holds one of these (a peer's counterpart of our Time), or none.
+int peerAutomated(PluginInstance& peer) {
+    for (const char* wanted : {"release", "attack"}) {
+        for (int index = 0; index < peer.numParams(); ++index) {
+            std::string name = peer.parameterName(index);
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (name.find(wanted) != std::string::npos) {
+                return index;
+            }
+        }
+    }
+    return -1;
+}
+
+int runSession(const Settings& settings) {
+    constexpr double kSessionRate = 48000.0;
+    const StereoSignal signal = makeMusicLikeSignal(kSessionRate, settings.seconds);
+    const bool automating = settings.automate != "none";
+    std::vector<std::unique_ptr<PluginInstance>> instances;
+    // Columns: each block size with the float and the double entry.
+    struct SessionColumn {
+        int blockSize;
+        bool doublePrecision;
+    };
+    std::vector<SessionColumn> columns;
+    for (const int block : kBlockSizes) {
+        for (const bool wide : {false, true}) {
+            columns.push_back({block, wide});
+        }
+    }
+    struct Line {
+        std::string title;
+        std::size_t firstPlayer;  // one player per column
+    };
+    std::vector<Line> lines;
+    std::vector<SessionPlayer> players;
+    // A line of players, one per column, each with `tracks` instances from `make`.
+    auto addLine = [&](const std::string& title, int tracks, auto&& make, auto&& automatedOf) {
+        lines.push_back({title, players.size()});
+        for (const SessionColumn& column : columns) {
+            SessionPlayer player{title, {}, -1, 0.5f, column.blockSize, column.doublePrecision};
+            for (int t = 0; t < tracks; ++t) {
+                instances.push_back(make());
+                player.tracks.push_back(instances.back().get());
+            }
+            player.automated = automatedOf(*player.tracks.front());
+            if (player.automated >= 0) {
+                player.automatedAround = player.tracks.front()->getParameter(player.automated);
+            }
+            players.push_back(std::move(player));
+        }
+    };
+    auto oursFrom = [&](const std::string& path) {
+        const auto module = std::make_shared<PluginModule>(path);
+        return [module] {
+            auto instance = std::make_unique<PluginInstance>(module);
+            instance->setRecordingHostCalls(false);
+            selectProgram(*instance, findProgram(*instance, "Default"));
+            return instance;
+        };
+    };
+    auto ourAutomated = [&](PluginInstance& ours) {
+        return automating ? findParameterByName(ours, settings.automate) : -1;
+    };
+    auto still = [](PluginInstance&) { return -1; };
+    const std::string tracks = " x" + std::to_string(settings.tracks);
+    const std::string automated = automating ? ", " + settings.automate + " automated" : ", nothing automated";
+    auto ours = oursFrom(settings.plugin);
+    addLine("ours" + automated + tracks, settings.tracks, ours, ourAutomated);
+    if (automating) {
+        addLine("ours, still" + tracks, settings.tracks, ours, still);
+    }
+    addLine("ours" + automated + " x1", 1, ours, ourAutomated);
+    if (!settings.compared.empty()) {
+        addLine("compared" + automated + tracks, settings.tracks, oursFrom(settings.compared), ourAutomated);
+        if (automating) {
+            addLine("compared, still" + tracks, settings.tracks, oursFrom(settings.compared), still);
+        }
+    }
+    std::vector<std::string> peerNames;
+    for (const auto& [peerName, peerPath] : kPeers) {
+        if (!std::filesystem::exists(peerPath)) {
+            std::printf("%s: not installed (%s)\n", peerName, peerPath);
+            continue;
+        }
+        try {
+            auto make = [path = std::string(peerPath)] {
+                auto instance = std::make_unique<PluginInstance>(path);
+                instance->setRecordingHostCalls(false);
+                return instance;
+            };
+            PluginInstance probe(peerPath);
+            const int index = automating ? peerAutomated(probe) : -1;
+            const std::string what = index >= 0 ? ", " + probe.parameterName(index) + " automated" : ", its defaults";
+            addLine(std::string(peerName) + what + tracks, settings.tracks, make,
+                    [index](PluginInstance&) { return index; });
+            peerNames.push_back(peerName);
+        } catch (const HostError& error) {
+            std::printf("%s: %s\n", peerName, error.what());
+        }
+    }
+
+    const std::vector<double> cost = measureSession(players, signal, settings.passes);
+    auto rowOf = [&](const Line& line) {
+        Row row;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const SessionPlayer& player = players[line.firstPlayer + c];
+            const bool has = !player.doublePrecision || player.tracks.front()->canProcessDouble();
+            row.push_back(has ? std::optional<double>(cost[line.firstPlayer + c]) : std::nullopt);
+        }
+        return row;
+    };
+    std::printf(
+        "session: %d tracks at 48000 Hz, each instance on its own part of a drum and bass test signal,\n"
+        "players taking turns every 512 frames, each turn the best of %d passes over %.1f s\n",
+        settings.tracks, settings.passes, settings.seconds);
+    std::printf("processor: %s\n\nns per stereo frame and instance\n", processorName().c_str());
+    auto printColumnsHeader = [&](const char* title) {
+        std::printf("%-44s", title);
+        for (const SessionColumn& column : columns) {
+            std::printf(" %4d %-6s", column.blockSize, column.doublePrecision ? "double" : "float");
+        }
+        std::printf("\n");
+    };
+    auto printLine = [&](const std::string& title, const Row& row, const char* pattern) {
+        std::printf("%-44s", title.c_str());
+        for (const std::optional<double>& cell : row) {
+            if (cell) {
+                std::printf(" ");
+                std::printf(pattern, 11, *cell);
+            } else {
+                std::printf(" %11s", "-");
+            }
+        }
+        std::printf("\n");
+    };
+    printColumnsHeader("");
+    for (const Line& line : lines) {
+        printLine(line.title, rowOf(line), "%*.2f");
+    }
+    std::printf("\n");
+    printColumnsHeader("ratios");
+    const Row oursRow = rowOf(lines[0]);
+    std::size_t next = 1;
+    if (automating) {
+        printLine("ours automated / still", ratioRow(oursRow, rowOf(lines[next++])), "%*.3f");
+    }
+    printLine("ours" + tracks + " / x1, per instance", ratioRow(oursRow, rowOf(lines[next++])), "%*.3f");
+    if (!settings.compared.empty()) {
+        printLine("ours / compared", ratioRow(oursRow, rowOf(lines[next])), "%*.3f");
+        next += automating ? 2 : 1;
+    }
+    for (std::size_t k = 0; k < peerNames.size(); ++k) {
+        printLine("ours / " + peerNames[k], ratioRow(oursRow, rowOf(lines[next + k])), "%*.3f");
+    }
+    // Small blocks against large ones, entry by entry.
+    Row smallOverLarge;
+    for (std::size_t c = 0; c + 2 < 2 * std::size(kBlockSizes) && c < 2; ++c) {
+        smallOverLarge.push_back(oursRow[c] && oursRow[c + 2] ? std::optional<double>(*oursRow[c] / *oursRow[c + 2])
+                                                              : std::nullopt);
+    }
+    std::printf("ours, 64-frame / 512-frame blocks: float %.3f, double %.3f\n", smallOverLarge[0].value_or(0.0),
+                smallOverLarge[1].value_or(0.0));
+    return 0;
+}
+
 int run(const Settings& settings) {
+    if (settings.session) {
+        return runSession(settings);
+    }
     std::map<double, StereoSignal> signals;
     for (const double rate : kSampleRates) {
         signals.emplace(rate, makeMusicLikeSignal(rate, settings.seconds));

@@ -4,7 +4,6 @@
 #include "bench/pass_costs.h"
 
 #if defined(__AVX2__) && defined(__FMA__)
-#define QUORVAL_WIDE_KERNELS_NAME "AVX2"
 #define QUORVAL_PASS_COSTS_FUNCTION avx2PassCosts
 #include "bench/pass_costs_of_set.h"
 #else

@@ -4,7 +4,6 @@
 #include "bench/pass_costs.h"
 
 #if defined(__AVX2__) && defined(__FMA__) && defined(__AVX512F__) && defined(__AVX512VL__) && defined(__AVX512DQ__)
-#define QUORVAL_WIDE_KERNELS_NAME "AVX-512, 512-bit"
 #define QUORVAL_WIDE_LANES_512
 #define QUORVAL_PASS_COSTS_FUNCTION avx512FullWidthPassCosts
 #include "bench/pass_costs_of_set.h"

@@ -1,10 +1,15 @@
 // The four-lane passes timed one by one, for quorval-pass-costs: included by
 // one file per kernel set, built with that set's options, after it has named
-// the set (QUORVAL_WIDE_KERNELS_NAME, and QUORVAL_WIDE_LANES_512 for the
-// 512-bit one) and the function (QUORVAL_PASS_COSTS_FUNCTION).
+// the function (QUORVAL_PASS_COSTS_FUNCTION, and QUORVAL_WIDE_LANES_512 for
+// the 512-bit set).
 #pragma once
 
+// Not every pass of the set is timed here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include "dsp/kernels/block_kernels_wide.h"
+#pragma GCC diagnostic pop
+#include "dsp/kernels/schedule_steps.h"
 #include "bench/pass_costs.h"
 
 #include <algorithm>
@@ -22,6 +27,21 @@ using quorval_schedule::storeCell;
 using quorval_schedule::unpackInput;
 
 constexpr int kChunk = BlockScratch::kFrames;
+
+void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
+    quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q);
+}
+
+// The envelope alone: the pass with the noise, asked for none.
+void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
+    std::uint32_t unused[3] = {};
+    envelopeWithNoise(s, frames, cell, nullptr, 0, unused);
+}
+
+void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
+                        SmootherState& meter, bool meterToo) {
+    quorval_lanes::gainOutputAndMeterPass<PassLanes>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
+}
 
 // One chunk of the signal as the plain schedule leaves each stage of it: the
 // scratch after the load, the input pass, the cell passes and the gain pass,
@@ -42,7 +62,7 @@ std::vector<ChunkStages> stagesOf(const StereoSignal& signal, const BlockValues&
     BlockScratch s;
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         ChunkStages& stage = chunks[c];
-        WidePasses::load(s, left.data() + c * kChunk, right.data() + c * kChunk, kChunk);
+        loadSamples(s, left.data() + c * kChunk, right.data() + c * kChunk, kChunk);
         stage.loaded = s;
         packInput(st, v, stage.input);
         InputState input = stage.input;

@@ -1,7 +1,10 @@
-// Construction, engine values and the suspend/resume state changes.
+// Construction, engine values, the suspend/resume state changes, and the
+// model's gain curves and Valve one value at a time.
 #include "dsp/engine/opto_compressor.h"
 
 #include "dsp/model/constants.h"
+#include "dsp/model/gain_curves.h"
+#include "dsp/model/valve.h"
 
 using namespace quorval_model;
 
@@ -17,6 +20,14 @@ double sectionRate(double hostRate) {
     return kFallbackRate;
 }
 
+int forcedRatioStep(int step) {
+    if (step < OptoCompressor::kLowestRatioStep)
+        return OptoCompressor::kLowestRatioStep;
+    if (step > OptoCompressor::kHighestRatioStep)
+        return OptoCompressor::kHighestRatioStep;
+    return step;
+}
+
 void redesignAndClear(CBiquad& section) {
     section.design();
     section.clear();
@@ -28,7 +39,15 @@ OptoCompressor::OptoCompressor() : OptoCompressor(widestKernelSet()) {}
 
 OptoCompressor::OptoCompressor(const KernelSet& kernels_)
     : processMode(kModeOff), ratioStep(0), timeConstant(kCreationTimeConstant), drive(kCreationDrive),
-      outputGain(kCreationOutputGain), meterGain(1.0), kernels(&kernels_) {}
+      outputGain(kCreationOutputGain), meterGain(kNoReduction), kernels(&kernels_) {
+    if (!ScratchPool::shared().enrol())
+        ownScratch = std::make_unique<ScratchPair>();
+}
+
+OptoCompressor::~OptoCompressor() {
+    if (!ownScratch)
+        ScratchPool::shared().leave();
+}
 
 void OptoCompressor::setProcessMode(int mode) { processMode.store(mode, std::memory_order_relaxed); }
 int OptoCompressor::getProcessMode() const { return processMode.load(std::memory_order_relaxed); }
@@ -57,8 +76,8 @@ void OptoCompressor::suspend() {
     redesignAndClear(s.fastEnvelope);
     redesignAndClear(s.slowEnvelope);
 
-    s.meterGain = 1.0;
-    meterGain.store(1.0, std::memory_order_relaxed);
+    s.meterGain = kNoReduction;
+    meterGain.store(kNoReduction, std::memory_order_relaxed);
     s.envelope = kRestEnvelope;
 }
 
@@ -97,4 +116,28 @@ void OptoCompressor::resume(double hostSampleRate) {
         highPass->sampleRate = rate;
         redesignAndClear(*highPass);
     }
+}
+
+int OptoCompressor::clampRatioStep() {
+    int step = ratioStep.load(std::memory_order_relaxed);
+    const int forced = forcedRatioStep(step);
+    // Store the forced value unless the parameter path has written a new one meanwhile.
+    if (forced != step)
+        ratioStep.compare_exchange_strong(step, forced, std::memory_order_relaxed);
+    return forced;
+}
+
+double OptoCompressor::gainCurve(int step, double x) {
+    const quorval_lanes::Scalar level{x};
+    return quorval_lanes::gainCurveOf(step, level, level * level).v;
+}
+
+double OptoCompressor::valve(double o, double ceiling, double drive) {
+    using quorval_lanes::Scalar;
+    return quorval_lanes::valveOf(Scalar{o}, Scalar{ceiling}, Scalar{drive}).v;
+}
+
+OptoCompressor::ValveShape OptoCompressor::valveShape(int step) {
+    const quorval_model::ValveRow& row = quorval_model::kValveRows[forcedRatioStep(step)];
+    return ValveShape{row.base * row.k, (1.0 / row.base) / row.k};
 }

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "dsp/model/engine_state.h"
+#include <memory>
+
 #include "dsp/kernels/kernel_set.h"
+#include "dsp/kernels/scratch_pool.h"
+#include "dsp/model/engine_state.h"
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
 // optional asymmetric "Valve" saturation. It knows no host API; the plug-in
@@ -22,6 +25,9 @@
 //  - The engine-value setters may be called from any thread at any time; the
 //    values are relaxed atomics that the block loop reads as it goes.
 //  - getMeterGain() may be called from any thread (the editor's idle routine).
+//  - A block's working arrays are shared with the other engines of the
+//    process (ScratchPool); the engine's own state is what its recursions
+//    carry from block to block.
 class OptoCompressor {
 public:
     // Process modes.
@@ -50,6 +56,7 @@ public:
     OptoCompressor();
     explicit OptoCompressor(const KernelSet& kernels);
 
+    ~OptoCompressor();
     OptoCompressor(const OptoCompressor&) = delete;
     OptoCompressor& operator=(const OptoCompressor&) = delete;
 
@@ -115,12 +122,8 @@ public:
     // Valve constants for a Ratio step (forced into 0..6).
     static ValveShape valveShape(int step);
 
-    // Views of the state the plug-in's tests read (audio side only).
-    double getEnvelope() const { return state.envelope; }
-    double getSmoothedDrive() const { return state.smoothedDrive; }
-
 private:
-    // The tests' view of the state and the per-sample steps.
+    // The tests' own probe: their view of the state and the per-sample steps.
     friend struct OptoCompressorProbe;
 
     // Forces ratioStep into 0..6 (storing the forced value) and returns it.
@@ -145,6 +148,10 @@ private:
     EngineState state;
     const KernelSet* kernels;  // chosen when the engine is created
     KernelWorkspace workspace;
+    // The block scratch comes from the shared pool; the pair this engine had
+    // last is tried first. An engine the full pool could not take keeps its own.
+    int scratchHint = 0;
+    std::unique_ptr<ScratchPair> ownScratch;
 };
 
 extern template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "dsp/engine/opto_compressor.h"
+#include "dsp/model/constants.h"
 
 template <typename Sample>
 void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* outL, Sample* outR, int frames) {
@@ -14,10 +15,16 @@ void OptoCompressor::processBlock(const Sample* inL, const Sample* inR, Sample* 
     }
     // Engine values set by another thread while a block runs act from the next block on.
     const BlockValues values = blockValues();
+    ScratchPool& pool = ScratchPool::shared();
+    ScratchPair& scratch = ownScratch ? *ownScratch : pool.claim(scratchHint);
+    workspace.scratch = scratch.chunk;
     if constexpr (std::is_same_v<Sample, float>)
         kernels->processFloat(state, workspace, values, inL, inR, outL, outR, frames);
     else
         kernels->processDouble(state, workspace, values, inL, inR, outL, outR, frames);
+    workspace.scratch = nullptr;
+    if (!ownScratch)
+        pool.release(scratchHint);
     meterGain.store(state.meterGain, std::memory_order_relaxed);
 }
 
@@ -30,7 +37,7 @@ void OptoCompressor::bypassBlock(const Sample* inL, const Sample* inR, Sample* o
         outL[i] = static_cast<Sample>(left);
         outR[i] = static_cast<Sample>(right);
         // The detector stands still; only the meter glides back to no reduction.
-        state.meterGain = state.meterSmoother.tick(1.0);
+        state.meterGain = state.meterSmoother.tick(quorval_model::kNoReduction);
         meterGain.store(state.meterGain, std::memory_order_relaxed);
     }
 }
@@ -51,19 +58,6 @@ BlockValues OptoCompressor::blockValues() {
                        outputGain.load(std::memory_order_relaxed),
                        shape.ceiling,
                        shape.drive};
-}
-
-int OptoCompressor::clampRatioStep() {
-    int step = ratioStep.load(std::memory_order_relaxed);
-    int forced = step;
-    if (forced < kLowestRatioStep)
-        forced = kLowestRatioStep;
-    if (forced > kHighestRatioStep)
-        forced = kHighestRatioStep;
-    // Store the forced value unless the parameter path has written a new one meanwhile.
-    if (forced != step)
-        ratioStep.compare_exchange_strong(step, forced, std::memory_order_relaxed);
-    return forced;
 }
 
 template void OptoCompressor::processBlock<float>(const float*, const float*, float*, float*, int);

@@ -1,12 +1,13 @@
 // The block kernels for the x86-64 baseline: two lanes of SSE2.
-#include "dsp/kernels/block_kernels.h"
 #include "dsp/kernels/block_passes.h"
-#include "dsp/kernels/chunk_schedule.h"
+#include "dsp/kernels/pass_records.h"
 #include "dsp/model/noise.h"
 
 namespace {
 
 using quorval_lanes::Sse2;
+// The lanes of the shared passes the schedule calls.
+using PassLanes = Sse2;
 
 Sse2 pair(double lane0, double lane1) { return {_mm_set_pd(lane1, lane0)}; }
 double lane0(Sse2 v) { return _mm_cvtsd_f64(v.v); }
@@ -119,17 +120,6 @@ void inputPass(BlockScratch& s, int frames, InputState& st) {
     followers.storeTo(st);
 }
 
-void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
-    quorval_lanes::cellCoefficientsPass<Sse2>(s, frames, timeConstant, sampleRate, q);
-}
-
-void envelope(BlockScratch& s, int frames, EnvelopeState& cell) { quorval_lanes::envelopePass(s, frames, cell); }
-
-void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter, bool meterToo) {
-    quorval_lanes::gainOutputAndMeterPass<Sse2>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
-}
-
 // Two frames at a time; float samples widen exactly.
 Sse2 loadTwo(const float* p) {
     // Two floats at any alignment (a float buffer need not be aligned for doubles).
@@ -150,21 +140,12 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
     }
 }
 
-// The passes as the plain schedule calls them.
-struct Sse2Passes : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
-                                                  storeSamples<double>> {
-    static constexpr auto inputPass = ::inputPass;
-    static constexpr auto cellCoefficients = ::cellCoefficients;
-    static constexpr auto envelope = ::envelope;
-    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
-};
-
-constexpr KernelSet kSet = {"SSE2", quorval_schedule::processInChunks<Sse2Passes, float>,
-                            quorval_schedule::processInChunks<Sse2Passes, double>};
-
-constexpr BlockKernels kKernels = {"SSE2", envelope, nullptr, gainOutputAndMeter};
-
 }  // namespace
 
-const BlockKernels& baselineKernels() { return kKernels; }
-const KernelSet& sse2KernelSet() { return kSet; }
+#include "dsp/kernels/chunk_schedule.h"
+
+const KernelSet& sse2KernelSet() {
+    static constexpr KernelSet set = {"SSE2", quorval_schedule::processInChunks<float>,
+                                      quorval_schedule::processInChunks<double>};
+    return set;
+}

@@ -1,17 +1,14 @@
 #pragma once
 
-// The four-lane block kernels, written once and built three times: for AVX2
-// with FMA (block_kernels_avx2.cpp); again with AVX-512VL enabled
-// (block_kernels_avx512.cpp), which runs the very same 256-bit operations but
-// has 32 vector registers, so the interleaved recursions stay in registers;
-// and with the passes that have no serial chain eight lanes wide
-// (block_kernels_avx512_512bit.cpp, QUORVAL_WIDE_LANES_512). The recursions
-// are four lanes wide in all three. The including file names the set
-// (QUORVAL_WIDE_KERNELS_NAME) and exports kWideKernels. The compiler never
+// The four-lane passes of the pipelined kernel sets, written once and built
+// twice: for AVX2 with FMA (block_kernels_avx2.cpp), and with the passes
+// that have no serial chain eight lanes wide (block_kernels_avx512_512bit.cpp,
+// which defines QUORVAL_WIDE_LANES_512 and builds with AVX-512F/VL/DQ). The
+// recursions are four lanes wide in both. The including file adds the
+// schedule (pipelined_schedule.h) and names the set. The compiler never
 // fuses an expression of its own (that would round differently); fused
 // multiply-adds are written out: in the exact quotients of lanes.h, and in
 // mulAdd for the gain curves and the Valve.
-#include "dsp/kernels/block_kernels.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -19,8 +16,8 @@
 #include <immintrin.h>
 
 #include "dsp/kernels/block_passes.h"
+#include "dsp/kernels/pass_records.h"
 #include "dsp/model/noise.h"
-#include "dsp/kernels/pipelined_schedule.h"
 
 namespace {
 
@@ -35,10 +32,10 @@ using PassLanes = quorval_lanes::Avx2;
 
 // The envelope's chain through a chunk. The 512-bit set steps it whole, its
 // state in ChainScalar: on the processors that run it the step's products
-// cost the chain nothing, and with the terms made ahead (and their
-// bookkeeping at each attack) its blocks ran 9 to 21 % slower. The others
-// take the release steps' terms made ahead: ReleaseTerms comes first among
-// the bases, so it stands when madeFor() fills it.
+// cost the chain nothing, and making the terms ahead (with their bookkeeping
+// at each attack) costs more than it saves. The others take the release
+// steps' terms made ahead: ReleaseTerms comes first among the bases, so it
+// stands when madeFor() fills it.
 #if defined(QUORVAL_WIDE_LANES_512)
 struct ChunkEnvelope : quorval_lanes::EnvelopeStepByStep {
     ChunkEnvelope(const BlockScratch& s, int, const EnvelopeState& cell) : EnvelopeStepByStep(s, cell) {}
@@ -243,14 +240,14 @@ void noisePass(double* dither, int values, std::uint32_t (&state)[3]) {
 // The followers (lanes 2 and 3 of FourSections) run kFollowerLag samples
 // behind the high-passes (lanes 0 and 1), whose power they take. The lanes
 // share one register, so the path from the high-passes' output to the
-// followers' input (about 45 cycles) must span enough samples not to slow the
-// 16-cycle recursion down.
+// followers' input, several times longer than one step of the recursion,
+// must span enough samples not to slow the recursion down.
 constexpr int kFollowerLag = 4;
 
-// Frame i pre-gained with the noise, stored back into left and right.
-[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, int i, __m128d drive) {
+// Frame i pre-gained with its noise (in `dither`), stored back into left and right.
+[[gnu::always_inline]] inline __m128d preGainFrame(BlockScratch& s, const double* dither, int i, __m128d drive) {
     const __m128d in = _mm_setr_pd(s.left[i], s.right[i]);
-    const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(s.noise + 2 * i));
+    const __m128d preGained = _mm_add_pd(_mm_mul_pd(in, drive), _mm_loadu_pd(dither + 2 * i));
     _mm_storel_pd(s.left + i, preGained);
     _mm_storeh_pd(s.right + i, preGained);
     return preGained;
@@ -282,6 +279,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) 
     __m128d gains = _mm_loadu_pd(st.gains);
     double gainBias = st.gainBias;
     const __m128d steadyDrive = _mm_set1_pd(st.gains[1]);
+    const double* dither = st.dither != nullptr ? st.dither : s.noise;
     FourSections sections(st);
     constexpr int kLag = kFollowerLag;
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
@@ -300,7 +298,7 @@ void rounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongside) 
                 _mm_storel_pd(s.outputGain + i, gains);
                 _mm_storel_pd(s.drive + i, smoothed);
             }
-            preGained = preGainFrame(s, i, smoothed);
+            preGained = preGainFrame(s, dither, i, smoothed);
         }
         const double laggedPower = i >= kLag ? s.power[i - kLag] : 0.0;
         const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGained), _mm_set1_pd(laggedPower), 1);
@@ -341,11 +339,6 @@ void inputRounds(BlockScratch& s, int frames, InputState& st, Alongside&& alongs
     }
 }
 
-void gainOutputAndMeter(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                        SmootherState& meter, bool meterToo) {
-    quorval_lanes::gainOutputAndMeterPass<PassLanes>(s, frames, ratioStep, valve, ceiling, drive, meter, meterToo);
-}
-
 void inputPass(BlockScratch& s, int frames, InputState& st) {
     inputRounds(s, frames, st, [] {});
 }
@@ -359,10 +352,6 @@ void inputWithMeter(BlockScratch& s, int frames, InputState& st, const double* g
     run.makeUpTo(meterFrames);
     inputRounds(s, frames, st, [&] { run.step(); });
     run.finish(meter);
-}
-
-double meterLastOutput(const double* gains, int frames, const SmootherState& meter, const MeterResponse& response) {
-    return quorval_lanes::meterLastOutputOf<PassLanes>(gains, frames, meter, response);
 }
 
 // inputWithEnvelope for two whole chunks whose gains stand still, written out
@@ -385,17 +374,18 @@ void steadyInputWithEnvelope(BlockScratch& next, InputState& st, BlockScratch& c
         quorval_lanes::chainStore(e.level(), current.envelope + i);
     };
 
-    // Each input round before the envelope's sample: so ordered, 512-frame
-    // blocks ran about 1 % faster.
+    // Each input round before the envelope's sample: the order that measured
+    // fastest.
     for (int i = 0; i < kLag; ++i) {
         const __m256d x =
-            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), _mm_setzero_pd(), 1);
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, next.noise, i, drive)), _mm_setzero_pd(), 1);
         storePower(next, i, sections.tick<false>(x, highPassesOnly));
         envelopeSample(i);
     }
     for (int i = kLag; i < n; ++i) {
         const __m128d lagged = _mm_set1_pd(next.power[i - kLag]);
-        const __m256d x = _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, i, drive)), lagged, 1);
+        const __m256d x =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(preGainFrame(next, next.noise, i, drive)), lagged, 1);
         const __m256d h = sections.tick<true>(x, highPassesOnly);
         storePower(next, i, h);
         storeFollowers(next, i, h);
@@ -438,10 +428,6 @@ void inputWithEnvelope(BlockScratch& next, int nextFrames, InputState& st, Block
     e.storeTo(cell, frames);
 }
 
-void cellCoefficients(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q) {
-    quorval_lanes::cellCoefficientsPass<PassLanes>(s, frames, timeConstant, sampleRate, q);
-}
-
 // The cell coefficients with, in their gaps, the meter's steps through the
 // previous chunk's gains and the pieces of the next chunk's noise.
 void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant, double sampleRate, double q,
@@ -459,15 +445,6 @@ void cellCoefficientsWithNoise(BlockScratch& s, int frames, double timeConstant,
     });
     run.finish(meter);
     noise.finish(state);
-}
-
-void envelope(BlockScratch& s, int frames, EnvelopeState& cell) {
-    ChunkEnvelope e(s, frames, cell);
-    for (int i = 0; i < frames; ++i) {
-        e.sample(i);
-        quorval_lanes::chainStore(e.level(), s.envelope + i);
-    }
-    e.storeTo(cell, frames);
 }
 
 // The envelope is one serial chain; the noise for a chunk to come is wide
@@ -511,29 +488,5 @@ void storeSamples(const BlockScratch& s, Sample* outL, Sample* outR, int frames)
         outR[i] = static_cast<Sample>(s.outR[i]);
     }
 }
-
-// vzeroupper: the compiler places one where each pass returns, yet the
-// upper halves were found still in use when a block returned to the host,
-// and an SSE plug-in after us ran at half its speed.
-void leaveVectorUnitClean() { _mm256_zeroupper(); }
-
-// The passes as the pipelined schedule calls them.
-struct WidePasses : quorval_schedule::SampleMoves<loadSamples<float>, loadSamples<double>, storeSamples<float>,
-                                                  storeSamples<double>> {
-    static constexpr auto inputPass = ::inputPass;
-    static constexpr auto inputWithMeter = ::inputWithMeter;
-    static constexpr auto meterLastOutput = ::meterLastOutput;
-    static constexpr auto cellCoefficients = ::cellCoefficients;
-    static constexpr auto cellCoefficientsWithNoise = ::cellCoefficientsWithNoise;
-    static constexpr auto envelopeWithNoise = ::envelopeWithNoise;
-    static constexpr auto inputWithEnvelope = ::inputWithEnvelope;
-    static constexpr auto gainOutputAndMeter = ::gainOutputAndMeter;
-    static constexpr auto leaveVectorUnitClean = ::leaveVectorUnitClean;
-};
-
-constexpr KernelSet kWideSet = {QUORVAL_WIDE_KERNELS_NAME, quorval_schedule::processPipelined<WidePasses, float>,
-                                quorval_schedule::processPipelined<WidePasses, double>};
-
-constexpr BlockKernels kWideKernels = {QUORVAL_WIDE_KERNELS_NAME, envelope, envelopeWithNoise, gainOutputAndMeter};
 
 }  // namespace

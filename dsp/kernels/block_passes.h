@@ -8,7 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "dsp/kernels/block_kernels.h"
+#include "dsp/kernels/pass_records.h"
 #include "dsp/kernels/block_scratch.h"
 #include "dsp/model/detector.h"
 #include "dsp/model/gain_curves.h"
@@ -243,7 +243,7 @@ struct MeterRun {
     int made = 0, stepped = 0;
     double* terms;
     // The chain's state in vector registers: held as doubles, GCC copied
-    // them with vmovsd merges and a step took 13 cycles rather than 10.
+    // them with vmovsd merges, each a cycle more on the chain.
     ChainScalar y1, y2, bias, last, a1, a2;
 
     MeterRun(const double* gains, int n, const SmootherState& meter, MeterTerms& room)
@@ -420,8 +420,8 @@ template <typename V, int Step>
 // The gains of a chunk by the curve of Ratio step Step. Steps 2 to 5 take
 // their roots first, in a pass of their own, so that no group's curve
 // waits on its root: those curves are bound by the length of each group's
-// chain (with their roots ahead their curve loops ran 7 to 21 % faster);
-// the other steps' chains are short, and step 6 lost.
+// chain; the other steps' chains are short, and for step 6 the separate
+// pass cost more than it saved.
 template <typename V, int Step>
 inline void gainCurvePass(BlockScratch& s, int frames) {
     if constexpr (Step >= 2 && Step <= 5) {

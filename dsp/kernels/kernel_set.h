@@ -6,28 +6,31 @@
 #include "dsp/model/engine_state.h"
 #include "dsp/kernels/meter_response.h"
 
-// What a kernel set keeps between blocks besides the engine's state: its
-// working arrays and the noise it made ahead for the next block. Held inside
-// the engine, so that processing never allocates.
+// What a kernel set keeps between blocks besides the engine's state: the
+// noise it made ahead for the next block and the meter's steps left for it,
+// held inside the engine so that processing never allocates; and, for the
+// block only, the working arrays it was handed.
 struct KernelWorkspace {
-    // Two, so that the input pass of the next chunk can run beside the
-    // envelope of this one.
-    BlockScratch scratch[2];
+    // Two chunks' arrays, so that the input pass of the next chunk can run
+    // beside the envelope of this one. Shared between engines (ScratchPool):
+    // nothing in them outlives the block.
+    BlockScratch* scratch = nullptr;
     // Noise made ahead, beside the last envelope of a block, for the first
-    // chunk of the next one: `aheadNoiseValues` dither values in
-    // scratch[0].noise, made from the generator states `aheadNoiseFrom`, which
-    // leave them at `aheadNoiseTo`. Used only if the states still match and
-    // the chunk needs exactly that many values; otherwise made afresh.
+    // chunk of the next one: `aheadNoiseValues` dither values in aheadNoise,
+    // made from the generator states `aheadNoiseFrom`, which leave them at
+    // `aheadNoiseTo`. Used only if the states still match and the chunk
+    // needs exactly that many values; otherwise made afresh.
     int aheadNoiseValues = 0;
     std::uint32_t aheadNoiseFrom[3] = {};
     std::uint32_t aheadNoiseTo[3] = {};
+    alignas(64) double aheadNoise[2 * BlockScratch::kFrames] = {};
     // The gains of a block's last chunk that the meter's history has yet to
-    // step through: `pendingMeterFrames` of them in scratch[pendingMeterScratch].gain.
-    // The block reported the meter's last output worked out from them with
+    // step through: `pendingMeterFrames` of them in pendingGains. The block
+    // reported the meter's last output worked out from them with
     // `meterResponse`; the next block steps the history through them beside
     // its first input pass, where the chain costs next to nothing.
     int pendingMeterFrames = 0;
-    int pendingMeterScratch = 0;
+    alignas(64) double pendingGains[BlockScratch::kFrames] = {};
     MeterResponse meterResponse;
 };
 
@@ -55,7 +58,6 @@ struct KernelSet {
 const KernelSet& genericKernelSet();  // the model, one sample at a time
 const KernelSet& sse2KernelSet();     // SSE2, every x86-64 processor
 const KernelSet* avx2KernelSet();     // AVX2 and FMA; nullptr when not built in
-const KernelSet* avx512KernelSet();   // the same with AVX-512VL; nullptr when not built in
 // The same with AVX-512F/VL/DQ and 512-bit passes; nullptr when not built in.
 const KernelSet* avx512FullWidthKernelSet();
 

@@ -67,7 +67,7 @@ inline Sse2 mulSub(Sse2 a, Sse2 b, Sse2 c) { return a * b - c; }
 // with vmovsd r, r, r: a merge that adds a cycle to the chain at every copy,
 // while a vector register is copied with vmovapd, which the processor does
 // at rename. Where attack and release join, the envelope's history is moved
-// into place by such copies; held so, the envelope alone ran 11 % faster. The
+// into place by such copies; held in vector registers they cost nothing. The
 // operations are the plain IEEE ones on the low lane. Only where the chain's
 // state stays in registers: as members of an object that also holds arrays
 // (the envelope with its terms made ahead, the meter's run before its terms
@@ -85,8 +85,7 @@ inline ChainScalar operator-(ChainScalar a, ChainScalar b) { return {_mm_sub_sd(
 inline ChainScalar operator*(ChainScalar a, ChainScalar b) { return {_mm_mul_sd(a.v, b.v)}; }
 inline ChainScalar operator-(ChainScalar a) { return {_mm_xor_pd(a.v, _mm_set_sd(-0.0))}; }
 // Compared in the vector register too: taken out as a double for the compare,
-// the level was copied with vmovsd on the way to every attack test (the
-// blocks ran 1 to 2 % slower).
+// the level was copied with vmovsd on the way to every attack test.
 inline bool operator>(ChainScalar a, ChainScalar b) { return _mm_comigt_sd(a.v, b.v) != 0; }
 // a < floor ? floor : a, as maxsd gives it with the floor first (a NaN stays).
 inline ChainScalar atLeast(ChainScalar a, ChainScalar floor) { return {_mm_max_sd(floor.v, a.v)}; }

@@ -4,7 +4,6 @@
 #include "dsp/kernels/kernel_set.h"
 
 void stepMeterThroughPending(CBiquad& meter, const KernelWorkspace& work) {
-    const double* gains = work.scratch[work.pendingMeterScratch].gain;
     for (int i = 0; i < work.pendingMeterFrames; ++i)
-        meter.tick(gains[i]);
+        meter.tick(work.pendingGains[i]);
 }

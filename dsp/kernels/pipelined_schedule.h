@@ -8,18 +8,23 @@
 // through the last chunk's gains in the next block, beside its first input
 // pass; the block reports the meter's last output worked out from those
 // gains directly. Every recursion still sees exactly the values it would see
-// sample by sample.
+// sample by sample. Included by the set's file after its passes, which it
+// calls by name: the set's own (loadSamples, inputPass, inputWithMeter,
+// cellCoefficientsWithNoise, inputWithEnvelope, envelopeWithNoise,
+// storeSamples) and the shared ones of block_passes.h in its PassLanes.
 
 #include <algorithm>
 #include <type_traits>
 #include <utility>
+
+#include <immintrin.h>
 
 #include "dsp/kernels/schedule_steps.h"
 
 namespace quorval_schedule {
 namespace {
 
-template <typename Passes, typename Sample>
+template <typename Sample>
 class Pipeline {
 public:
     Pipeline(EngineState& st_, KernelWorkspace& work_, const BlockValues& v_, const Sample* inL_, const Sample* inR_)
@@ -38,7 +43,8 @@ public:
                 lastEnvelopeWithNoise(n, std::min(kChunk, frames), cell);
             storeCell(cell, *current, n, st);
             // The meter waits for the next chunk's cell passes, or the next block.
-            Passes::gainOutputAndMeter(*current, n, v.ratioStep, v.valve, v.valveCeiling, v.valveDrive, meter, false);
+            quorval_lanes::gainOutputAndMeterPass<PassLanes>(*current, n, v.ratioStep, v.valve, v.valveCeiling,
+                                                             v.valveDrive, meter, false);
             if (nextFrames > 0)
                 meterPending = n;
             else
@@ -46,11 +52,14 @@ public:
             // Left before right: with one output buffer the right result
             // remains. Each chunk's inputs were read before (chunks never
             // share samples), so in-place buffers work.
-            Passes::store(*current, outL + start, outR + start, n);
+            storeSamples(*current, outL + start, outR + start, n);
             std::swap(current, next);
         }
         storeMeter(meter, st);
-        Passes::leaveVectorUnitClean();
+        // The compiler places a vzeroupper where each pass returns, yet the
+        // upper halves were found still in use when a block returned to the
+        // host, and an SSE plug-in after us ran slowly.
+        _mm256_zeroupper();
     }
 
 private:
@@ -60,22 +69,22 @@ private:
     // The first chunk's input pass, with the noise made ahead at the end of
     // the last block where it still fits.
     void firstChunk(int n) {
-        Passes::load(*current, inL, inR, n);
+        loadSamples(*current, inL, inR, n);
         InputState input;
         packInput(st, v, input);
         const std::uint32_t* from = work.aheadNoiseFrom;
         if (work.aheadNoiseValues == 2 * n && from[0] == st.noise[0] && from[1] == st.noise[1] &&
             from[2] == st.noise[2]) {
             input.noiseReady = true;
+            input.dither = work.aheadNoise;
             std::copy(work.aheadNoiseTo, work.aheadNoiseTo + 3, input.noise);
         }
         work.aheadNoiseValues = 0;
         if (work.pendingMeterFrames > 0) {
-            const double* gains = work.scratch[work.pendingMeterScratch].gain;
-            Passes::inputWithMeter(*current, n, input, gains, work.pendingMeterFrames, meter);
+            inputWithMeter(*current, n, input, work.pendingGains, work.pendingMeterFrames, meter);
             work.pendingMeterFrames = 0;
         } else {
-            Passes::inputPass(*current, n, input);
+            inputPass(*current, n, input);
         }
         unpackInput(input, st);
     }
@@ -85,9 +94,9 @@ private:
     // made with the meter's design; refresh() only checks that they fit.
     void leaveMeterPending(int n) {
         work.meterResponse.refresh(meter.b0, meter.b1, meter.b2, meter.a1, meter.a2);
-        meter.last = Passes::meterLastOutput(current->gain, n, meter, work.meterResponse);
+        meter.last = quorval_lanes::meterLastOutputOf<PassLanes>(current->gain, n, meter, work.meterResponse);
         work.pendingMeterFrames = n;
-        work.pendingMeterScratch = current == &work.scratch[0] ? 0 : 1;
+        std::copy(current->gain, current->gain + n, work.pendingGains);
     }
 
     // The cell coefficients of this chunk, with the next chunk's noise and
@@ -95,19 +104,19 @@ private:
     void cellPasses(int n, int nextFrames) {
         const double rate = st.optoFilter.sampleRate, q = st.optoFilter.q;
         if (nextFrames <= 0 && meterPending == 0) {
-            Passes::cellCoefficients(*current, n, v.timeConstant, rate, q);
+            quorval_lanes::cellCoefficientsPass<PassLanes>(*current, n, v.timeConstant, rate, q);
             return;
         }
-        Passes::cellCoefficientsWithNoise(*current, n, v.timeConstant, rate, q, *next, std::max(nextFrames, 0),
-                                          st.noise, *next, meterPending, meter);
+        cellCoefficientsWithNoise(*current, n, v.timeConstant, rate, q, *next, std::max(nextFrames, 0), st.noise, *next,
+                                  meterPending, meter);
     }
 
     void nextInputWithEnvelope(int nextStart, int nextFrames, int n, EnvelopeState& cell) {
-        Passes::load(*next, inL + nextStart, inR + nextStart, nextFrames);
+        loadSamples(*next, inL + nextStart, inR + nextStart, nextFrames);
         InputState input;
         packInput(st, v, input);
         input.noiseReady = true;
-        Passes::inputWithEnvelope(*next, nextFrames, input, *current, n, cell);
+        inputWithEnvelope(*next, nextFrames, input, *current, n, cell);
         unpackInput(input, st);
     }
 
@@ -117,7 +126,7 @@ private:
     void lastEnvelopeWithNoise(int n, int firstChunkFrames, EnvelopeState& cell) {
         const int values = 2 * firstChunkFrames;
         std::uint32_t noise[3] = {st.noise[0], st.noise[1], st.noise[2]};
-        Passes::envelopeWithNoise(*current, n, cell, work.scratch[0].noise, values, noise);
+        envelopeWithNoise(*current, n, cell, work.aheadNoise, values, noise);
         std::copy(st.noise, st.noise + 3, work.aheadNoiseFrom);
         std::copy(noise, noise + 3, work.aheadNoiseTo);
         work.aheadNoiseValues = values;
@@ -134,10 +143,10 @@ private:
     int meterPending = 0;  // gains of the previous chunk (in *next) the meter has yet to step through
 };
 
-template <typename Passes, typename Sample>
+template <typename Sample>
 void processPipelined(EngineState& st, KernelWorkspace& work, const BlockValues& v, const Sample* inL,
                       const Sample* inR, Sample* outL, Sample* outR, int frames) {
-    Pipeline<Passes, Sample>(st, work, v, inL, inR).run(outL, outR, frames);
+    Pipeline<Sample>(st, work, v, inL, inR).run(outL, outR, frames);
 }
 
 }  // namespace

@@ -4,21 +4,11 @@
 // passes' records (InputState, EnvelopeState, SmootherState) and back.
 // Included by the kernel sets' translation units only.
 
-#include "dsp/kernels/block_kernels.h"
 #include "dsp/kernels/kernel_set.h"
+#include "dsp/kernels/pass_records.h"
 
 namespace quorval_schedule {
 namespace {
-
-// A set's moves of samples between the host's buffers and a chunk's scratch,
-// for both formats, as a schedule calls them.
-template <auto LoadFloat, auto LoadDouble, auto StoreFloat, auto StoreDouble>
-struct SampleMoves {
-    static void load(BlockScratch& s, const float* inL, const float* inR, int n) { LoadFloat(s, inL, inR, n); }
-    static void load(BlockScratch& s, const double* inL, const double* inR, int n) { LoadDouble(s, inL, inR, n); }
-    static void store(const BlockScratch& s, float* outL, float* outR, int n) { StoreFloat(s, outL, outR, n); }
-    static void store(const BlockScratch& s, double* outL, double* outR, int n) { StoreDouble(s, outL, outR, n); }
-};
 
 // The input pass's sections, in its lane order.
 inline CBiquad* inputSections(EngineState& st, int k) {
@@ -74,17 +64,6 @@ inline void storeMeter(const SmootherState& meter, EngineState& st) {
     CBiquad& m = st.meterSmoother;
     m.x1 = meter.x1, m.x2 = meter.x2, m.y1 = meter.y1, m.y2 = meter.y2, m.bias = meter.bias;
     st.meterGain = meter.last;
-}
-
-// A chunk's input samples into the scratch, then its input pass.
-template <typename Passes, typename Sample>
-void loadAndInput(EngineState& st, const BlockValues& v, BlockScratch& s, const Sample* inL, const Sample* inR,
-                  int frames) {
-    Passes::load(s, inL, inR, frames);
-    InputState input;
-    packInput(st, v, input);
-    Passes::inputPass(s, frames, input);
-    unpackInput(input, st);
 }
 
 }  // namespace

@@ -23,21 +23,23 @@ void CBiquad::design() {
     const double s = std::sin(w0);
     const double c = std::cos(w0);
 
+    // The cookbook's alpha and a0 with the quality factor warped near Nyquist.
+    auto warpedA0 = [&](const QualityWarp& warp, double& alpha) {
+        const double r = frequency / (sampleRate * warp.base);
+        const double warpedQ = (1.0 - std::pow(r, warp.power)) * q;
+        alpha = s / (2.0 * warpedQ);
+        return 1.0 + alpha;
+    };
+    double alpha = 0.0;
     if (type == kTypeHighPass) {
-        const double r = frequency / (sampleRate * kHighPassWarpBase);
-        const double warpedQ = (1.0 - std::pow(r, kHighPassWarpPower)) * q;
-        const double alpha = s / (2.0 * warpedQ);
-        const double a0 = 1.0 + alpha;
+        const double a0 = warpedA0(kHighPassWarp, alpha);
         b0 = (1.0 + c) * 0.5 / a0;
         b1 = -(1.0 + c) / a0;
         b2 = (1.0 + c) * 0.5 / a0;
         a1 = -2.0 * c / a0;
         a2 = (1.0 - alpha) / a0;
     } else if (type == kTypeLowPass) {
-        const double r = frequency / (sampleRate * kLowPassWarpBase);
-        const double warpedQ = (1.0 - std::pow(r, kLowPassWarpPower)) * q;
-        const double alpha = s / (2.0 * warpedQ);
-        const double a0 = 1.0 + alpha;
+        const double a0 = warpedA0(kLowPassWarp, alpha);
         bias = kLowPassBias;
         b0 = (1.0 - c) * 0.5 / a0;
         b1 = (1.0 - c) / a0;

@@ -26,10 +26,11 @@ constexpr double kHighestFraction = 0.499;  // of the sample rate
 constexpr double kLowestRetuneFrequency = 0.001;
 // Near Nyquist the quality factor shrinks by 1 - (f / (fs * K))^P. The two
 // designs use different constants (0.5001 against 0.50001).
-constexpr double kHighPassWarpBase = 0.5001;
-constexpr double kHighPassWarpPower = 6.0;
-constexpr double kLowPassWarpBase = 0.50001;
-constexpr double kLowPassWarpPower = 8.0;
+struct QualityWarp {
+    double base, power;
+};
+constexpr QualityWarp kHighPassWarp = {0.5001, 6.0};
+constexpr QualityWarp kLowPassWarp = {0.50001, 8.0};
 // The tiny bias each section adds to its input and stored output, its sign
 // flipping at every step, so that the recursion never settles into denormals.
 constexpr double kCreationBias = 1e-14;
@@ -89,39 +90,80 @@ constexpr ValveRow kValveRows[7] = {
 
 // ---- Gain curves ------------------------------------------------------------
 // As written, per Ratio step (x is the square root of the envelope):
-//  0: 0.6 / (1 + 0.4 x) + 0.4
-//  1: 0.8 / (1 + 0.4 x) + 0.2
-//  2: (0.7 (0.9 x / (1 + 0.35 x) + 0.1 x) + 0.3 (0.92 atan(1.2 x) / 1.2 + 0.08 x)) / x
-//  3: (0.35 (0.95 x / (1 + 0.35 x) + 0.05 x) + 0.65 (0.95 atan(1.2 x) / 1.2 + 0.05 x)) / x
-//  4: (0.97 atan(1.2 x) / 1.2 + 0.03 x) / x
-//  5: (0.5 (0.982 tanh x + 0.018 x) + 0.5 (0.982 atan(1.2 x) / 1.2 + 0.018 x)) / x
-//  6: (0.99 tanh x + 0.01 x) / x
+//  0, 1: scale / (1 + kFirstStepsSlope x) + floor
+//  2, 3: (softWeight (share x / (1 + kKneeSlope x) + linear x)
+//         + hardWeight (share atan(kAtanSlope x) / kAtanSlope + linear x)) / x
+//  4:    (share atan(kAtanSlope x) / kAtanSlope + linear x) / x
+//  5:    (softWeight (share tanh x + linear x) + hardWeight (the atan limb)) / x
+//  6:    (share tanh x + linear x) / x
 constexpr double kKneeSlope = 0.35;  // of the rational soft limiter, steps 2 and 3
 constexpr double kAtanSlope = 1.2;
 constexpr double kOneOverAtanSlope = 1.0 / kAtanSlope;
 constexpr double kFirstStepsSlope = 0.4;  // steps 0 and 1
 
+struct RationalCurve {
+    double scale, floor;
+};
+constexpr RationalCurve kRationalCurves[2] = {{0.6, 0.4}, {0.8, 0.2}};  // steps 0 and 1
+
+// One limb of a curve: share * its limiter + linear * x.
+struct CurveLimb {
+    double share, linear;
+};
+struct BlendedCurve {
+    double softWeight;
+    CurveLimb soft;  // the rational knee (steps 2, 3) or tanh (step 5)
+    double hardWeight;
+    CurveLimb hard;  // the arctangent
+};
+constexpr BlendedCurve kStep2Curve = {0.7, {0.9, 0.1}, 0.3, {0.92, 0.08}};
+constexpr BlendedCurve kStep3Curve = {0.35, {0.95, 0.05}, 0.65, {0.95, 0.05}};
+constexpr CurveLimb kStep4Curve = {0.97, 0.03};  // the arctangent limb alone
+constexpr BlendedCurve kStep5Curve = {0.5, {0.982, 0.018}, 0.5, {0.982, 0.018}};
+constexpr CurveLimb kStep6Curve = {0.99, 0.01};  // the tanh limb alone
+
 // The same curves with every term divided by x written over one denominator:
-// soft / (1 + 0.35 x) + hard atan(1.2 x) / x + linear (steps 2 and 3), and the like.
-constexpr double kStep2Soft = 0.7 * 0.9;
-constexpr double kStep2Hard = 0.3 * (0.92 / kAtanSlope);
-constexpr double kStep2Linear = 0.7 * 0.1 + 0.3 * 0.08;
-// 0.35 * 0.95 rounded once: the product of the two doubles rounds a unit below.
+// soft / (1 + kKneeSlope x) + hard atan(kAtanSlope x) / x + linear (steps 2
+// and 3), and the like.
+constexpr double kStep2Soft = kStep2Curve.softWeight * kStep2Curve.soft.share;
+constexpr double kStep2Hard = kStep2Curve.hardWeight * (kStep2Curve.hard.share / kAtanSlope);
+constexpr double kStep2Linear =
+    kStep2Curve.softWeight * kStep2Curve.soft.linear + kStep2Curve.hardWeight * kStep2Curve.hard.linear;
+// softWeight * share rounded once: the product of the two doubles rounds a unit below.
 constexpr double kStep3Soft = 0.3325;
-static_assert(kStep3Soft - 0.35 * 0.95 > 0.0 && kStep3Soft - 0.35 * 0.95 < 1e-16);
-constexpr double kStep3Hard = 0.65 * 0.95 / kAtanSlope;
-constexpr double kStep3Linear = 0.35 * 0.05 + 0.65 * 0.05;
-constexpr double kStep4Hard = 0.97 / kAtanSlope;
-constexpr double kStep4Linear = 0.03;
-constexpr double kStep5Tanh = 0.5 * 0.982;
-constexpr double kStep5Hard = 0.5 * 0.982 / kAtanSlope;
-constexpr double kStep5Linear = 0.5 * 0.018 + 0.5 * 0.018;
-constexpr double kStep6Tanh = 0.99;
-constexpr double kStep6Linear = 0.01;
+static_assert(kStep3Soft - kStep3Curve.softWeight * kStep3Curve.soft.share > 0.0 &&
+              kStep3Soft - kStep3Curve.softWeight * kStep3Curve.soft.share < 1e-16);
+constexpr double kStep3Hard = kStep3Curve.hardWeight * kStep3Curve.hard.share / kAtanSlope;
+constexpr double kStep3Linear =
+    kStep3Curve.softWeight * kStep3Curve.soft.linear + kStep3Curve.hardWeight * kStep3Curve.hard.linear;
+constexpr double kStep4Hard = kStep4Curve.share / kAtanSlope;
+constexpr double kStep4Linear = kStep4Curve.linear;
+constexpr double kStep5Tanh = kStep5Curve.softWeight * kStep5Curve.soft.share;
+constexpr double kStep5Hard = kStep5Curve.hardWeight * kStep5Curve.hard.share / kAtanSlope;
+constexpr double kStep5Linear =
+    kStep5Curve.softWeight * kStep5Curve.soft.linear + kStep5Curve.hardWeight * kStep5Curve.hard.linear;
+constexpr double kStep6Tanh = kStep6Curve.share;
+constexpr double kStep6Linear = kStep6Curve.linear;
 // The values the engine was tuned with.
 static_assert(kStep2Soft == 0.63 && kStep2Hard == 0.23 && kStep2Linear == 0.094);
 static_assert(kStep3Hard == 0.5145833333333333 && kStep3Linear == 0.05);
 static_assert(kStep4Hard == 0.8083333333333333);
 static_assert(kStep5Tanh == 0.491 && kStep5Hard == 0.4091666666666667 && kStep5Linear == 0.018);
+
+// ---- Sections at creation -----------------------------------------------------
+// Each section's design until the first resume (all low-passes but the two
+// side-chain high-passes).
+struct CreationDesign {
+    double frequency, q;
+};
+constexpr CreationDesign kCreationMeterSmoother = {2.0, 0.583};
+constexpr CreationDesign kCreationFastEnvelope = {5.0, 0.5};
+constexpr CreationDesign kCreationSlowEnvelope = {20.0, 0.5};
+constexpr CreationDesign kCreationOptoFilter = {1.0, 0.1};
+constexpr CreationDesign kCreationSideChainHighPass = {40.0, 0.3};
+
+// ---- Meter --------------------------------------------------------------------
+// The meter's gain with no reduction: its value at rest, and its input in bypass.
+constexpr double kNoReduction = 1.0;
 
 }  // namespace quorval_model

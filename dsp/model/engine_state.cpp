@@ -4,13 +4,22 @@
 
 using namespace quorval_model;
 
+namespace {
+
+CBiquad created(int type, const CreationDesign& design) {
+    return CBiquad(kCreationRate, type, design.frequency, design.q);
+}
+
+}  // namespace
+
 EngineState::EngineState()
-    : meterSmoother(kCreationRate, CBiquad::kTypeLowPass, 2.0, 0.583),
-      fastEnvelope(kCreationRate, CBiquad::kTypeLowPass, 5.0, 0.5),
-      slowEnvelope(kCreationRate, CBiquad::kTypeLowPass, 20.0, 0.5),
-      optoFilter(kCreationRate, CBiquad::kTypeLowPass, 1.0, 0.1),
-      sideChainHighPassL(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3),
-      sideChainHighPassR(kCreationRate, CBiquad::kTypeHighPass, 40.0, 0.3), noise{kNoiseSeeds[0], kNoiseSeeds[1],
-                                                                                  kNoiseSeeds[2]},
+    : meterSmoother(created(CBiquad::kTypeLowPass, kCreationMeterSmoother)),
+      fastEnvelope(created(CBiquad::kTypeLowPass, kCreationFastEnvelope)),
+      slowEnvelope(created(CBiquad::kTypeLowPass, kCreationSlowEnvelope)),
+      optoFilter(created(CBiquad::kTypeLowPass, kCreationOptoFilter)),
+      sideChainHighPassL(created(CBiquad::kTypeHighPass, kCreationSideChainHighPass)),
+      sideChainHighPassR(created(CBiquad::kTypeHighPass, kCreationSideChainHighPass)), noise{kNoiseSeeds[0],
+                                                                                             kNoiseSeeds[1],
+                                                                                             kNoiseSeeds[2]},
       smoothedDrive(kCreationDrive), smoothedOutputGain(kCreationOutputGain), gainBias(kGainBias),
-      envelope(kRestEnvelope), meterGain(1.0) {}
+      envelope(kRestEnvelope), meterGain(kNoReduction) {}

@@ -13,40 +13,55 @@ namespace {
 
 using namespace quorval_model;
 
+// The limbs of the curves as written: share * limiter + linear * x.
+template <typename V>
+inline V kneeLimb(const CurveLimb& limb, V x, V one) {
+    return V::fill(limb.share) * x / (one + V::fill(kKneeSlope) * x) + V::fill(limb.linear) * x;
+}
 // Divisions by constants become multiplications (by kOneOverAtanSlope): these
 // results feed nothing back, and the difference is below a unit in the last place.
+template <typename V>
+inline V atanLimb(const CurveLimb& limb, V x) {
+    return V::fill(limb.share) * atan(V::fill(kAtanSlope) * x) * V::fill(kOneOverAtanSlope) + V::fill(limb.linear) * x;
+}
+template <typename V>
+inline V tanhLimb(const CurveLimb& limb, V x) {
+    return V::fill(limb.share) * tanh(x) + V::fill(limb.linear) * x;
+}
+
+// Steps 0 and 1 over their knee, 1 + kFirstStepsSlope x.
+template <typename V>
+inline V rationalCurve(int step, V knee) {
+    const RationalCurve& c = kRationalCurves[step];
+    return V::fill(c.scale) / knee + V::fill(c.floor);
+}
+
 // The seven curves as written (1.0 for any other step), with the standard
 // form of each function; taken for levels beyond kAtanQuotientLimit.
 template <typename V>
 inline V gainCurveAsWritten(int step, V x) {
     const V one = V::fill(1.0);
+    auto kneeAndAtan = [&](const BlendedCurve& c) {
+        return (V::fill(c.softWeight) * kneeLimb(c.soft, x, one) + V::fill(c.hardWeight) * atanLimb(c.hard, x)) / x;
+    };
     switch (step) {
-        case 0: return V::fill(0.6) / (one + V::fill(0.4) * x) + V::fill(0.4);
-        case 1: return V::fill(0.8) / (one + V::fill(0.4) * x) + V::fill(0.2);
-        case 2:
-            return (V::fill(0.7) * (V::fill(0.9) * x / (one + V::fill(0.35) * x) + V::fill(0.1) * x) +
-                    V::fill(0.3) *
-                        (V::fill(0.92) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.08) * x)) /
-                   x;
-        case 3:
-            return (V::fill(0.35) * (V::fill(0.95) * x / (one + V::fill(0.35) * x) + V::fill(0.05) * x) +
-                    V::fill(0.65) *
-                        (V::fill(0.95) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.05) * x)) /
-                   x;
-        case 4: return (V::fill(0.97) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.03) * x) / x;
+        case 0:
+        case 1: return rationalCurve(step, one + V::fill(kFirstStepsSlope) * x);
+        case 2: return kneeAndAtan(kStep2Curve);
+        case 3: return kneeAndAtan(kStep3Curve);
+        case 4: return atanLimb(kStep4Curve, x) / x;
         case 5:
-            return (V::fill(0.5) * (V::fill(0.982) * tanh(x) + V::fill(0.018) * x) +
-                    V::fill(0.5) *
-                        (V::fill(0.982) * atan(V::fill(1.2) * x) * V::fill(kOneOverAtanSlope) + V::fill(0.018) * x)) /
+            return (V::fill(kStep5Curve.softWeight) * tanhLimb(kStep5Curve.soft, x) +
+                    V::fill(kStep5Curve.hardWeight) * atanLimb(kStep5Curve.hard, x)) /
                    x;
-        case 6: return (V::fill(0.99) * tanh(x) + V::fill(0.01) * x) / x;
+        case 6: return tanhLimb(kStep6Curve, x) / x;
         default: return one;
     }
 }
 
 // The same curves with one division each: every term divided by x is
 // written over a common denominator with the arctangent's and tanh's own
-// (steps 2 to 5: a/(1 + 0.35 x) + b atan(1.2 x)/x + c, and the like). w is
+// (steps 2 to 5: a/(1 + kKneeSlope x) + b atan(kAtanSlope x)/x + c, and the like). w is
 // x^2: the envelope that x is the root of, so that the tanh forms need no
 // square of their own.
 // Inlined, so that a pass of one Ratio step compiles that step's curve
@@ -55,8 +70,8 @@ template <typename V>
 [[gnu::always_inline]] inline V gainCurveFolded(int step, V x, V w) {
     const V one = V::fill(1.0);
     switch (step) {
-        case 0: return V::fill(0.6) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.4);
-        case 1: return V::fill(0.8) / mulAdd(V::fill(kFirstStepsSlope), x, one) + V::fill(0.2);
+        case 0:
+        case 1: return rationalCurve(step, mulAdd(V::fill(kFirstStepsSlope), x, one));
         case 2:
         case 3: {
             const Quotient<V> a = atanQuotient(V::fill(kAtanSlope) * x);

@@ -30,6 +30,24 @@ constexpr double kSinCosLimit = 0.25;
 // Below this every lane of a group takes the shorter series.
 constexpr double kSinCosShortLimit = 0.01;
 
+// The Taylor series of (sin x - x) / x^3 and (cos x - 1) / x^2 in z = x^2.
+constexpr double kSinSeries[] = {-1.0 / 6.0,     1.0 / 120.0,       -1.0 / 5040.0,
+                                 1.0 / 362880.0, -1.0 / 39916800.0, 1.0 / 6227020800.0};
+constexpr double kCosSeries[] = {-0.5, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0, 1.0 / 479001600.0};
+
+// The spacing of doubles in [1, 2) and in [0.5, 1).
+constexpr double kUnitInOne = 2.220446049250313e-16;
+constexpr double kUnitBelowOne = kUnitInOne / 2.0;
+// How near a rounding midpoint (in units in the last place, besides 2 z)
+// sinCosSmall still trusts its own result.
+constexpr double kMidpointMargin = 2e-5;
+
+// c[k] + c[k + 1] z, the pairs of Estrin's scheme for the series above.
+template <typename V>
+[[gnu::always_inline]] inline V termPair(const double* c, int k, V z) {
+    return V::fill(c[k]) + V::fill(c[k + 1]) * z;
+}
+
 // sin x and cos x for 0 < x <= kSinCosLimit (Taylor series; the terms left out
 // are below 1e-20 relative there, and with the four terms of each series used
 // up to kSinCosShortLimit below 1e-26). Returns the lanes whose result may differ
@@ -41,17 +59,12 @@ inline auto sinCosSmall(V x, V& s, V& c) {
     // Estrin's scheme: pairs of terms, then pairs of pairs.
     V ps, pc;
     if (!anyOf(x > V::fill(kSinCosShortLimit))) {
-        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) +
-             (V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2;
-        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z) + (V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2;
+        ps = termPair(kSinSeries, 0, z) + termPair(kSinSeries, 2, z) * z2;
+        pc = termPair(kCosSeries, 0, z) + termPair(kCosSeries, 2, z) * z2;
     } else {
         const V z4 = z2 * z2;
-        ps = (V::fill(-1.0 / 6.0) + V::fill(1.0 / 120.0) * z) +
-             ((V::fill(-1.0 / 5040.0) + V::fill(1.0 / 362880.0) * z) * z2 +
-              (V::fill(-1.0 / 39916800.0) + V::fill(1.0 / 6227020800.0) * z) * z4);
-        pc = (V::fill(-0.5) + V::fill(1.0 / 24.0) * z) +
-             ((V::fill(-1.0 / 720.0) + V::fill(1.0 / 40320.0) * z) * z2 +
-              (V::fill(-1.0 / 3628800.0) + V::fill(1.0 / 479001600.0) * z) * z4);
+        ps = termPair(kSinSeries, 0, z) + (termPair(kSinSeries, 2, z) * z2 + termPair(kSinSeries, 4, z) * z4);
+        pc = termPair(kCosSeries, 0, z) + (termPair(kCosSeries, 2, z) * z2 + termPair(kCosSeries, 4, z) * z4);
     }
     const V ts = x * (z * ps);
     s = x + ts;
@@ -61,12 +74,12 @@ inline auto sinCosSmall(V x, V& s, V& c) {
 
     // The exact rounding errors of the two final additions (|x| > |ts| and
     // 1 > |tc|), against half a unit in the last place less the margin.
-    const V margin = V::fill(2.0) * z + V::fill(2e-5);
+    const V margin = V::fill(2.0) * z + V::fill(kMidpointMargin);
     const V half = V::fill(0.5);
     const V sinError = abs((x - s) + ts);
-    const V sinUnit = binade(s) * V::fill(2.220446049250313e-16);
+    const V sinUnit = binade(s) * V::fill(kUnitInOne);
     const V cosError = abs((one - c) + tc);
-    const V cosUnit = V::fill(1.1102230246251565e-16);  // c in [0.5, 1)
+    const V cosUnit = V::fill(kUnitBelowOne);  // c in [0.5, 1)
     return either(either(sinError >= (half - margin) * sinUnit, cosError >= (half - margin) * cosUnit),
                   either(equal(s, binade(s)), equal(c, one)));
 }
@@ -91,10 +104,18 @@ constexpr double kAtanP[] = {1.0,
 constexpr double kAtanQ[] = {
     1.0, 3.12, 3.7304347826086954, 2.1316770186335403, 0.5890160183066362, 0.0692960021537219, 0.0023098667384573966};
 
+// The arctangent's range reduction: its ends and the offsets of the reduced
+// ranges, pi/2 and pi/4 each in a high and a low part.
+constexpr double kTanEighthPi = 0.41421356237309503;
+constexpr double kTanThreeEighthsPi = 2.414213562373095;
+struct SplitDouble {
+    double high, low;  // high near the value, low what it misses
+};
+constexpr SplitDouble kHalfPi = {1.5707963267948966, 6.123233995736766e-17};
+constexpr SplitDouble kQuarterPi = {0.7853981633974483, 3.061616997868383e-17};
+
 template <typename V>
 inline V atan(V x) {
-    constexpr double kTanEighthPi = 0.41421356237309503;
-    constexpr double kTanThreeEighthsPi = 2.414213562373095;
     const V t = abs(x);
     const auto middle = t > V::fill(kTanEighthPi);
     if (!anyOf(middle)) {
@@ -107,10 +128,8 @@ inline V atan(V x) {
     const V one = V::fill(1.0);
     const V numerator = select(high, V::fill(-1.0), select(middle, t - one, t));
     const V denominator = select(high, t, select(middle, t + one, one));
-    const V offsetHigh =
-        select(high, V::fill(1.5707963267948966), select(middle, V::fill(0.7853981633974483), V::fill(0.0)));
-    const V offsetLow =
-        select(high, V::fill(6.123233995736766e-17), select(middle, V::fill(3.061616997868383e-17), V::fill(0.0)));
+    const V offsetHigh = select(high, V::fill(kHalfPi.high), select(middle, V::fill(kQuarterPi.high), V::fill(0.0)));
+    const V offsetLow = select(high, V::fill(kHalfPi.low), select(middle, V::fill(kQuarterPi.low), V::fill(0.0)));
     const V z = numerator / denominator;
     const V w = z * z;
     const V small = z * hornerOf(kAtanP, 7, w) / hornerOf(kAtanQ, 7, w);
@@ -133,25 +152,24 @@ constexpr double kTanhQ[] = {1.0,
                              9.496128309786497e-09,
                              3.1622138893727926e-12};
 
+// e^y = 2^k e^r with k = round(y / ln 2): ln 2 in two parts, so that
+// y - k ln 2 is exact to far below the series' error; adding and taking away
+// 1.5 * 2^52 rounds to a whole number.
+constexpr double kLog2OfE = 1.4426950408889634;
+constexpr double kRoundingShift = 6755399441055744.0;
+constexpr SplitDouble kLn2 = {0.6931471803691238, 1.9082149292705877e-10};  // high with its last bits clear
+// The Taylor series of e^r, 1 / n! for n = 0 .. 11.
+constexpr double kExpSeries[] = {
+    1.0,         1.0,          0.5,           1.0 / 6.0,      1.0 / 24.0,      1.0 / 120.0,
+    1.0 / 720.0, 1.0 / 5040.0, 1.0 / 40320.0, 1.0 / 362880.0, 1.0 / 3628800.0, 1.0 / 39916800.0};
+
 // e^y for 2 <= y <= 40, to about 2e-16: the caller only needs it inside
 // (e^y - 1) / (e^y + 1), which shrinks its error 25 times or more.
 template <typename V>
 inline V expForTanh(V y) {
-    const V k = (y * V::fill(1.4426950408889634) + V::fill(6755399441055744.0)) - V::fill(6755399441055744.0);
-    const V r = (y - k * V::fill(0.6931471803691238)) - k * V::fill(1.9082149292705877e-10);
-    V p = V::fill(1.0 / 39916800.0);
-    p = p * r + V::fill(1.0 / 3628800.0);
-    p = p * r + V::fill(1.0 / 362880.0);
-    p = p * r + V::fill(1.0 / 40320.0);
-    p = p * r + V::fill(1.0 / 5040.0);
-    p = p * r + V::fill(1.0 / 720.0);
-    p = p * r + V::fill(1.0 / 120.0);
-    p = p * r + V::fill(1.0 / 24.0);
-    p = p * r + V::fill(1.0 / 6.0);
-    p = p * r + V::fill(0.5);
-    p = p * r + V::fill(1.0);
-    p = p * r + V::fill(1.0);
-    return p * powerOfTwo(k);
+    const V k = (y * V::fill(kLog2OfE) + V::fill(kRoundingShift)) - V::fill(kRoundingShift);
+    const V r = (y - k * V::fill(kLn2.high)) - k * V::fill(kLn2.low);
+    return hornerOf(kExpSeries, 12, r) * powerOfTwo(k);
 }
 
 // ---- Quotients: a value as numerator / denominator, so that a caller can
@@ -217,8 +235,6 @@ template <int Count, bool Reversed = false, typename V>
     return estrinWith<Count>([&](int i) { return V::fill(c[Reversed ? Count - 1 - i : i]); }, w);
 }
 
-constexpr double kTanEighthPi = 0.41421356237309503;
-constexpr double kTanThreeEighthsPi = 2.414213562373095;
 // Below this the reversed form of atanQuotient stays far from overflow
 // (it grows like t^11); callers take atan() above it.
 constexpr double kAtanQuotientLimit = 1e20;
@@ -242,7 +258,7 @@ template <typename V>
 [[gnu::always_inline]] inline Quotient<V> atanHighQuotient(V t) {
     const V u = t * t;
     const V d = t * estrinOf<6, true>(kAtanShortQ, u);
-    return {mulSub(V::fill(1.5707963267948966), d, estrinOf<6, true>(kAtanShortP, u)), d};
+    return {mulSub(V::fill(kHalfPi.high), d, estrinOf<6, true>(kAtanShortP, u)), d};
 }
 
 // The powers of a and b that atanHomogeneous takes.
@@ -288,7 +304,7 @@ template <typename V>
     const HomogeneousPowers<V> powers(a, b);
     const V dq = d * atanHomogeneous(kAtanShortQ, a, b, powers);
     const V np = n * atanHomogeneous(kAtanShortP, a, b, powers);
-    const Quotient<V> lower{select(middle, mulAdd(V::fill(0.7853981633974483), dq, np), np), dq};
+    const Quotient<V> lower{select(middle, mulAdd(V::fill(kQuarterPi.high), dq, np), np), dq};
     if (!anyOf(high))
         return lower;
     return choose(high, atanHighQuotient(t), lower);
@@ -312,13 +328,16 @@ constexpr double kTanhWideQ[] = {1.0,
                                  2.55787967940377e-11,
                                  4.684761317589322e-15};
 constexpr double kTanhWideLimit = 4.0;
+// Up to here the shorter form (kTanhP, kTanhQ) is as accurate.
+constexpr double kTanhShortLimit = 2.0;
+// Above this, (e - 1) / (e + 1) with e = e^2y rounds to 1; the cap keeps e finite.
+constexpr double kTanhExpCap = 19.5;
 
 // w is y^2, which a caller may hold already (the curves' envelope is x^2).
 template <bool OverArgument, typename V>
 [[gnu::always_inline]] inline Quotient<V> tanhPadeQuotient(V y, V w) {
-    const auto wide = y > V::fill(2.0);
+    const auto wide = y > V::fill(kTanhShortLimit);
     if (!anyOf(wide)) {
-        // Up to 2 the shorter form (kTanhP, kTanhQ) is as accurate.
         const V p = estrinOf<6>(kTanhP, w);
         return {OverArgument ? p : y * p, estrinOf<7>(kTanhQ, w)};
     }
@@ -337,8 +356,7 @@ template <bool OverArgument, typename V>
     const auto large = y > V::fill(kTanhWideLimit);
     if (!anyOf(large))
         return tanhPadeQuotient<OverArgument>(y, w);
-    // Above 19.5, (e - 1) / (e + 1) rounds to 1; the cap keeps e finite.
-    const V capped = select(y > V::fill(19.5), V::fill(19.5), y);
+    const V capped = select(y > V::fill(kTanhExpCap), V::fill(kTanhExpCap), y);
     const V e = expForTanh(capped + capped);
     const V one = V::fill(1.0);
     const Quotient<V> viaExp{e - one, OverArgument ? (e + one) * y : e + one};

@@ -146,6 +146,32 @@ TEST(BadInput, FloatEntryTakesEveryBadSampleAsSilenceOrTheLimit) { expectEveryBa
 
 TEST(BadInput, DoubleEntryTakesEveryBadSampleAsSilenceOrTheLimit) { expectEveryBadSampleTakenAsItsStandIn<double>(); }
 
+// The limit itself, as a figure: a sample a little above 1000 is held to
+// exactly 1000, one a little below reaches the detector as it is (a limit set
+// anywhere else fails one of the two).
+TEST(BadInput, TheInputLimitIsAThousand) {
+    struct Case {
+        double sample;
+        bool heldToTheLimit;
+    };
+    constexpr Case kCases[] = {{1000.5, true}, {-1000.5, true}, {999.5, false}, {-999.5, false}};
+    const Stereo<double> clean = cleanSignal<double>(kBadBlockStart + kBlock);
+    const int at = kBadBlockStart + 300;
+    for (int set = 0; set < runnableKernelSetCount(); ++set) {
+        const KernelSet& kernels = runnableKernelSet(set);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(kernels.name) + " sample " + std::to_string(c.sample));
+            const double limit = c.sample > 0.0 ? 1000.0 : -1000.0;
+            const Stereo<double> out =
+                run(withSample(clean, at, kBoth, c.sample), OptoCompressor::kModeClear, 0, 0.05, kernels);
+            const Stereo<double> atLimit =
+                run(withSample(clean, at, kBoth, limit), OptoCompressor::kModeClear, 0, 0.05, kernels);
+            EXPECT_EQ(sameBits(out.left, atLimit.left), c.heldToTheLimit);
+            EXPECT_EQ(sameBits(out.right, atLimit.right), c.heldToTheLimit);
+        }
+    }
+}
+
 TEST(BadInput, ANonFiniteSampleComesOutAsSilence) {
     const Stereo<double> clean = cleanSignal<double>(kBadBlockStart + kBlock);
     for (const int mode : {OptoCompressor::kModeClear, OptoCompressor::kModeValve}) {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp/kernels/block_kernels.h"
+#include "tests/dsp/kernel_passes.h"
 #include "dsp/model/cbiquad.h"
 
 namespace {
@@ -71,9 +71,9 @@ void expectSameSteps(const BlockScratch& expected, const EnvelopeState& expected
 }
 
 TEST(EnvelopePass, EveryKernelSetStepsTheCellFilterAsTheBaselineDoes) {
-    const BlockKernels& baseline = baselineKernels();
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        const BlockKernels& kernels = runnableKernels(set);
+    const SetPasses& baseline = baselinePasses();
+    for (int set = 0; set < runnableSetPassesCount(); ++set) {
+        const SetPasses& kernels = runnableSetPasses(set);
         for (const EnvelopeCase& c : kCases) {
             SCOPED_TRACE(std::string(kernels.name) + ": " + c.name);
             const EnvelopeState start{0.0, 0.0, 0.0, 0.0, c.bias, c.restingLevel};

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp/kernels/block_kernels.h"
+#include "tests/dsp/kernel_passes.h"
 #include "dsp/model/constants.h"
 #include "dsp/kernels/lanes.h"
 #include "dsp/model/noise.h"
@@ -43,8 +43,8 @@ Expected noiseOf(const std::uint32_t (&start)[3], int values) {
 
 TEST(NoisePass, EveryLengthFromEveryStartAsNextNoise) {
     constexpr int kMostValues = 2 * BlockScratch::kFrames;
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        const BlockKernels& kernels = runnableKernels(set);
+    for (int set = 0; set < runnableSetPassesCount(); ++set) {
+        const SetPasses& kernels = runnableSetPasses(set);
         if (!kernels.envelopeWithNoise)
             continue;
         for (const auto& start : kStarts) {

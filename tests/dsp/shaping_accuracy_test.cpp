@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dsp/kernels/block_kernels.h"
+#include "tests/dsp/kernel_passes.h"
 #include "dsp/engine/opto_compressor.h"
 #include "tests/dsp/reference_engine.h"
 
@@ -93,8 +93,8 @@ TEST(ShapingAccuracy, EveryKernelSetFollowsTheWrittenFormulas) {
     const std::vector<double> xs = curveLevels();
     const std::vector<double> samples = levels(1e-9, 1e18, {0.41421356237309503 * 16.0, 2.0 * 16.0, 1e20});
     constexpr int kChunk = BlockScratch::kFrames;
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        const BlockKernels& kernels = runnableKernels(set);
+    for (int set = 0; set < runnableSetPassesCount(); ++set) {
+        const SetPasses& kernels = runnableSetPasses(set);
         for (int step = 0; step <= 6; ++step) {
             SCOPED_TRACE(std::string(kernels.name) + " step " + std::to_string(step));
             const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);
@@ -140,8 +140,8 @@ TEST(ShapingAccuracy, ValveOutputDoesNotDependOnNeighbouringSamples) {
     const double probes[] = {3e-7, 0.01, -0.02, 0.2, -0.24, 0.3, -0.9, 1.4, -2.5, 4.0, -30.0, 80.0};
     const std::vector<std::vector<double>> neighbourSets = {{-0.05, 0.05, -0.2, 0.23},
                                                             {-0.05, 2.0, -3.0, 40.0, -1e6, 1e30}};
-    for (int set = 0; set < runnableKernelCount(); ++set) {
-        const BlockKernels& kernels = runnableKernels(set);
+    for (int set = 0; set < runnableSetPassesCount(); ++set) {
+        const SetPasses& kernels = runnableSetPasses(set);
         for (const int step : {0, 3, 6}) {
             SCOPED_TRACE(std::string(kernels.name) + " step " + std::to_string(step));
             const OptoCompressor::ValveShape shape = OptoCompressor::valveShape(step);

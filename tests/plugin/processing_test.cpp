@@ -1,6 +1,7 @@
 // The processing entries as the host calls them: which buffers are read and
 // written for each arrangement and pin state, and what Off does.
 #include "plugin/autocomp.h"
+#include "tests/dsp/engine_probe.h"
 #include "tests/plugin/recording_host.h"
 
 #include <gtest/gtest.h>
@@ -177,8 +178,8 @@ TEST(Construction, StartsSuspendedOnTheWorkingProgram) {
         EXPECT_EQ(effect.getParameter(i), expected[i]) << i;
     }
     EXPECT_EQ(effect.getMeterGain(), 1.0);
-    EXPECT_EQ(effect.getEngine().getEnvelope(), 0.0001);
-    EXPECT_EQ(effect.getEngine().getSmoothedDrive(), effect.getEngine().getDrive());
+    EXPECT_EQ(stateOf(effect.getEngine()).envelope, 0.0001);
+    EXPECT_EQ(stateOf(effect.getEngine()).smoothedDrive, effect.getEngine().getDrive());
     EXPECT_TRUE(effect.isStereoIn());
     EXPECT_TRUE(effect.isStereoOut());
     EXPECT_EQ(effect.getSampleRate(), 44100.0f);

@@ -1,5 +1,6 @@
 #include "tests/tools/jack/jack_test_support.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
@@ -204,12 +205,27 @@ SignalLoop::~SignalLoop() {
 }
 
 bool SignalLoop::connect(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
+    // A client's ports appear before it is active, and JACK connects only the
+    // ports of active clients: each connection is tried until it holds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto connectPort = [&](const char* from, const char* to) {
+        while (true) {
+            const int result = jack_connect(sink, from, to);
+            if (result == 0 || result == EEXIST) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
     bool ok = true;
     for (std::size_t c = 0; c < inputs.size(); ++c) {
-        ok = jack_connect(source, jack_port_name(sourcePorts[c]), inputs[c].c_str()) == 0 && ok;
+        ok = connectPort(jack_port_name(sourcePorts[c]), inputs[c].c_str()) && ok;
     }
     for (std::size_t c = 0; c < outputs.size(); ++c) {
-        ok = jack_connect(sink, outputs[c].c_str(), jack_port_name(sinkPorts[c])) == 0 && ok;
+        ok = connectPort(outputs[c].c_str(), jack_port_name(sinkPorts[c])) && ok;
     }
     return ok;
 }

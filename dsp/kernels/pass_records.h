@@ -8,7 +8,8 @@
 // The records the vector kernel sets' passes work on, chunk by chunk. Each
 // pass interleaves one of the serial recursions with vector work, so the
 // processor runs the recursion's chain while the vector units compute ahead;
-// each set's schedule (chunk_schedule.h, pipelined_schedule.h) calls them.
+// each set's schedule (chunk_schedule.h, pipelined_schedule.h) calls its
+// passes by name.
 
 // The cell filter's history and the envelope it produced last.
 struct EnvelopeState {
@@ -33,9 +34,10 @@ struct InputState {
     std::uint32_t noise[3];
     double b0[4], b1[4], b2[4], a1[4], a2[4];
     double x1[4], x2[4], y1[4], y2[4], bias[4];
-    // Set when the chunk's noise is already in BlockScratch::noise (and
-    // `noise` already past it).
+    // Set when the chunk's noise is already made (and `noise` already past
+    // it): in BlockScratch::noise, or at `dither` where that is set.
     bool noiseReady = false;
+    const double* dither = nullptr;
 };
 
 // True when neither glide can move: the glide's step, with the bias added or
@@ -63,35 +65,3 @@ inline void recordSteadyGains(BlockScratch& s, InputState& st, int frames) {
     if (frames % 2 != 0)
         st.gainBias = -st.gainBias;
 }
-
-// A vector set's passes that tests hold on their own (the schedules call
-// the passes directly). Each pass's contract:
-struct BlockKernels {
-    const char* name;  // the instruction set
-    // The envelope from power and the coefficients: ten steps on attack, one
-    // on release, floored.
-    void (*envelope)(BlockScratch& s, int frames, EnvelopeState& cell);
-    // envelope, with `values` noise values made alongside as dither into
-    // `dither` (the generators advanced in `noise`); nullptr where the set
-    // does not pipeline.
-    void (*envelopeWithNoise)(BlockScratch& s, int frames, EnvelopeState& cell, double* dither, int values,
-                              std::uint32_t (&noise)[3]);
-    // From the envelope: the gain of the curve for ratioStep, the meter
-    // smoother stepped on it, and the compressed (with `valve` saturated)
-    // outputs before the final rounding.
-    // Without `meterToo` the meter is left alone (for a later pass).
-    void (*gainOutputAndMeter)(BlockScratch& s, int frames, int ratioStep, bool valve, double ceiling, double drive,
-                               SmootherState& meter, bool meterToo);
-};
-
-// The passes of each vector set, for tests of the passes alone.
-const BlockKernels& baselineKernels();  // SSE2, every x86-64 processor
-const BlockKernels* avx2Kernels();      // AVX2 and FMA; nullptr when not built in
-const BlockKernels* avx512Kernels();    // the same with AVX-512VL; nullptr when not built in
-// The same with 512-bit passes; nullptr when not built in.
-const BlockKernels* avx512FullWidthKernels();
-
-// The passes of the vector sets this processor runs (as runnableKernelSet
-// from 1 on), the baseline first.
-int runnableKernelCount();
-const BlockKernels& runnableKernels(int index);
