@@ -154,6 +154,130 @@ TEST_F(RenderCommand, BadInputGivesOneLineNonZeroAndTouchesNoFile) {
     }
 }
 
+TEST_F(RenderCommand, ADamagedInputIsNamedWithWhatIsMissingAndStrictFailsIt) {
+    // Eight seconds each, cut to a quarter; and a header that claims more than
+    // the file holds.
+    const struct {
+        const char* input;
+        int format;
+    } cases[] = {
+        {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+        {"cut.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"cut.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
+    };
+    std::ofstream(folder / "out.wav") << "precious";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        writeAudio(folder / "whole", makeTestAudio(2, 44100, 8.0), c.format);
+        const std::string whole = fileContents(folder / "whole");
+        std::ofstream(folder / c.input, std::ios::binary) << whole.substr(0, whole.size() / 4);
+
+        const ProgramRun run = runRenderer({"--report", "none", file(c.input), file("rendered.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("warning: '" + file(c.input) + "' is cut short or its header is wrong: "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(" of the 8.0 s it declares are missing"), std::string::npos) << run.err;
+        EXPECT_LT(readAudio(folder / "rendered.wav").frames(), 44100u * 3);
+
+        const ProgramRun strict = runRenderer({"--strict", "--report", "none", file(c.input), file("out.wav")});
+        EXPECT_EQ(strict.exitCode, 1);
+        EXPECT_NE(strict.err.find("--strict: no output written"), std::string::npos) << strict.err;
+        EXPECT_EQ(fileContents(folder / "out.wav"), "precious");
+    }
+    const ProgramRun whole = runRenderer({"--strict", "--report", "none", file("whole"), file("whole.wav")});
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.err.find("warning"), std::string::npos) << whole.err;
+}
+
+TEST_F(RenderCommand, AFaultOfTheCommandLineExitsTwoAndAFaultOfTheFilesOne) {
+    writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const std::string in = file("in.wav");
+    const std::string out = file("out.wav");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--param", "Ratio", in, out}, 2},      // no value at all
+        {{"--param", "Time=11", in, out}, 2},    // a value the parameter has not
+        {{"--param", "Ratio=5:1", in, out}, 2},  // a text it does not show
+        {{"--value", "Time=1.5", in, out}, 2},   // beyond 0 to 1
+        {{"--param", "Attack=1", in, out}, 2},   // a parameter it has not
+        {{"--program", "Make it Pumpkin", in, out}, 2},
+        {{"--program", "99", in, out}, 2},
+        {{"--frobnicate", in, out}, 2},
+        {{file("nothing.wav"), out}, 1},  // the files are at fault
+        {{"--plugin", file("nope.so"), in, out}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const ProgramRun run = runRenderer(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(RenderCommand, QuietLeavesOnlyWarningsAndDoubleDashEndsTheOptions) {
+    writeAudio(folder / "-take.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ProgramRun quiet = runRenderer({"-q", "--param", "Time=1.3", "--", file("-take.wav"), file("-out.wav")});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "") << "no note under --quiet";
+    EXPECT_EQ(readAudio(folder / "-out.wav").frames(), 13230u);
+
+    const ProgramRun hot = runRenderer({"--quiet", "--report", "json", "--encoding", "pcm16", "--param",
+                                        "Process=Clear", "--param", "Output=30", file("-take.wav"), file("hot.wav")});
+    ASSERT_EQ(hot.exitCode, 0) << hot.err;
+    EXPECT_EQ(hot.out, "") << "--quiet wins over --report";
+    EXPECT_NE(hot.err.find("warning: "), std::string::npos) << "warnings stay";
+
+    const ProgramRun dash = runRenderer({file("-take.wav"), "--", file("after.wav")});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err;
+    const ProgramRun option = runRenderer({"--", "--help"});
+    EXPECT_NE(option.err.find("give an input and an output"), std::string::npos) << "after --, --help is a file";
+}
+
+TEST_F(RenderCommand, JsonStaysValidUtf8ForAFileNameThatIsNot) {
+    const std::string odd = "take\xff\xc3(\xe2\x82.wav";  // a stray byte, and two cut-off sequences
+    writeAudio(folder / odd, makeTestAudio(1, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const ProgramRun run = runRenderer({"--report", "json", file(odd), file("caf\xc3\xa9.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_NE(run.out.find("take" + replacement + replacement + "(" + replacement + replacement + ".wav"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("caf\xc3\xa9.wav"), std::string::npos) << "valid UTF-8 stays as it is";
+    EXPECT_EQ(run.out.find('\xff'), std::string::npos);
+}
+
+TEST_F(RenderCommand, ALossyInputIntoAContainerOfSamplesGetsFloatWithANote) {
+    writeAudio(folder / "song.mp3", makeTestAudio(2, 44100, 1.0), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    const struct {
+        const char* output;
+        int expected;
+        bool noted;
+    } cases[] = {
+        {"song.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+        {"song.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
+        {"song-again.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ProgramRun run = runRenderer({"--report", "none", file("song.mp3"), file(c.output)});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readAudio(folder / c.output).format, c.expected);
+        EXPECT_EQ(run.err.find("is in a lossy encoding (mp3)") != std::string::npos, c.noted) << run.err;
+    }
+    const ProgramRun typed = runRenderer({"--report", "none", "--type", "flac", file("song.mp3"), file("typed.wav")});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err;
+    EXPECT_NE(typed.err.find("warning: --type flac writes '" + file("typed.wav") +
+                             "' in a format its extension does not name"),
+              std::string::npos)
+        << typed.err;
+    EXPECT_EQ(readAudio(folder / "typed.wav").format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
+}
+
 TEST_F(RenderCommand, ListShowsProgramsAndParametersAsTheChosenProgramSetsThem) {
     const ProgramRun plain = runRenderer({"--list"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
@@ -248,6 +372,11 @@ TEST_F(RenderCommand, VersionAndHelpNameWhatThisBuildCanDo) {
     for (const char* listed : {"  .opus  opus", "  .flac  pcm8 pcm16 pcm24", "alac24", "  .mp3   mp3"}) {
         EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
     }
+    // Pairs libsndfile accepts but cannot write, or writes and cannot read back.
+    const std::string wavLine =
+        help.out.substr(help.out.find("  .wav "), help.out.find("  .aif ") - help.out.find("  .wav "));
+    EXPECT_EQ(wavLine.find("mp3"), std::string::npos) << wavLine;
+    EXPECT_EQ(help.out.find("  .sd2"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -160,7 +166,8 @@ TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDis
     std::vector<std::string> plain = off;
     plain.push_back("--no-dither");
     ASSERT_EQ(render(off, "tone.wav", "dithered.wav").exitCode, 0);
-    ASSERT_EQ(render(off, "tone.wav", "again.wav").exitCode, 0);
+    fs::create_directories(folder / "again");
+    ASSERT_EQ(render(off, "tone.wav", "again/dithered.wav").exitCode, 0);
     ASSERT_EQ(render(plain, "tone.wav", "rounded.wav").exitCode, 0);
     ASSERT_EQ(render({"--param", "Process=Off"}, "tone.wav", "float.wav").exitCode, 0);
 
@@ -181,8 +188,82 @@ TEST_F(RenderOutput, SixteenBitOutputIsRoundedAndDitheredWhereTruncationWouldDis
     EXPECT_LT(dithered.harmonicsOverNoise, 20.0);  // a flat floor: no harmonic stands out
     // Rounding (1/12) plus triangular noise from -1 to +1 step (1/6).
     EXPECT_NEAR(dithered.rms, 0.5, 0.02);
-    EXPECT_EQ(fileContents(folder / "dithered.wav"), fileContents(folder / "again.wav")) << "not reproducible";
+    EXPECT_EQ(fileContents(folder / "dithered.wav"), fileContents(folder / "again" / "dithered.wav"))
+        << "not reproducible";
     EXPECT_EQ(readAudio(folder / "float.wav").samples, tone.samples) << "float output must not be dithered";
+}
+
+// The dither error of a 16-bit render of `tone` (float, through Off), in steps.
+std::vector<double> ditherError(const TestAudio& tone, const TestAudio& written) {
+    std::vector<double> error;
+    for (std::size_t i = 0; i < tone.samples.size(); ++i) {
+        error.push_back((written.samples[i] - tone.samples[i]) / kLsb16);
+    }
+    return error;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ab = 0.0;
+    double aa = 0.0;
+    double bb = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ab += a[i] * b[i];
+        aa += a[i] * a[i];
+        bb += b[i] * b[i];
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+TEST_F(RenderOutput, EveryOutputGetsNoiseOfItsOwnAndARenderRepeatsBitForBit) {
+    // Two stems of the same quiet tone: their dither must not add up coherently.
+    writeAudio(folder / "tone.wav", sine(2, 48000, 1.0, 3.3 * kLsb16, 1000.0), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const TestAudio tone = readAudio(folder / "tone.wav");
+    const std::vector<std::string> off{"--param", "Process=Off", "--encoding", "pcm16"};
+    for (const char* output : {"kick.wav", "snare.wav", "kick-again.wav"}) {
+        ASSERT_EQ(render(off, "tone.wav", output).exitCode, 0);
+    }
+    std::vector<std::string> seeded = off;
+    seeded.insert(seeded.end(), {"--dither-seed", "12345"});
+    ASSERT_EQ(render(seeded, "tone.wav", "seeded-a.wav").exitCode, 0);
+    ASSERT_EQ(render(seeded, "tone.wav", "seeded-b.wav").exitCode, 0);
+    fs::create_directories(folder / "elsewhere");
+    ASSERT_EQ(render(off, "tone.wav", "elsewhere/kick.wav").exitCode, 0);
+
+    const std::vector<double> kick = ditherError(tone, readAudio(folder / "kick.wav"));
+    const std::vector<double> snare = ditherError(tone, readAudio(folder / "snare.wav"));
+    const std::vector<double> other = ditherError(tone, readAudio(folder / "kick-again.wav"));
+    EXPECT_LT(std::fabs(correlation(kick, snare)), 0.03);
+    EXPECT_LT(std::fabs(correlation(kick, other)), 0.03);
+    EXPECT_NEAR(correlation(kick, kick), 1.0, 1e-12);
+    EXPECT_EQ(fileContents(folder / "kick.wav"), fileContents(folder / "elsewhere" / "kick.wav"))
+        << "the same name must give the same file, wherever it goes";
+    EXPECT_EQ(readAudio(folder / "seeded-a.wav").samples, readAudio(folder / "seeded-b.wav").samples)
+        << "--dither-seed sets the sequence";
+    for (const char* bad : {"-1", "seed", "18446744073709551616"}) {
+        std::vector<std::string> wrong = off;
+        wrong.insert(wrong.end(), {"--dither-seed", bad});
+        const ProgramRun run = render(wrong, "tone.wav", "never.wav");
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.err.find("--dither-seed"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(RenderOutput, ProcessOffIntoTheInputsOwnEncodingChangesNoBit) {
+    const struct {
+        const char* input;
+        int format;
+        const char* output;
+    } cases[] = {
+        {"take16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "off16.wav"},
+        {"take24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "off24.flac"},
+        {"take8.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, "off8.aiff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        writeAudio(folder / c.input, makeTestAudio(2, 44100, 0.5), c.format);
+        ASSERT_EQ(render({"--param", "Process=Off", "--report", "none"}, c.input, c.output).exitCode, 0);
+        EXPECT_EQ(readAudio(folder / c.output).samples, readAudio(folder / c.input).samples);
+    }
 }
 
 TEST_F(RenderOutput, SamplesBeyondFullScaleAreClippedInIntegerAndKeptInFloatWithAWarning) {
@@ -246,6 +327,132 @@ TEST_F(RenderOutput, TextFieldsAreCopiedAndTheSoftwareFieldNamesThePlugIn) {
         EXPECT_EQ(textField(folder / output, SF_STR_SOFTWARE).rfind("KRV Quorval 1.1.2 (quorval-render", 0), 0u)
             << textField(folder / output, SF_STR_SOFTWARE);
     }
+}
+
+// A little-endian 32-bit number, as RIFF and Vorbis comments store them.
+std::string littleEndian(std::uint32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+std::string bigEndian(std::uint32_t value, int count) {
+    std::string bytes;
+    for (int i = count - 1; i >= 0; --i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+// A FLAC file as libsndfile writes it, its metadata replaced by a picture
+// and a Vorbis comment with one tag libsndfile maps and one it does not.
+std::string flacWithPictureAndTags(const std::string& written) {
+    std::size_t at = 4;
+    std::string streamInfo;
+    std::string frames;
+    for (;;) {
+        const bool last = (static_cast<unsigned char>(written[at]) & 0x80) != 0;
+        const int type = static_cast<unsigned char>(written[at]) & 0x7f;
+        const std::size_t length = (static_cast<unsigned char>(written[at + 1]) << 16) |
+                                   (static_cast<unsigned char>(written[at + 2]) << 8) |
+                                   static_cast<unsigned char>(written[at + 3]);
+        if (type == 0) {
+            streamInfo = written.substr(at + 4, length);
+        }
+        at += 4 + length;
+        if (last) {
+            frames = written.substr(at);
+            break;
+        }
+    }
+    std::string comment = littleEndian(4) + "test" + littleEndian(2);
+    for (const std::string tag : {"TITLE=On the Hill", "ALBUMARTIST=The Quiet Ones"}) {
+        comment += littleEndian(static_cast<std::uint32_t>(tag.size())) + tag;
+    }
+    const std::string picture = bigEndian(3, 4) + bigEndian(9, 4) + "image/png" + bigEndian(0, 4) + bigEndian(1, 4) +
+                                bigEndian(1, 4) + bigEndian(24, 4) + bigEndian(0, 4) + bigEndian(4, 4) + "\x89PNG";
+    return "fLaC" + std::string(1, '\0') + bigEndian(34, 3) + streamInfo + std::string(1, '\x04') +
+           bigEndian(static_cast<std::uint32_t>(comment.size()), 3) + comment + std::string(1, '\x86') +
+           bigEndian(static_cast<std::uint32_t>(picture.size()), 3) + picture + frames;
+}
+
+TEST_F(RenderOutput, MetadataIsCopiedWhereTheFormatHoldsItAndWhatIsNotIsNamedOnce) {
+    // A broadcast WAV with cue points, an instrument chunk and a chunk
+    // libsndfile does not know.
+    const TestAudio audio = makeTestAudio(2, 48000, 0.5);
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 48000;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* handle = sf_open((folder / "take.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(handle, nullptr);
+    SF_BROADCAST_INFO broadcast{};
+    std::snprintf(broadcast.description, sizeof broadcast.description, "Take 7 on the hill");
+    std::snprintf(broadcast.originator, sizeof broadcast.originator, "Field recorder");
+    broadcast.time_reference_low = 123456;
+    ASSERT_EQ(sf_command(handle, SFC_SET_BROADCAST_INFO, &broadcast, sizeof broadcast), SF_TRUE);
+    SF_CUES_VAR(2) cues{};
+    cues.cue_count = 2;
+    cues.cue_points[0].indx = 1;
+    cues.cue_points[0].position = 4800;
+    cues.cue_points[0].sample_offset = 4800;
+    cues.cue_points[0].fcc_chunk = 0x61746164;  // "data"
+    cues.cue_points[1] = cues.cue_points[0];
+    cues.cue_points[1].indx = 2;
+    cues.cue_points[1].position = cues.cue_points[1].sample_offset = 9600;
+    ASSERT_EQ(sf_command(handle, SFC_SET_CUE, &cues, sizeof cues), SF_TRUE);
+    SF_INSTRUMENT instrument{};
+    instrument.basenote = 62;
+    instrument.velocity_hi = 127;
+    instrument.key_hi = 127;
+    ASSERT_EQ(sf_command(handle, SFC_SET_INSTRUMENT, &instrument, sizeof instrument), SF_TRUE);
+    sf_writef_double(handle, audio.samples.data(), static_cast<sf_count_t>(audio.frames()));
+    sf_close(handle);
+    std::string wav = fileContents(folder / "take.wav");
+    const std::string ixml = "<BWFXML></BWFXML>";
+    wav += "iXML" + littleEndian(static_cast<std::uint32_t>(ixml.size())) + ixml + '\0';
+    wav.replace(4, 4, littleEndian(static_cast<std::uint32_t>(wav.size() - 8)));
+    std::ofstream(folder / "take.wav", std::ios::binary) << wav;
+
+    const ProgramRun toWav = render({"--report", "none"}, "take.wav", "take-out.wav");
+    ASSERT_EQ(toWav.exitCode, 0) << toWav.err;
+    EXPECT_NE(
+        toWav.err.find("note: '" + file("take.wav") + "' -> '" + file("take-out.wav") + "': not copied: chunk iXML\n"),
+        std::string::npos)
+        << toWav.err;
+    handle = sf_open((folder / "take-out.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(handle, nullptr);
+    SF_BROADCAST_INFO copied{};
+    ASSERT_EQ(sf_command(handle, SFC_GET_BROADCAST_INFO, &copied, sizeof copied), SF_TRUE);
+    EXPECT_STREQ(copied.description, "Take 7 on the hill");
+    EXPECT_STREQ(copied.originator, "Field recorder");
+    EXPECT_EQ(copied.time_reference_low, 123456u);
+    SF_CUES_VAR(2) copiedCues{};
+    ASSERT_EQ(sf_command(handle, SFC_GET_CUE, &copiedCues, sizeof copiedCues), SF_TRUE);
+    ASSERT_EQ(copiedCues.cue_count, 2u);
+    EXPECT_EQ(copiedCues.cue_points[1].sample_offset, 9600u);
+    SF_INSTRUMENT copiedInstrument{};
+    ASSERT_EQ(sf_command(handle, SFC_GET_INSTRUMENT, &copiedInstrument, sizeof copiedInstrument), SF_TRUE);
+    EXPECT_EQ(copiedInstrument.basenote, 62);
+    sf_close(handle);
+
+    // FLAC keeps none of the three: one note names them with the chunk.
+    const ProgramRun toFlac = render({"--report", "none"}, "take.wav", "take.flac");
+    ASSERT_EQ(toFlac.exitCode, 0) << toFlac.err;
+    EXPECT_NE(toFlac.err.find("not copied: chunk iXML, the broadcast extension"), std::string::npos) << toFlac.err;
+    EXPECT_EQ(std::count(toFlac.err.begin(), toFlac.err.end(), '\n'), 1) << toFlac.err;
+
+    std::ofstream(folder / "pictured.flac", std::ios::binary)
+        << flacWithPictureAndTags(fileContents(folder / "take.flac"));
+    const ProgramRun fromFlac = render({"--report", "none"}, "pictured.flac", "pictured-out.flac");
+    ASSERT_EQ(fromFlac.exitCode, 0) << fromFlac.err;
+    EXPECT_NE(fromFlac.err.find("not copied: tag ALBUMARTIST, a picture\n"), std::string::npos) << fromFlac.err;
+    EXPECT_EQ(textField(folder / "pictured-out.flac", SF_STR_TITLE), "On the Hill");
+
+    const ProgramRun quiet = render({"-q"}, "pictured.flac", "quiet.flac");
+    EXPECT_EQ(quiet.err, "") << "the note is a note: --quiet drops it";
 }
 
 TEST_F(RenderOutput, TheLoudnessOfASineOfKnownLevelIsReportedAsTheEbuDefinitionGivesIt) {

@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -27,10 +38,11 @@ protected:
 TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.4), SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     const std::string input = fileContents(folder / "in.wav");
-    ASSERT_EQ(runRenderer({file("in.wav"), file("by-file.au")}).exitCode, 0);
+    // Every output has dither of its own; one seed for all makes them comparable.
+    ASSERT_EQ(runRenderer({"--dither-seed", "7", file("in.wav"), file("by-file.au")}).exitCode, 0);
     const TestAudio byFile = readAudio(folder / "by-file.au");
 
-    const ProgramRun throughPipes = runRendererThroughPipes({"--type", "au", "-", "-"}, input);
+    const ProgramRun throughPipes = runRendererThroughPipes({"--dither-seed", "7", "--type", "au", "-", "-"}, input);
     ASSERT_EQ(throughPipes.exitCode, 0) << throughPipes.err;
     const TestAudio piped = audioOf(throughPipes.out, "piped.au");
     EXPECT_EQ(piped.format, SF_FORMAT_AU | SF_FORMAT_PCM_24) << "the input's encoding is kept";
@@ -38,11 +50,12 @@ TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
     EXPECT_NE(throughPipes.err.find("integrated loudness"), std::string::npos)
         << "with audio on standard output the report goes to standard error";
 
-    const ProgramRun fromPipe = runRendererThroughPipes({"-", file("from-pipe.flac")}, input);
+    const ProgramRun fromPipe = runRendererThroughPipes({"--dither-seed", "7", "-", file("from-pipe.flac")}, input);
     ASSERT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
     EXPECT_EQ(readAudio(folder / "from-pipe.flac").samples, byFile.samples);
 
-    const ProgramRun toPipe = runRendererThroughPipes({"--report", "none", "--type", "flac", file("in.wav"), "-"}, "");
+    const ProgramRun toPipe =
+        runRendererThroughPipes({"--dither-seed", "7", "--report", "none", "--type", "flac", file("in.wav"), "-"}, "");
     ASSERT_EQ(toPipe.exitCode, 0) << toPipe.err;
     EXPECT_EQ(audioOf(toPipe.out, "to-pipe.flac").samples, byFile.samples);
 }
@@ -50,6 +63,8 @@ TEST_F(RenderStreams, StandardInputAndOutputCarryTheSameRenderAsFiles) {
 TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
     writeAudio(folder / "in.wav", makeTestAudio(2, 44100, 0.2), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     writeAudio(folder / "in.flac", makeTestAudio(2, 44100, 0.2), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    writeAudio(folder / "in.caf", makeTestAudio(2, 44100, 0.2), SF_FORMAT_CAF | SF_FORMAT_PCM_16);
+    writeAudio(folder / "in.rf64", makeTestAudio(2, 44100, 0.2), SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
     const struct {
         std::vector<std::string> arguments;
         const char* input;
@@ -57,6 +72,9 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
     } cases[] = {
         {{file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
         {{"--type", "caf", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
+        {{"--type", "aiff", file("in.wav"), "-"}, "", "cannot write this format into a pipe"},
+        {{"-", file("out.wav")}, "in.caf", "standard input gave no audio frames"},
+        {{"-", file("out.wav")}, "in.rf64", "cannot read RF64 from standard input"},
         {{"-", file("out.wav")}, "in.flac", "cannot read standard input"},
         {{"-", file("out.wav")}, nullptr, "cannot read standard input"},
         {{"--type", "xyz", file("in.wav"), "-"}, "", "unknown output type"},
@@ -68,6 +86,7 @@ TEST_F(RenderStreams, FormatsThatCannotStreamAreRefusedClearly) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out.size(), 0u) << "not a byte of a header before the refusal";
         EXPECT_FALSE(std::filesystem::exists(folder / "out.wav"));
     }
 }
@@ -111,6 +130,52 @@ TEST_F(RenderStreams, ABatchRendersEveryGoodFileAndReportsTheBadOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"a.wav", "b.flac", "c.aiff"})) << "nothing for bad.wav, no temporary";
 }
 
+TEST_F(RenderStreams, AnInterruptedBatchKeepsAndNamesWhatItCompletedWithTheirReports) {
+    // One file that renders at once, then an input that never comes: a
+    // FIFO nobody writes, so the batch waits there until it is stopped.
+    std::filesystem::create_directories(folder / "out");
+    writeAudio(folder / "a.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ASSERT_EQ(mkfifo((folder / "b.wav").c_str(), 0600), 0);
+    std::vector<std::string> words{QUORVAL_RENDER_PATH, "--jobs",    "1",           "--report",   "json",
+                                   "--output-dir",      file("out"), file("a.wav"), file("b.wav")};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("stdout").c_str(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, file("stderr").c_str(), O_WRONLY | O_CREAT, 0644);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first report on standard output says the first file is done.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fileContents(folder / "stdout").find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::string err = fileContents(folder / "stderr");
+    EXPECT_NE(err.find("interrupted; the unfinished outputs were removed, these were completed and kept:\n  '" +
+                       file("out/a.wav") + "'"),
+              std::string::npos)
+        << err;
+    const std::string reports = fileContents(folder / "stdout");
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), '\n'), 1) << reports;
+    EXPECT_EQ(readAudio(folder / "out" / "a.wav").frames(), 13230u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"a.wav"});
+}
+
 TEST_F(RenderStreams, ABatchThatCannotStartIsRefusedBeforeAnyFile) {
     writeAudio(folder / "a.wav", makeTestAudio(2, 44100, 0.1), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     std::filesystem::create_directories(folder / "more");
@@ -137,6 +202,9 @@ TEST_F(RenderStreams, ABatchThatCannotStartIsRefusedBeforeAnyFile) {
 }
 
 TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefused) {
+    if (!pseudoTerminalAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (no /dev/pts?); the terminal test needs one";
+    }
     // Long enough for the bar; loud enough at Output 30 to clip and warn.
     writeAudio(folder / "long.wav", makeTestAudio(1, 8000, 40.0), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const ProgramRun run = runRendererOnTerminal(
@@ -157,9 +225,22 @@ TEST_F(RenderStreams, OnATerminalTheProgressBarGivesWayToMessagesAndAudioIsRefus
     EXPECT_EQ(between.find_first_not_of(' ', between.rfind('\r', lastReturn - 1) + 1), lastReturn)
         << "the bar must be blanked out before the message";
 
+    std::filesystem::create_directories(folder / "out");
+    const ProgramRun batch = runRendererOnTerminal(
+        {"--report", "none", "--jobs", "1", "--output-dir", file("out"), file("long.wav"), file("hot.wav")});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out;
+    EXPECT_NE(batch.out.find("rendering: 1 of 2 files done, 0 in progress"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("rendering: 2 of 2 files done"), std::string::npos) << batch.out;
+    const ProgramRun quiet =
+        runRendererOnTerminal({"-q", "--jobs", "1", "--output-dir", file("out"), file("long.wav"), file("hot.wav")});
+    EXPECT_EQ(quiet.out.find("rendering"), std::string::npos) << quiet.out;
+
     const ProgramRun toTerminal = runRendererOnTerminal({file("long.wav"), "-"});
     EXPECT_EQ(toTerminal.exitCode, 1);
     EXPECT_NE(toTerminal.out.find("standard output is a terminal"), std::string::npos) << toTerminal.out;
+    const ProgramRun fromTerminal = runRendererOnTerminal({"-", file("from-terminal.wav")});
+    EXPECT_EQ(fromTerminal.exitCode, 1);
+    EXPECT_NE(fromTerminal.out.find("standard input is a terminal"), std::string::npos) << fromTerminal.out;
 }
 
 }  // namespace

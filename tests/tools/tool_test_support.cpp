@@ -181,6 +181,17 @@ ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, co
     return run;
 }
 
+bool pseudoTerminalAvailable() {
+    int terminal = -1;
+    int screen = -1;
+    if (openpty(&screen, &terminal, nullptr, nullptr, nullptr) != 0) {
+        return false;
+    }
+    close(terminal);
+    close(screen);
+    return true;
+}
+
 ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments) {
     int terminal = -1;
     int screen = -1;
@@ -191,7 +202,7 @@ ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments) {
     std::vector<char*> argv = argumentVector(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, terminal, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, terminal);

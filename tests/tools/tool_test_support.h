@@ -45,9 +45,12 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments);
 // into the one, `out` is what came out of the other.
 ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input);
 
-// The same with standard output and standard error on a terminal (a
+// The same with standard input, output and error on a terminal (a
 // pseudo-terminal): `out` is everything the terminal showed.
 ProgramRun runRendererOnTerminal(const std::vector<std::string>& arguments);
+
+// Whether a pseudo-terminal can be opened here (a container may have no /dev/pts).
+bool pseudoTerminalAvailable();
 
 // A text field of a sound file (SF_STR_TITLE, ...), empty when missing.
 std::string textField(const std::filesystem::path& file, int kind);

@@ -9,6 +9,8 @@
 #include "tools/render/sound_file.h"
 #include "tools/render/temporary_output_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -47,6 +49,39 @@ private:
     std::unique_ptr<PluginInstance> plugin;
 };
 
+// The batch's line on a terminal: how many files are done and how many are
+// being rendered, redrawn as they start and finish.
+class BatchProgress {
+public:
+    BatchProgress(std::size_t total, bool wanted) : total(total), shown(wanted && isatty(STDERR_FILENO) != 0) {}
+    ~BatchProgress() {
+        if (shown) {
+            eraseProgressLine();
+        }
+    }
+    BatchProgress(const BatchProgress&) = delete;
+    BatchProgress& operator=(const BatchProgress&) = delete;
+
+    void started() { change(0, 1); }
+    void finished() { change(1, -1); }
+
+private:
+    void change(int doneStep, int runningStep) {
+        const std::lock_guard lock(mutex);
+        done += static_cast<std::size_t>(doneStep);
+        running = static_cast<std::size_t>(static_cast<long>(running) + runningStep);
+        if (shown) {
+            drawProgressLine("rendering: " + std::to_string(done) + " of " + std::to_string(total) + " files done, " +
+                             std::to_string(running) + " in progress");
+        }
+    }
+
+    std::mutex mutex;
+    std::size_t total;
+    bool shown;
+    std::size_t done = 0;
+    std::size_t running = 0;
+};
 }  // namespace
 
 int renderBatch(const RenderOptions& options) {
@@ -79,9 +114,12 @@ int renderBatch(const RenderOptions& options) {
     std::vector<FileReport> reports(options.inputPaths.size());
     std::atomic<std::size_t> next{0};
     std::mutex lifetimeMutex;
+    std::mutex reportMutex;
+    BatchProgress progress(reports.size(), !options.quiet);
     const auto work = [&] {
         for (std::size_t i = next++; i < reports.size(); i = next++) {
             const std::string& input = options.inputPaths[i];
+            progress.started();
             try {
                 CheckedInput checked = checkInput(input, outputs[i], options);
                 // A fresh instance for every file, one at a time per job: an
@@ -90,6 +128,7 @@ int renderBatch(const RenderOptions& options) {
                 // only a fresh one renders a file as a run of its own does.
                 const JobInstance plugin(module, lifetimeMutex, *setup);
                 reports[i] = renderFile(plugin.get(), checked, input, outputs[i], options, false);
+                noteCompletedOutput(quotedPath(outputs[i]));
                 if (const std::optional<std::string> warning = fullScaleWarning(reports[i])) {
                     printMessage(*warning);
                 }
@@ -100,6 +139,11 @@ int renderBatch(const RenderOptions& options) {
                 reports[i].output = outputs[i];
                 reports[i].error = error.what();
             }
+            progress.finished();
+            // Each report as its file ends, so an interrupted batch keeps those of the files it kept.
+            const std::lock_guard lock(reportMutex);
+            eraseProgressLine();
+            printReport(reports[i], options.report, false);
         }
     };
     std::vector<std::thread> threads;
@@ -112,7 +156,6 @@ int renderBatch(const RenderOptions& options) {
     }
     int failed = 0;
     for (const FileReport& report : reports) {
-        printReport(report, options.report, false);
         failed += report.error ? 1 : 0;
     }
     if (failed > 0) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,18 @@ void printMessage(const std::string& text) {
     std::fprintf(stderr, "quorval-render: %s\n", text.c_str());
     std::fflush(stderr);
 }
+
+namespace {
+std::atomic<bool> notesShown{true};
+}
+
+void printNote(const std::string& text) {
+    if (notesShown.load(std::memory_order_relaxed)) {
+        printMessage("note: " + text);
+    }
+}
+
+void showNotes(bool shown) { notesShown.store(shown, std::memory_order_relaxed); }
 
 void drawProgressLine(const std::string& line) {
     const std::lock_guard lock(consoleMutex);

@@ -8,6 +8,11 @@
 // Prints "quorval-render: <text>" and a line break.
 void printMessage(const std::string& text);
 
+// Prints "quorval-render: note: <text>" unless notes are switched off
+// (--quiet); warnings and errors go through printMessage and always show.
+void printNote(const std::string& text);
+void showNotes(bool shown);
+
 // The progress line: drawn with a leading carriage return, no line break.
 void drawProgressLine(const std::string& line);
 void eraseProgressLine();

@@ -10,6 +10,9 @@
 #include "tools/render/plugin_setup.h"
 #include "tools/host/quorval_requests.h"
 #include "tools/render/render_loop.h"
+#include "tools/render/sample_encoding.h"
+#include "tools/render/sound_metadata.h"
+#include "tools/render/output_target.h"
 #include "tools/render/temporary_output_file.h"
 #include "tools/host/text_matching.h"
 
@@ -88,9 +91,7 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
     if (checked.reader->framesKnown() && info.frames <= 0) {
         throw HostError(name + " holds no audio frames");
     }
-    if (isStandardStream(outputPath) && isatty(STDOUT_FILENO) != 0) {
-        throw HostError("standard output is a terminal: send the audio into a pipe or a file");
-    }
+    checkOutputPath(outputPath);
     if (sameFile(inputPath, outputPath)) {
         throw HostError("the output " + quotedPath(outputPath) + " is the input file; give another output file");
     }
@@ -98,6 +99,29 @@ CheckedInput checkInput(const std::string& inputPath, const std::string& outputP
         throw HostError("the plot " + quotedPath(*options.plotPath) + " would overwrite an audio file");
     }
     checked.outputFormat = outputFormatFor(outputPath, {options.type, options.encoding, info.format});
+    const LengthFit fit = fitLength(checked.outputFormat, info.frames, info.channels);
+    checked.outputFormat = fit.format;
+    checked.downgradeWhenShort = fit.downgradeWhenShort;
+    if (fit.note) {
+        printNote(*fit.note);
+    }
+    const std::string extension = fs::path(outputPath).extension().string();
+    if (options.type && !isStandardStream(outputPath) && extension.size() > 1) {
+        const int named = majorOfExtension(extension.substr(1));
+        if (named != 0 && named != (checked.outputFormat & SF_FORMAT_TYPEMASK)) {
+            printMessage("warning: --type " + *options.type + " writes " + quotedPath(outputPath) +
+                         " in a format its extension does not name");
+        }
+    }
+    const SampleEncoding* inputEncoding = encodingOfSubtype(info.format);
+    const SampleEncoding* outputEncoding = encodingOfSubtype(checked.outputFormat);
+    const bool lossyInput =
+        inputEncoding == nullptr || (inputEncoding->integerBits == 0 && !inputEncoding->floatingPoint);
+    if (!options.encoding && lossyInput && outputEncoding != nullptr && outputEncoding != inputEncoding &&
+        (outputEncoding->integerBits > 0 || outputEncoding->floatingPoint)) {
+        printNote(name + " is in a lossy encoding (" + (inputEncoding != nullptr ? inputEncoding->name : "a codec") +
+                  "); the output gets " + outputEncoding->name + " samples (--encoding chooses others)");
+    }
     return checked;
 }
 
@@ -129,30 +153,53 @@ FileReport renderFile(PluginInstance& plugin, CheckedInput& checked, const std::
     if (trace) {
         observers.push_back(&*trace);
     }
-    const WriteOptions writeOptions{options.dither, outputTextFields(input, plugin)};
+    // By the file's name, not its folder: a render into another folder repeats bit for bit.
+    const std::string seedName = fs::path(isStandardStream(outputPath) ? inputPath : outputPath).filename().string();
+    const WriteOptions writeOptions{options.dither, options.ditherSeed.value_or(ditherSeedFor(seedName)),
+                                    outputTextFields(input, plugin), checked.downgradeWhenShort, &input.metadata()};
+    // What the input holds that the output will not, said once.
+    std::vector<std::string> notCopied;
+    if (!isStandardStream(inputPath)) {
+        notCopied = metadataLibsndfileIgnores(inputPath);
+    }
     const RenderSettings settings{options.blockSize, options.precision == 64, showProgress};
 
     FileReport report;
     report.input = inputPath;
     report.output = outputPath;
-    const auto renderInto = [&](int descriptor) {
-        SoundFileWriter writer(descriptor, outputPath, checked.outputFormat, info.channels, info.sampleRate,
-                               writeOptions);
-        if (renderThrough(plugin, input, writer, settings, observers) == 0) {
-            throw HostError(shownFileName(inputPath) + " holds no audio frames");
+    installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
+    OutputTarget output(outputPath);
+    const auto renderInto = [&](OutputSink& sink) {
+        SoundFileWriter writer(sink, outputPath, checked.outputFormat, info.channels, info.sampleRate, writeOptions);
+        notCopied.insert(notCopied.end(), writer.refusedMetadata().begin(), writer.refusedMetadata().end());
+        if (!notCopied.empty()) {
+            std::string list;
+            for (const std::string& item : notCopied) {
+                list += (list.empty() ? "" : ", ") + item;
+            }
+            printNote(shownFileName(inputPath) + " -> " + quotedPath(outputPath) + ": not copied: " + list);
+        }
+        const std::int64_t frames = renderThrough(plugin, input, writer, settings, observers);
+        if (const std::optional<std::string> damage = input.damage(frames)) {
+            if (options.strict) {
+                // A file is left as it was; a stream has had what came before.
+                throw HostError(*damage + (output.writesInPlace() ? "; --strict: the output stops short"
+                                                                  : "; --strict: no output written"));
+            }
+            printMessage("warning: " + *damage);
+        }
+        if (frames == 0) {
+            throw HostError(isStandardStream(inputPath)
+                                ? "standard input gave no audio frames (from a pipe libsndfile reads WAV, AIFF, AU, "
+                                  "Ogg and MP3; other formats need the file named)"
+                                : shownFileName(inputPath) + " holds no audio frames");
         }
         writer.close();
         report.excess = writer.excess();
         report.floatingPointOutput = writer.keepsValuesBeyondFullScale();
     };
-    if (isStandardStream(outputPath)) {
-        installInterruptHandlers();  // a reader that goes away ends the run as an interrupt does
-        renderInto(STDOUT_FILENO);
-    } else {
-        TemporaryOutputFile output(outputPath);
-        renderInto(output.descriptor());
-        output.commit();
-    }
+    renderInto(output.sink());
+    output.commit();
     if (loudness) {
         report.inputLoudness = loudness->inputFigures();
         report.outputLoudness = loudness->outputFigures();

@@ -15,6 +15,7 @@
 struct CheckedInput {
     std::unique_ptr<SoundFileReader> reader;
     int outputFormat = 0;
+    bool downgradeWhenShort = false;  // RF64 that ends as plain WAV when short
 };
 
 // Throws HostError: unreadable input, not mono or stereo, no frames, the

@@ -1,9 +1,18 @@
-// Loudness after EBU R 128 through libebur128: integrated loudness, loudness
-// range and true peak of one signal. A mono file counts as heard on both
-// loudspeakers (dual mono), as a mono file in a stereo mix is.
+// Loudness after EBU R 128: integrated loudness and loudness range through
+// libebur128, the true peak through our own oversampler (true_peak_meter.h),
+// of one signal. A mono file counts as heard on both loudspeakers (dual
+// mono), as a mono file in a stereo mix is.
 #pragma once
 
+#include "tools/render/block_observer.h"
+#include "tools/render/true_peak_meter.h"
+
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <ebur128.h>
 
@@ -23,14 +32,41 @@ public:
     LoudnessMeter& operator=(const LoudnessMeter&) = delete;
 
     void add(const double* interleaved, std::int64_t frames);
-    LoudnessFigures figures() const;
+    LoudnessFigures figures();  // after the last add
 
 private:
     int channels;
     ebur128_state* state = nullptr;
+    TruePeakMeter truePeak;
 };
 
-#include "tools/render/block_observer.h"
+// A meter on a thread of its own, fed through a bounded queue of chunks, so
+// measuring costs the render little more than a copy, and memory stays the
+// same however long the file.
+class MeterThread {
+public:
+    MeterThread(int channels, int sampleRate);
+    ~MeterThread();
+    MeterThread(const MeterThread&) = delete;
+    MeterThread& operator=(const MeterThread&) = delete;
+
+    void add(const double* interleaved, std::int64_t frames);  // waits while the queue is full
+    LoudnessFigures figures();                                 // waits for the meter to finish
+
+private:
+    void measure();
+    void pushCurrent();
+
+    int channels;
+    LoudnessMeter meter;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::vector<double>> spare;  // chunks free to fill
+    std::deque<std::vector<double>> queued;  // chunks filled, oldest first
+    std::vector<double> current;             // the chunk being filled
+    bool ending = false;
+    std::thread worker;
+};
 
 // The loudness of what went into the plug-in and of what came out.
 class InputOutputLoudness : public BlockObserver {
@@ -41,10 +77,10 @@ public:
         input.add(in, frames);
         output.add(out, frames);
     }
-    LoudnessFigures inputFigures() const { return input.figures(); }
-    LoudnessFigures outputFigures() const { return output.figures(); }
+    LoudnessFigures inputFigures() { return input.figures(); }
+    LoudnessFigures outputFigures() { return output.figures(); }
 
 private:
-    LoudnessMeter input;
-    LoudnessMeter output;
+    MeterThread input;
+    MeterThread output;
 };

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -71,6 +73,84 @@ std::optional<std::string> libraryFormatTitle(int major) {
     return std::nullopt;
 }
 
+// A file in memory, for trying a format out.
+struct MemoryFile {
+    std::vector<char> bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t length(void* user) { return static_cast<sf_count_t>(of(user).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : length(user);
+        if (base + offset < 0) {
+            return -1;
+        }
+        file.position = base + offset;
+        return file.position;
+    }
+    static sf_count_t read(void* to, sf_count_t count, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t available = std::max<sf_count_t>(0, length(user) - file.position);
+        const sf_count_t taken = std::min(count, available);
+        std::memcpy(to, file.bytes.data() + file.position, static_cast<std::size_t>(taken));
+        file.position += taken;
+        return taken;
+    }
+    static sf_count_t write(const void* from, sf_count_t count, void* user) {
+        MemoryFile& file = of(user);
+        if (file.position + count > length(user)) {
+            file.bytes.resize(static_cast<std::size_t>(file.position + count));
+        }
+        std::memcpy(file.bytes.data() + file.position, from, static_cast<std::size_t>(count));
+        file.position += count;
+        return count;
+    }
+    static sf_count_t tell(void* user) { return of(user).position; }
+};
+
+// Writes a moment of silence in the format and reads it back: libsndfile
+// accepts some pairs it cannot write (MP3 in WAV) or writes files it cannot
+// read again (SD2 outside a resource fork).
+bool writesAndReadsBack(const SF_INFO& wanted) {
+    // SD2 keeps its header in a resource fork beside the file: libsndfile
+    // would make one in the working folder, and cannot write it into a
+    // file it did not open by name.
+    if ((wanted.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SD2) {
+        return false;
+    }
+    SF_VIRTUAL_IO io{MemoryFile::length, MemoryFile::seek, MemoryFile::read, MemoryFile::write, MemoryFile::tell};
+    MemoryFile file;
+    SF_INFO info = wanted;
+    SNDFILE* writing = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (writing == nullptr) {
+        return false;
+    }
+    constexpr sf_count_t kSamples = 2048;
+    const std::vector<double> silence(kSamples, 0.0);
+    const sf_count_t frames = kSamples / info.channels;
+    const bool written =
+        sf_writef_double(writing, silence.data(), frames) == frames && sf_error(writing) == SF_ERR_NO_ERROR;
+    if (sf_close(writing) != 0 || !written) {
+        return false;
+    }
+    // libsndfile tells MP3 by the file's name alone, which memory has not.
+    if ((wanted.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        return true;
+    }
+    file.position = 0;
+    SF_INFO back{};
+    if ((wanted.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW) {
+        back = wanted;
+    }
+    SNDFILE* reading = sf_open_virtual(&io, SFM_READ, &back, &file);
+    if (reading == nullptr) {
+        return false;
+    }
+    sf_close(reading);
+    return back.channels == wanted.channels;
+}
+
 // Some encodings hold only mono, or only low rates: any of these will do.
 bool libraryWrites(int format) {
     for (const int channels : {2, 1}) {
@@ -80,7 +160,7 @@ bool libraryWrites(int format) {
             info.channels = channels;
             info.samplerate = rate;
             if (sf_format_check(&info) != 0) {
-                return true;
+                return writesAndReadsBack(info);
             }
         }
     }
@@ -173,7 +253,10 @@ const WritableFormat* formatOfMajor(int major) {
 }  // namespace
 
 const std::vector<WritableFormat>& writableFormats() {
-    static const std::vector<WritableFormat> formats = findWritableFormats();
+    static const std::vector<WritableFormat> formats = [] {
+        const std::lock_guard lock(libraryOpenMutex());
+        return findWritableFormats();
+    }();
     return formats;
 }
 
@@ -208,6 +291,44 @@ int outputFormatFor(const std::filesystem::path& file, const OutputRequest& requ
         encoding = nearestEncoding(*format, request.inputFormat);
     }
     return format->major | encoding->subtype;
+}
+
+LengthFit fitLength(int format, std::int64_t frames, int channels) {
+    const int major = format & SF_FORMAT_TYPEMASK;
+    if (frames < 0) {
+        if (major == SF_FORMAT_WAV) {
+            return {SF_FORMAT_RF64 | (format & SF_FORMAT_SUBMASK), true, std::nullopt};
+        }
+        return {format, false, std::nullopt};
+    }
+    // Formats whose sizes are 64-bit, or that count no bytes in a header.
+    constexpr int kUnlimited[] = {SF_FORMAT_RF64, SF_FORMAT_W64,  SF_FORMAT_CAF, SF_FORMAT_FLAC,
+                                  SF_FORMAT_OGG,  SF_FORMAT_MPEG, SF_FORMAT_RAW};
+    const int bytesPerSample = storedBytesPerSample(format);
+    if (bytesPerSample == 0 || std::find(std::begin(kUnlimited), std::end(kUnlimited), major) != std::end(kUnlimited)) {
+        return {format, false, std::nullopt};
+    }
+    const std::uint64_t bytes = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels) *
+                                static_cast<std::uint64_t>(bytesPerSample);
+    constexpr std::uint64_t kLargest32BitSize = 0xffff'ffffULL;
+    if (bytes + kHeaderAllowance <= kLargest32BitSize) {
+        return {format, false, std::nullopt};
+    }
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2f GiB", static_cast<double>(bytes) / (1024.0 * 1024.0 * 1024.0));
+    if (major == SF_FORMAT_WAV) {
+        return {SF_FORMAT_RF64 | (format & SF_FORMAT_SUBMASK), false,
+                std::string("the output holds ") + size +
+                    " of samples, more than a WAV file's 4 GiB: it is written as RF64"};
+    }
+    const std::optional<std::string> title = libraryFormatTitle(major);
+    throw HostError("the output would hold " + std::string(size) + " of samples, more than " +
+                    title.value_or("this format") + "'s 4 GiB: use .rf64, .w64, .caf or .flac");
+}
+
+int majorOfExtension(const std::string& extension) {
+    const WritableFormat* format = formatWithExtension(lowerCase(extension));
+    return format != nullptr ? format->major : 0;
 }
 
 std::string writableFormatListing() {

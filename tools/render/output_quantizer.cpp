@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-OutputQuantizer::OutputQuantizer(const SampleEncoding& encoding, bool dither)
+OutputQuantizer::OutputQuantizer(const SampleEncoding& encoding, bool dither, std::uint64_t ditherSeed)
     : integerBits(encoding.integerBits), floatingPoint(encoding.floatingPoint),
-      dither(dither && encoding.integerBits > 0) {}
+      dither(dither && encoding.integerBits > 0), noise(ditherSeed) {}
 
 void OutputQuantizer::toIntegers(const double* samples, int* integers, double* written, std::size_t count) {
     const double steps = std::ldexp(1.0, integerBits - 1);
@@ -15,7 +15,10 @@ void OutputQuantizer::toIntegers(const double* samples, int* integers, double* w
     const int shift = 32 - integerBits;
     for (std::size_t i = 0; i < count; ++i) {
         beyond.peak = std::max(beyond.peak, std::fabs(samples[i]));
-        double step = std::floor(samples[i] * steps + (dither ? noise.next() : 0.0) + 0.5);
+        const double scaled = samples[i] * steps;
+        // The noise runs on for every sample, so where it is used does not shift it.
+        const double noiseSteps = dither ? noise.next() : 0.0;
+        double step = std::floor(scaled + (scaled == std::floor(scaled) ? 0.0 : noiseSteps) + 0.5);
         if (step < lowest || step > highest) {
             ++beyond.samples;
             step = std::clamp(step, lowest, highest);

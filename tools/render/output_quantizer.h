@@ -1,6 +1,7 @@
 // What happens to the plug-in's samples on their way into the file. Linear
 // integer output is rounded to the nearest step (with TPDF dither from -1
-// to +1 step unless switched off) and clipped to the integer range;
+// to +1 step unless switched off, and none for a sample already on a step,
+// so what passed unchanged stays bit for bit) and clipped to the integer range;
 // floating-point output keeps every value, also beyond full scale; any
 // other codec gets its samples clipped to full scale. Counts what lay
 // beyond full scale and the peak, for the warning after the render.
@@ -19,7 +20,7 @@ struct FullScaleExcess {
 
 class OutputQuantizer {
 public:
-    OutputQuantizer(const SampleEncoding& encoding, bool dither);
+    OutputQuantizer(const SampleEncoding& encoding, bool dither, std::uint64_t ditherSeed = TpdfDither::kDefaultSeed);
 
     bool writesIntegers() const { return integerBits > 0; }
     bool keepsValuesBeyondFullScale() const { return floatingPoint; }

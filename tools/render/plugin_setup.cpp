@@ -1,6 +1,7 @@
 #include "tools/render/plugin_setup.h"
 
 #include "tools/render/console.h"
+#include "tools/host/host_error.h"
 #include "tools/host/parameter_text_lookup.h"
 #include "tools/host/program_catalog.h"
 #include "tools/host/text_matching.h"
@@ -15,23 +16,37 @@ void PluginSetup::applyTo(PluginInstance& plugin) const {
     }
 }
 
+namespace {
+// A program, parameter or value the plug-in does not have is a fault of
+// the command line, as its syntax is: both exit 2.
+template <typename Lookup>
+auto asUsage(Lookup lookup) {
+    try {
+        return lookup();
+    } catch (const HostError& error) {
+        throw UsageError(error.what());
+    }
+}
+}  // namespace
+
 PluginSetup setUpPlugin(PluginInstance& plugin, const RenderOptions& options) {
     PluginSetup setup;
     plugin.setRecordingHostCalls(false);
     if (options.program) {
-        setup.program = findProgram(plugin, *options.program);
+        setup.program = asUsage([&] { return findProgram(plugin, *options.program); });
         selectProgram(plugin, *setup.program);
     }
     for (const ParameterSetting& setting : options.parameters) {
-        const int index = findParameterByName(plugin, setting.name);
+        const int index = asUsage([&] { return findParameterByName(plugin, setting.name); });
         float value = 0.0f;
         if (setting.normalised) {
-            value = parameterValueFromNormalised(plugin, index, setting.text);
+            value = asUsage([&] { return parameterValueFromNormalised(plugin, index, setting.text); });
         } else {
-            const DisplayChoice choice = parameterValueFromDisplay(plugin, index, setting.text);
+            const DisplayChoice choice =
+                asUsage([&] { return parameterValueFromDisplay(plugin, index, setting.text); });
             if (choice.snapped) {
-                printMessage("note: " + setting.name + "=" + trimmed(setting.text) +
-                             " lies between display steps; using the nearest, " + choice.shown);
+                printNote(setting.name + "=" + trimmed(setting.text) +
+                          " lies between display steps; using the nearest, " + choice.shown);
             }
             value = choice.value;
         }

@@ -11,7 +11,7 @@
 #include "tools/render/render_options.h"
 #include "tools/render/render_report.h"
 #include "tools/render/sound_file.h"
-#include "tools/render/temporary_output_file.h"
+#include "tools/render/output_target.h"
 #include "tools/host/text_matching.h"
 
 #include <ebur128.h>
@@ -36,8 +36,8 @@ void generateDemo(const fs::path& file, const std::optional<std::string>& encodi
         interleaved[2 * i] = signal.left[i];
         interleaved[2 * i + 1] = signal.right[i];
     }
-    TemporaryOutputFile output(file);
-    SoundFileWriter writer(output.descriptor(), file, format, 2, static_cast<int>(kDemoSampleRate));
+    OutputTarget output(file);
+    SoundFileWriter writer(output.sink(), file, format, 2, static_cast<int>(kDemoSampleRate));
     writer.write(interleaved.data(), static_cast<std::int64_t>(signal.frames()));
     writer.close();
     output.commit();
@@ -80,7 +80,7 @@ int renderOne(const RenderOptions& options) {
     CheckedInput checked = checkInput(inputPath, options.outputPath, options);
     PluginInstance plugin(options.pluginPath);
     setUpPlugin(plugin, options);
-    const FileReport report = renderFile(plugin, checked, inputPath, options.outputPath, options, true);
+    const FileReport report = renderFile(plugin, checked, inputPath, options.outputPath, options, !options.quiet);
     if (const std::optional<std::string> warning = fullScaleWarning(report)) {
         printMessage(*warning);
     }
@@ -89,6 +89,7 @@ int renderOne(const RenderOptions& options) {
 }
 
 int run(const RenderOptions& options) {
+    showNotes(!options.quiet);
     if (options.version) {
         std::cout << versionText();
         return 0;

@@ -58,18 +58,29 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
     options.pluginPath = defaultPlugin;
     std::vector<std::string> files;
 
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (optionsEnded) {
+            files.push_back(argument);
+            continue;
+        }
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size()) {
                 throw UsageError(argument + " needs a value");
             }
             return arguments[++i];
         };
-        if (argument == "--help" || argument == "-h") {
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            options.quiet = true;
+        } else if (argument == "--strict") {
+            options.strict = true;
         } else if (argument == "--list") {
             options.list = true;
         } else if (argument == "--plugin") {
@@ -100,6 +111,16 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
             options.type = value();
         } else if (argument == "--no-dither") {
             options.dither = false;
+        } else if (argument == "--dither-seed") {
+            const std::string& text = value();
+            std::uint64_t seed = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, seed);
+            if (text.empty() || error != std::errc() || stop != end) {
+                throw UsageError("--dither-seed needs a whole number from 0 to 18446744073709551615, not \"" + text +
+                                 "\"");
+            }
+            options.ditherSeed = seed;
         } else if (argument == "--report") {
             const std::string& text = value();
             if (text == "text") {
@@ -133,6 +154,9 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& arguments, cons
     if (options.help || options.version) {
         return options;
     }
+    if (options.quiet) {
+        options.report = ReportStyle::none;
+    }
     checkFiles(options, files);
     if (options.plotPath && (options.inputPaths.size() != 1 || options.outputDir)) {
         throw UsageError("--plot needs one input and one output file to render");
@@ -165,28 +189,39 @@ standard output, where libsndfile can stream the format.
   --encoding E         output samples, one the format holds (list below)
   --type EXT           output format by extension name, e.g. au or flac for "-"
   --no-dither          integer output rounded without dither
+  --dither-seed N      the dither's seed (default: one from the output's name)
   --report STYLE       text (default), json (one object per file) or none:
                        loudness in and out (integrated LUFS, loudness range,
                        true peak), gain reduction from the plug-in's meter
   --output-dir DIR     render every INPUT into DIR under its own name
   --jobs N             files rendered side by side (default: processor count)
   --plot FILE.png      draw input level, output level and gain over time
+  --strict             a damaged or cut-short input fails (exit 1) instead
+                       of rendering what it holds with a warning
   --list               print the programs and the parameters with their
                        current display texts, then stop
   --generate-demo FILE write a short drum and bass test signal
+  -q, --quiet          no report, no progress bar, no notes (warnings and
+                       errors still show)
+  --                   what follows are files, also where it starts with -
   --version            versions of the renderer and its libraries
   -h, --help           this text
 
-Integer output is rounded and dithered with TPDF noise from -1 to +1 step
-(seeded: the same render gives the same file). Integer output and codecs
-clip at full scale and say how many samples they clipped; float output is
-never dithered and keeps values beyond full scale, with a warning. A mono
-file's loudness is measured as heard on both loudspeakers.
+Integer output is rounded and dithered with TPDF noise from -1 to +1 step,
+seeded from the output's name: the same render gives the same file, two
+outputs get unrelated noise. A sample already on a step is not dithered,
+so Process Off into the input's own encoding changes no bit. Integer output
+and codecs clip at full scale and say how many samples they clipped; float
+output is never dithered and keeps values beyond full scale, with a
+warning. A mono file's loudness is measured as heard on both loudspeakers.
 
-The output is written beside OUTPUT under a temporary name and renamed over
-it only when complete, so a failed or interrupted run leaves OUTPUT as it was.
-With several inputs, a file that fails is reported and the others still
-render; the exit status is then 1.
+A plain output file is written beside OUTPUT under a temporary name and
+renamed over it only when every byte is on the disk, so a failed or
+interrupted run leaves OUTPUT as it was; through a symbolic link its target
+is written. A FIFO or a device is written in place, with a streaming
+format. A WAV file past 4 GiB becomes RF64. With several inputs, a file
+that fails is reported and the others still render; the exit status is
+then 1. Exit status 2: the command line is at fault.
 
 Output formats by extension, with the encodings this libsndfile writes:
 )" + writableFormatListing();

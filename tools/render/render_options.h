@@ -1,6 +1,7 @@
 // The renderer's command line, parsed into one record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,11 +30,14 @@ struct RenderOptions {
     std::optional<std::string> encoding;  // a name of sample_encoding.h
     std::optional<std::string> type;      // output format by extension name
     bool dither = true;
+    std::optional<std::uint64_t> ditherSeed;  // else one from the output's name
     ReportStyle report = ReportStyle::text;
     std::optional<std::string> plotPath;
     std::optional<std::string> demoPath;  // --generate-demo FILE
     std::optional<std::string> outputDir;
-    int jobs = 0;  // 0: one per processor
+    int jobs = 0;         // 0: one per processor
+    bool strict = false;  // damaged input fails the render
+    bool quiet = false;   // no report, progress or notes
     bool list = false;
     bool help = false;
     bool version = false;

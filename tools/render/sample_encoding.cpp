@@ -62,6 +62,21 @@ const SampleEncoding* encodingOfSubtype(int subtype) {
     return nullptr;
 }
 
+int storedBytesPerSample(int subtype) {
+    switch (subtype & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW: return 1;
+        case SF_FORMAT_PCM_16: return 2;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 4;
+        case SF_FORMAT_DOUBLE: return 8;
+        default: return 0;
+    }
+}
+
 std::string encodingNames() {
     std::string names;
     for (const SampleEncoding& encoding : kEncodings) {

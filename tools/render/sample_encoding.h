@@ -22,5 +22,9 @@ std::span<const SampleEncoding> sampleEncodings();
 const SampleEncoding* encodingNamed(std::string_view name);
 const SampleEncoding* encodingOfSubtype(int subtype);
 
+// Bytes per stored sample of an encoding stored sample by sample (linear
+// integers, floats, the two laws), else 0.
+int storedBytesPerSample(int subtype);
+
 // Every name, blank-separated, for messages.
 std::string encodingNames();

@@ -6,9 +6,12 @@
 #pragma once
 
 #include "tools/render/output_quantizer.h"
+#include "tools/render/output_sink.h"
+#include "tools/render/sound_metadata.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +28,10 @@ struct SoundFileInfo {
     int sampleRate = 0;
     int format = 0;
 };
+
+// libsndfile keeps the reason an open failed in one buffer for the whole
+// process: opens that may fail, and the reading of that reason, hold this.
+std::mutex& libraryOpenMutex();
 
 // The name messages give standard input and output.
 inline constexpr const char* kStandardStreamName = "-";
@@ -43,28 +50,46 @@ public:
     const SoundFileInfo& info() const { return fileInfo; }
     bool framesKnown() const { return fileInfo.frames >= 0; }
     const TextFields& textFields() const { return fields; }
-    // Reads up to `frames` frames; returns how many came. Throws HostError
-    // on a read error.
+    const SoundMetadata& metadata() const { return chunks; }
+    // Reads up to `frames` frames; returns how many came, 0 at the end or
+    // after a decoding error (kept for damage()).
     std::int64_t read(double* interleaved, std::int64_t frames);
+
+    // After the last read: what was wrong with the file, or nothing. A
+    // decoding error, or fewer frames than the header declares (a file cut
+    // short, or a header that claims more than there is).
+    std::optional<std::string> damage(std::int64_t framesRead) const;
 
 private:
     std::string name;
     sf_private_tag* handle = nullptr;
     SoundFileInfo fileInfo;
+    std::int64_t declaredFrames = -1;  // as the header says; -1 unknown
+    std::optional<std::string> decodingError;
     TextFields fields;
+    SoundMetadata chunks;
 };
+
+// The frames a header declares beyond those the file holds, from
+// libsndfile's log of the file's chunks ("data : 2822400 (should be
+// 999912)", or RF64's ds64 count against the frames found), for
+// `bytesPerFrame`; 0 when the log shows no shortfall.
+std::int64_t framesMissingFromLog(const std::string& log, int bytesPerFrame);
 
 struct WriteOptions {
     bool dither = true;  // integer output only
+    std::uint64_t ditherSeed = TpdfDither::kDefaultSeed;
     TextFields textFields;
+    bool downgradeWhenShort = false;          // RF64 written as plain WAV when it ends short
+    const SoundMetadata* metadata = nullptr;  // copied where the format holds it
 };
 
 class SoundFileWriter {
 public:
-    // Writes onto `descriptor`, which stays the caller's. Throws HostError
-    // when libsndfile cannot write this format, channel count or sample
-    // rate, or cannot write it into a pipe.
-    SoundFileWriter(int descriptor, const std::filesystem::path& shownName, int format, int channels, int sampleRate,
+    // Writes into `sink`, which stays the caller's. Throws HostError when
+    // libsndfile cannot write this format, channel count or sample rate, or
+    // cannot stream it into a pipe or a device.
+    SoundFileWriter(OutputSink& sink, const std::filesystem::path& shownName, int format, int channels, int sampleRate,
                     const WriteOptions& options = {});
     ~SoundFileWriter();
     SoundFileWriter(const SoundFileWriter&) = delete;
@@ -74,16 +99,22 @@ public:
     // The samples of the last write as they went into the file: rounded,
     // dithered and clipped as the encoding needs (before a codec's own loss).
     const double* lastWritten() const { return conditioned.data(); }
-    void close();  // throws HostError
+    // Throws HostError, also when any byte of the file failed to reach it.
+    void close();
+
+    // What of WriteOptions::metadata the format refused.
+    const std::vector<std::string>& refusedMetadata() const { return refused; }
 
     const FullScaleExcess& excess() const { return quantizer.excess(); }
     bool keepsValuesBeyondFullScale() const { return quantizer.keepsValuesBeyondFullScale(); }
 
 private:
     std::string name;
+    OutputSink& sink;
     int channels;
     sf_private_tag* handle = nullptr;
     OutputQuantizer quantizer;
     std::vector<int> integers;
     std::vector<double> conditioned;
+    std::vector<std::string> refused;
 };

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 // Interrupted, hung up, or the reader of a pipe gone: all end the run the same way.
@@ -27,6 +30,24 @@ char slotPaths[kInterruptSlots][kPathBytes];
 std::atomic<int> slotInUse[kInterruptSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The completed outputs' names, a line each, for the message; the length
+// is published after the bytes.
+constexpr std::size_t kCompletedBytes = 1 << 16;
+char completedNames[kCompletedBytes];
+std::atomic<std::size_t> completedLength{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
+void writeAll(const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, text, length);
+        if (written <= 0) {
+            return;
+        }
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
 extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
     for (int slot = 0; slot < kInterruptSlots; ++slot) {
         if (slotInUse[slot].load(std::memory_order_acquire) != 0) {
@@ -34,8 +55,16 @@ extern "C" void removeTemporaryFilesAndExit(int signalNumber) {
         }
     }
     eraseProgressLineFromSignal();
-    static const char message[] = "quorval-render: interrupted, no output written\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    const std::size_t completed = completedLength.load(std::memory_order_acquire);
+    if (completed == 0) {
+        static const char message[] = "quorval-render: interrupted, no output written\n";
+        writeAll(message, sizeof message - 1);
+    } else {
+        static const char message[] =
+            "quorval-render: interrupted; the unfinished outputs were removed, these were completed and kept:\n";
+        writeAll(message, sizeof message - 1);
+        writeAll(completedNames, completed);
+    }
     _exit(128 + signalNumber);
 }
 }  // namespace
@@ -92,6 +121,20 @@ int claimSlot(const std::string& path) {
     return -1;
 }
 
+}  // namespace
+
+void noteCompletedOutput(const std::string& shownName) {
+    const std::lock_guard lock(slotMutex);
+    const InterruptsHeld held;
+    const std::string line = "  " + shownName + "\n";
+    const std::size_t length = completedLength.load(std::memory_order_relaxed);
+    if (length + line.size() <= kCompletedBytes) {
+        std::memcpy(completedNames + length, line.data(), line.size());
+        completedLength.store(length + line.size(), std::memory_order_release);
+    }
+}
+
+namespace {
 void releaseSlot(int slot) {
     if (slot >= 0) {
         const std::lock_guard lock(slotMutex);
@@ -112,7 +155,52 @@ mode_t permissionsFor(const std::filesystem::path& target) {
 }
 
 std::string reason() { return std::strerror(errno); }
+
+constexpr std::string_view kTemporaryStem = ".quorval-render-";
+
+std::string temporaryPrefix(pid_t process) { return std::string(kTemporaryStem) + std::to_string(process) + "-"; }
+
+// The process id in a temporary file's name, or -1 for any other name.
+pid_t writerOf(const std::string& name) {
+    if (name.rfind(kTemporaryStem, 0) != 0) {
+        return -1;
+    }
+    const char* digits = name.c_str() + kTemporaryStem.size();
+    const char* end = name.c_str() + name.size();
+    long process = 0;
+    const auto [stop, error] = std::from_chars(digits, end, process);
+    if (error != std::errc() || stop == digits || process <= 0 || end - stop != 7 || *stop != '-') {
+        return -1;
+    }
+    return static_cast<pid_t>(process);
+}
+
+bool processExists(pid_t process) { return kill(process, 0) == 0 || errno != ESRCH; }
 }  // namespace
+
+void removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+    static std::mutex doneMutex;
+    static std::set<std::string> done;
+    {
+        const std::lock_guard lock(doneMutex);
+        std::error_code status;
+        const std::filesystem::path key = std::filesystem::absolute(folder, status);
+        if (!done.insert(key.string()).second) {
+            return;
+        }
+    }
+    std::error_code status;
+    for (std::filesystem::directory_iterator entry(folder, status), last; !status && entry != last;
+         entry.increment(status)) {
+        const pid_t writer = writerOf(entry->path().filename().string());
+        struct stat file {};
+        // Only our own plain files, of a writer that is gone.
+        if (writer > 0 && writer != getpid() && !processExists(writer) && lstat(entry->path().c_str(), &file) == 0 &&
+            S_ISREG(file.st_mode) && file.st_uid == getuid()) {
+            unlink(entry->path().c_str());
+        }
+    }
+}
 
 TemporaryOutputFile::TemporaryOutputFile(const std::filesystem::path& target) : target(target) {
     installInterruptHandlers();
@@ -128,10 +216,11 @@ TemporaryOutputFile::TemporaryOutputFile(const std::filesystem::path& target) : 
     if (!std::filesystem::is_directory(folder, status)) {
         throw HostError("cannot write " + name + ": folder " + quotedPath(folder) + " does not exist");
     }
-    // Hidden and unique: ".name.wav.AbC123" beside "name.wav".
-    std::string hiddenName = target.filename().string();
-    hiddenName.insert(hiddenName.begin(), '.');
-    hiddenName.append(".XXXXXX");
+    removeStaleTemporaryFiles(folder);
+    // Hidden, unique and short whatever the target's name (a name of 255
+    // bytes still gets one), with the writer's process id, so a later run
+    // knows one left by a process that was killed outright.
+    const std::string hiddenName = temporaryPrefix(getpid()) + "XXXXXX";
     std::string pattern = (folder / hiddenName).string();
     {
         // Held from creation to registration, so an interrupt cannot leave

@@ -6,13 +6,23 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 // How many can be open at once and still be removed on a signal.
 constexpr int kMostOpenOutputFiles = 128;
 
+// A batch's finished output, named by the interrupt message ("completed
+// and kept: ..."), so a user knows what an interrupted batch left.
+void noteCompletedOutput(const std::string& shownName);
+
 // Installs the signal handlers (also done by the first output file), so a
 // run that writes to standard output ends the same way.
 void installInterruptHandlers();
+
+// Removes the temporary files in `folder` that processes which no longer
+// exist left behind (killed outright, where no handler runs). Once per
+// folder and process; the first output file in a folder calls it.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder);
 
 class TemporaryOutputFile {
 public:

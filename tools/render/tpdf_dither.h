@@ -2,10 +2,13 @@
 // of one least significant bit peak to peak each, so from -1 to +1 bit.
 // That width makes the rounding error's mean and power independent of the
 // signal (a narrower triangle leaves the distortion's harmonics standing).
-// Seeded, so the same render gives the same file every time.
+// Seeded, so the same render gives the same file every time; each output
+// gets a seed of its own (ditherSeedFor), so two files summed later do not
+// carry the same noise twice.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class TpdfDither {
 public:
@@ -29,3 +32,12 @@ private:
 
     std::uint64_t state;
 };
+
+// A seed from a name (FNV-1a), the same on every machine.
+constexpr std::uint64_t ditherSeedFor(std::string_view name) {
+    std::uint64_t hash = 0xcbf2'9ce4'8422'2325ULL;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x0000'0100'0000'01b3ULL;
+    }
+    return hash;
+}
