@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.help || options.version) {
         return 0;
     }
+    if (options.quiet) {
+        FUZZ_CHECK(options.report == ReportStyle::none);
+    }
     if (options.outputDir) {
         FUZZ_CHECK(!options.inputPaths.empty() && options.outputPath.empty());
     } else if (!options.list && !options.demoPath) {
