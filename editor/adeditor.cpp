@@ -90,12 +90,19 @@ void ADEditor::backgroundClicked(CDrawContext* context, const CPoint& where, lon
 }
 
 void ADEditor::setSizeChoice(int percent, bool keepForEveryInstance) {
+    const int previousChoice = sizeChoice;
+    const bool previousIsOwn = sizeChoiceIsOwn;
     sizeChoice = isEditorSize(percent) ? percent : 0;
     sizeChoiceIsOwn = !keepForEveryInstance;
+    if (!updateScale()) {
+        // The host refused the new size: the old one stays, and nothing is stored.
+        sizeChoice = previousChoice;
+        sizeChoiceIsOwn = previousIsOwn;
+        return;
+    }
     if (keepForEveryInstance) {
         quorval::storeEditorSizeChoice(sizeChoice);
     }
-    updateScale();
 }
 
 ADEditor::~ADEditor() {

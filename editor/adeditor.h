@@ -43,6 +43,7 @@ public:
 
     // The user's size: 100, 150, 200 or 0 for automatic; a new choice is
     // applied at once and, unless told otherwise, kept for every instance.
+    // A host that refuses the new size leaves the old choice in place.
     int getSizeChoice() const { return sizeChoice; }
     virtual void setSizeChoice(int percent, bool keepForEveryInstance = true);
 

@@ -99,7 +99,10 @@ void Lv2Compressor::run(std::uint32_t frames) {
 
 void Lv2Compressor::writeMeters() {
     const double meterGain = engine.getMeterGain();
-    const double reduction = gainReductionDecibels(meterGain);
+    // The reduction the engine applies now, not the meter's smoothed gain,
+    // whose filter starts from zero and swings up after every activation;
+    // the needle keeps that swing.
+    const double reduction = std::min(gainReductionDecibels(engine.getCellGainReduction()), kGainReductionMaximum);
     if (gainReduction != nullptr) {
         *gainReduction = static_cast<float>(reduction);
     }

@@ -1,7 +1,8 @@
 // One LV2 instance: the engine, the host's port buffers, and the inline
 // display's picture. run() reads the five controls, hands changed ones to
 // the engine as the VST build's setParameter does, processes the block and
-// writes the two meter ports; it allocates nothing.
+// writes the two output ports (the gain reduction the engine applies, and
+// the needle of the editor's meter); it allocates nothing.
 #pragma once
 
 #include "lv2/control_ports.h"

@@ -2,7 +2,6 @@
 
 #include "lv2/control_ports.h"
 #include "presets/factory_programs.h"
-#include "lv2/inline_display_api.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@ constexpr int kFirstLibraryProgram = 1;
 const char* const kPrefixes =
     "@prefix doap:   <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf:   <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix idpy:   <http://harrisonconsoles.com/lv2/inlinedisplay#> .\n"
     "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset:   <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -37,6 +37,35 @@ std::string quoted(const std::string& text) {
 }
 
 std::string iri(const std::string& text) { return "<" + text + ">"; }
+
+// A Turtle long string, which may hold line breaks; our texts hold no
+// quotes or backslashes to escape.
+std::string longQuoted(const std::string& text) { return "\"\"\"" + text + "\"\"\""; }
+
+// What hosts show of the plug-in besides its name.
+constexpr const char* kShortDescription = "Opto compressor with seven ratio curves and Valve saturation";
+constexpr const char* kDescription =
+    "A compressor built around a model of an optical gain cell: its attack and release follow the\n"
+    "signal as a real cell's do, through seven ratio curves from 1.2:1 to 10:1.\n"
+    "\n"
+    "Process: Clear compresses, Valve adds an asymmetric saturation after the gain stage, Off passes\n"
+    "the signal through unchanged. Time sets how fast the cell responds, Compression how hard the\n"
+    "signal drives it, Output the gain after it. The gain reduction is reported in dB.";
+constexpr const char* kHomepage = "https://velmoraworks.com/";
+constexpr const char* kMailbox = "mailto:support@velmoraworks.com";  // as the VST 3 factory gives it
+constexpr const char* kLicense = "http://opensource.org/licenses/MIT";
+
+// The project, with its maintainer: hosts read the author from here.
+std::string projectDescription(const BundleIdentity& bundle) {
+    std::string out = iri(projectUri(bundle)) + "\n    a doap:Project ;\n";
+    out += "    doap:name \"KRV Quorval\" ;\n";
+    out += "    doap:shortdesc " + quoted(kShortDescription) + " ;\n";
+    out += "    doap:homepage " + iri(kHomepage) + " ;\n";
+    out += "    doap:license " + iri(kLicense) + " ;\n";
+    out += "    doap:maintainer [\n        a foaf:Organization ;\n        foaf:name " + quoted(bundle.maker) +
+           " ;\n        foaf:mbox " + iri(kMailbox) + " ;\n        foaf:homepage " + iri(kHomepage) + " ;\n    ] .\n\n";
+    return out;
+}
 
 // A Turtle number: a decimal with a point, or an integer where `integer`.
 std::string number(double value, bool integer) {
@@ -106,7 +135,8 @@ std::string meterPort(int index, const char* symbol, const char* name, double ma
 std::string uiDescription(const BundleIdentity& bundle) {
     std::string out = iri(uiUri(bundle)) + "\n    a ui:X11UI ;\n    ui:binary " + iri(bundle.uiBinary) + " ;\n";
     out += "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n";
-    out += "    lv2:optionalFeature ui:resize , ui:touch ;\n";
+    // ui:resize is deprecated, so not declared; the UI still uses it when offered.
+    out += "    lv2:optionalFeature ui:touch ;\n";
     out += "    lv2:extensionData ui:idleInterface ;\n";
     out += "    ui:portNotification [\n        ui:plugin " + iri(bundle.uri) +
            " ;\n        lv2:symbol \"meter\" ;\n        ui:protocol ui:floatProtocol ;\n    ] .\n";
@@ -115,6 +145,8 @@ std::string uiDescription(const BundleIdentity& bundle) {
 }  // namespace
 
 std::string uiUri(const BundleIdentity& bundle) { return bundle.uri + "/ui"; }
+
+std::string projectUri(const BundleIdentity& bundle) { return bundle.uri + "/project"; }
 
 std::string presetUri(const BundleIdentity& bundle, int index) {
     return bundle.uri + "/preset/" + std::to_string(index);
@@ -134,17 +166,19 @@ std::string manifestTurtle(const BundleIdentity& bundle) {
 
 std::string pluginTurtle(const BundleIdentity& bundle) {
     std::string out = kPrefixes;
+    // The inline display's terms, which no installed vocabulary declares.
+    out += "idpy:queue_draw\n    a lv2:Feature .\n\nidpy:interface\n    a lv2:ExtensionData .\n\n";
+    out += projectDescription(bundle);
     out += iri(bundle.uri) + "\n    a lv2:Plugin , lv2:CompressorPlugin ;\n";
+    out += "    lv2:project " + iri(projectUri(bundle)) + " ;\n";
     out += "    doap:name \"KRV Quorval\" ;\n";
-    out += "    rdfs:comment \"KRV Quorval - opto compressor\" ;\n";
-    out +=
-        "    doap:maintainer [\n        foaf:name \"Velmoraworks\" ;\n"
-        "        foaf:homepage <https://velmoraworks.com/> ;\n    ] ;\n";
-    out += "    doap:license <https://velmoraworks.com/licenses/krv-quorval> ;\n";
+    out += "    doap:shortdesc " + quoted(kShortDescription) + " ;\n";
+    out += "    rdfs:comment " + longQuoted(kDescription) + " ;\n";
+    out += "    doap:license " + iri(kLicense) + " ;\n";
     out += "    lv2:minorVersion " + std::to_string(bundle.minorVersion) + " ;\n";
     out += "    lv2:microVersion " + std::to_string(bundle.microVersion) + " ;\n";
-    out += "    lv2:optionalFeature lv2:hardRTCapable , <" + std::string(kInlineDisplayQueueDrawUri) + "> ;\n";
-    out += "    lv2:extensionData <" + std::string(kInlineDisplayInterfaceUri) + "> ;\n";
+    out += "    lv2:optionalFeature lv2:hardRTCapable , idpy:queue_draw ;\n";
+    out += "    lv2:extensionData idpy:interface ;\n";
     out += "    ui:ui " + iri(uiUri(bundle)) + " ;\n";
     out += "    lv2:port\n";
     out += audioPort(kInputLeft, "InputPort", "in_l", "Left in") + " ,\n";

@@ -12,8 +12,9 @@ struct BundleIdentity {
     std::string uri;       // the plug-in's URI
     std::string binary;    // the DSP module's file name inside the bundle
     std::string uiBinary;  // the UI module's
-    int minorVersion = 0;
+    int minorVersion = 0;  // as LV2 reads them (lv2/lv2_version.h)
     int microVersion = 0;
+    std::string maker;  // the maker's display name
 };
 
 inline constexpr const char* kPluginTurtleFile = "KRVQuorval.ttl";
@@ -21,6 +22,9 @@ inline constexpr const char* kPresetsTurtleFile = "presets.ttl";
 
 // The editor's URI as an LV2 UI.
 std::string uiUri(const BundleIdentity& bundle);
+
+// The URI of the project the plug-in belongs to, which names its maintainer.
+std::string projectUri(const BundleIdentity& bundle);
 
 // The URI of library program `index` (1 "Default" .. 32) as a preset.
 std::string presetUri(const BundleIdentity& bundle, int index);

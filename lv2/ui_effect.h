@@ -44,6 +44,15 @@ public:
     // finite are ignored, as the DSP ignores them.
     void portEvent(std::uint32_t port, float value);
 
+    // The host's ui:resize, or null when it offers none.
+    void setHostResize(const LV2UI_Resize* feature) { resize = feature; }
+    // The editor's new size, asked of the host through ui:resize; a host
+    // without it, or whose ui_resize answers an error, keeps the old size.
+    bool sizeWindow(VstInt32 width, VstInt32 height) override {
+        return resize != nullptr && resize->ui_resize != nullptr &&
+               resize->ui_resize(resize->handle, static_cast<int>(width), static_cast<int>(height)) == 0;
+    }
+
     ADEditor* getUiEditor() const;
 
 private:
@@ -52,6 +61,7 @@ private:
     LV2UI_Write_Function write;
     LV2UI_Controller hostController;
     const LV2UI_Touch* touch;
+    const LV2UI_Resize* resize = nullptr;
     bool takingHostValue = false;
     std::array<float, kNumParameters> parameterValues{};
     // What each control port holds as far as the UI knows, so that only

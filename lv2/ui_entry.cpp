@@ -1,6 +1,6 @@
 // The UI module's one export, lv2ui_descriptor: an X11 UI that opens our
 // editor in the host's window, idles through ui:idleInterface and tells
-// the host its size through ui:resize.
+// the host its size through ui:resize, when it opens and at every change.
 #include "platform/vstgui/cframe.h"
 #include "editor/adeditor.h"
 #include "lv2/ui_effect.h"
@@ -39,6 +39,9 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* /*descriptor*/, const char* plu
     const auto* touch = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
 
     auto* effect = new (std::nothrow) UiEffect(write, controller, touch);
+    if (effect != nullptr) {
+        effect->setHostResize(resize);
+    }
     if (effect == nullptr || effect->getUiEditor() == nullptr || !effect->getUiEditor()->open(parent)) {
         delete effect;
         return nullptr;

@@ -187,11 +187,6 @@ bool AutoComp::getEffectName(char* name) {
     return true;
 }
 
-bool AutoComp::getVendorString(char* text) {
-    vstCopyString(text, "velmoraworks.com", kVstMaxVendorStrLen);
-    return true;
-}
-
 bool AutoComp::getProductString(char* text) {
     vstCopyString(text, "KRV Quorval - opto compressor", kVstMaxProductStrLen);
     return true;

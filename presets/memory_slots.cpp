@@ -49,12 +49,14 @@ void recallSlot(CPresetSystemEffect& effect, const char* slot) {
     if (!key) {
         return;
     }
-    // A value that is missing or not 4 bytes long is skipped, and so is one
-    // that is not a finite number: the parameter keeps what it has, as
-    // everywhere.
+    // A value that is missing, stored as text or not 4 bytes long is
+    // skipped, and so is one that is not a finite number: the parameter
+    // keeps what it has, as everywhere.
     for (int i = 0; i < kNumParameters; ++i) {
+        const ParameterValueName valueName(i);
         unsigned char bytes[sizeof(float)];
-        if (key->read(ParameterValueName(i).text, bytes, sizeof bytes) != sizeof bytes) {
+        if (key->typeOf(valueName.text) != SettingsValueType::binary ||
+            key->read(valueName.text, bytes, sizeof bytes) != sizeof bytes) {
             continue;
         }
         float value;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
-
 #include <memory>
 
 #include "dsp/kernels/kernel_set.h"
 #include "dsp/kernels/scratch_pool.h"
+#include "dsp/model/constants.h"
 #include "dsp/model/engine_state.h"
 
 // The whole signal engine of one plug-in instance: an opto compressor with an
@@ -82,6 +83,17 @@ public:
 
     // Smoothed linear gain for the meter; 1.0 means no gain reduction.
     double getMeterGain() const;
+
+    // The gain reduction the cell gave the last sample, as a gain: its gain
+    // there over its gain on silence (1.0 on silence, after suspend() and
+    // in Off, which applies no gain). Audio side only, between blocks.
+    double getCellGainReduction() const {
+        const int step = getRatioStep();
+        return getProcessMode() == kModeOff || state.envelope <= quorval_model::kEnvelopeFloor
+                   ? 1.0
+                   : gainCurve(step, std::sqrt(state.envelope)) /
+                         gainCurve(step, std::sqrt(quorval_model::kEnvelopeFloor));
+    }
 
     // ---- State changes (audio side, never during a block) --------------------
     // Rest state: the gains jump to their targets, every section is redesigned

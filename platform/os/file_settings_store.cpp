@@ -117,6 +117,18 @@ public:
         return std::nullopt;
     }
 
+    std::optional<SettingsValueType> typeOf(const char* name) override {
+        if (writable || name == nullptr) {
+            return std::nullopt;
+        }
+        for (const SettingsValue& value : values) {
+            if (value.name == name) {
+                return value.type;
+            }
+        }
+        return std::nullopt;
+    }
+
     bool write(const char* name, SettingsValueType type, const void* data, std::size_t size) override {
         if (!writable || name == nullptr || !isValidSettingsName(name) || (data == nullptr && size != 0)) {
             return false;

@@ -47,6 +47,27 @@ public:
         return std::nullopt;
     }
 
+    // The first hive that holds the value decides, as in read().
+    std::optional<SettingsValueType> typeOf(const char* name) override {
+        if (writable) {
+            return std::nullopt;
+        }
+        for (HKEY key : {user, machine}) {
+            if (key == nullptr) {
+                continue;
+            }
+            DWORD type = REG_NONE;
+            const LONG status = RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr);
+            if (status == ERROR_SUCCESS) {
+                return type == REG_SZ || type == REG_EXPAND_SZ ? SettingsValueType::text : SettingsValueType::binary;
+            }
+            if (status != ERROR_FILE_NOT_FOUND) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
     bool write(const char* name, SettingsValueType type, const void* data, std::size_t size) override {
         if (!writable) {
             return false;

@@ -30,6 +30,10 @@ public:
     // capacity; on no answer the contents of data are unspecified.
     virtual std::optional<std::size_t> read(const char* name, void* data, std::size_t capacity) = 0;
 
+    // The type the named value is stored with, as read() would find it;
+    // nothing when it is missing or the key was opened for writing.
+    virtual std::optional<SettingsValueType> typeOf(const char* name) = 0;
+
     // Sets one value; false when it could not be set. A text value is taken
     // up to its first zero byte or size bytes, whichever comes first.
     virtual bool write(const char* name, SettingsValueType type, const void* data, std::size_t size) = 0;

@@ -198,6 +198,11 @@ std::string formatSettings(std::string_view title, const std::vector<SettingsVal
 }
 
 std::optional<std::vector<SettingsValue>> parseSettings(std::string_view text) {
+    // Every line ends in a line break: a file without its last one was cut
+    // off while written, maybe in the middle of a number.
+    if (!text.empty() && text.back() != '\n') {
+        return std::nullopt;
+    }
     std::vector<SettingsValue> values;
     // Where each name is in `values`: a search through them for every line
     // made a file of many distinct names take seconds.

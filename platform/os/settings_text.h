@@ -32,8 +32,9 @@ bool isValidSettingsName(std::string_view name);
 
 std::string formatSettings(std::string_view title, const std::vector<SettingsValue>& values);
 
-// Nothing when any line is malformed: a damaged file counts as missing.
-// A later line of the same name replaces an earlier one.
+// Nothing when any line is malformed or the last one has no line break
+// (a file cut off while written): a damaged file counts as missing. A later
+// line of the same name replaces an earlier one.
 std::optional<std::vector<SettingsValue>> parseSettings(std::string_view text);
 
 }  // namespace quorval

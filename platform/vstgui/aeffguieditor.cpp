@@ -2,6 +2,7 @@
 
 #include "platform/vst/audioeffectx.h"
 #include "platform/vstgui/cframe.h"
+#include "platform/vstgui/host_backdrop.h"
 #include "platform/vstgui/platform_window.h"
 
 namespace VSTGUI {
@@ -10,11 +11,29 @@ namespace {
 constexpr unsigned long kIdleInterval = 100;      // ms between idle runs from modal loops
 constexpr unsigned long kShortIdleInterval = 46;  // accepted after a short sleep
 constexpr int kIdleSleep = 4;                     // ms, so a polling loop does not spin
+
+// The mean colour of the picture's rightmost column, which the backdrop
+// continues.
+CColor rightEdgeColour(const PixelSurface& picture) {
+    unsigned long sums[3] = {0, 0, 0};
+    const CCoord height = picture.height();
+    for (CCoord y = 0; y < height; ++y) {
+        const CColor c = picture.color(picture.width() - 1, y);
+        sums[0] += c.red;
+        sums[1] += c.green;
+        sums[2] += c.blue;
+    }
+    const auto mean = [height](unsigned long sum) {
+        return static_cast<unsigned char>(sum / static_cast<unsigned long>(height));
+    };
+    return CColor{mean(sums[0]), mean(sums[1]), mean(sums[2]), 255};
+}
 }  // namespace
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* owner) : AEffEditor(owner) {}
 
 AEffGUIEditor::~AEffGUIEditor() {
+    backdrop.reset();
     delete frame;
     frame = nullptr;
 }
@@ -34,6 +53,8 @@ bool AEffGUIEditor::getRect(ERect** rectangle) {
 
 bool AEffGUIEditor::open(void* parentWindow) {
     AEffEditor::open(parentWindow);
+    backdrop.reset();
+    backdropTried = false;
     // The desktop the window is on now; a derived editor opens its frame at chosenScale().
     desktopFactor = desktopScaleFactor(parentWindow);
     if (hasPanelSize()) {
@@ -75,28 +96,54 @@ bool AEffGUIEditor::setContentScaleFactor(float factor) {
     return true;
 }
 
-void AEffGUIEditor::updateScale() {
+bool AEffGUIEditor::updateScale() {
     const ScaleFactor wanted = chosenScale();
     if (wanted == scale || !hasPanelSize()) {
-        return;
+        return true;
     }
+    const ScaleFactor previous = scale;
     scale = wanted;
     setPanelSize(panelWidth, panelHeight);
-    if (frame != nullptr) {
-        frame->setScale(scale);
-        if (auto* host = dynamic_cast<AudioEffectX*>(effect)) {
-            host->sizeWindow(rect.right - rect.left, rect.bottom - rect.top);
-        }
+    if (frame == nullptr) {
+        return true;  // the host reads the new rect before it opens the window
     }
+    if (!requestHostResize(rect.right - rect.left, rect.bottom - rect.top)) {
+        // A window larger than the host's would show only its corner.
+        scale = previous;
+        setPanelSize(panelWidth, panelHeight);
+        return false;
+    }
+    frame->setScale(scale);
+    return true;
 }
 
-void AEffGUIEditor::close() { AEffEditor::close(); }
+bool AEffGUIEditor::requestHostResize(CCoord width, CCoord height) {
+    auto* host = dynamic_cast<AudioEffectX*>(effect);
+    return host != nullptr && host->sizeWindow(static_cast<VstInt32>(width), static_cast<VstInt32>(height));
+}
+
+void AEffGUIEditor::close() {
+    backdrop.reset();
+    backdropTried = false;
+    AEffEditor::close();
+}
 
 void AEffGUIEditor::idle() {
     if (inIdleStuff || frame == nullptr) {
         return;
     }
     frame->idle();
+    if (!backdropTried) {
+        backdropTried = true;
+        const PixelSurface& drawn = frame->getSurface();
+        if (drawn.width() > 0 && drawn.height() > 0) {
+            backdrop = HostBackdrop::create(systemWindow, rightEdgeColour(drawn));
+        }
+    }
+    if (backdrop != nullptr) {
+        const CRect window = frame->getWindowSize();
+        backdrop->follow(window.width(), window.height());
+    }
 }
 
 bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) { return frame != nullptr && frame->onKeyDown(keyCode) == 1; }

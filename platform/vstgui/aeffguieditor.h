@@ -9,10 +9,13 @@
 #include "platform/vst/audioeffect.h"
 #include "platform/vstgui/scale_factor.h"
 
+#include <memory>
+
 namespace VSTGUI {
 
 class CDrawContext;
 class CFrame;
+class HostBackdrop;
 
 class AEffGUIEditor : public AEffEditor {
 public:
@@ -26,6 +29,8 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     // Redraws the frame's dirty views, unless called from inside doIdleStuff.
+    // A host window larger than the editor's gets a backdrop of the
+    // panel's right edge colour (host_backdrop.h), from the first redraw on.
     void idle() override;
     // Key requests of the host, to the frame's focus view or the view under the mouse.
     bool onKeyDown(VstKeyCode& keyCode) override;
@@ -53,9 +58,10 @@ public:
     // host's content scale factor; else the desktop's; else 100 %.
     bool setContentScaleFactor(float factor) override;
     const ScaleFactor& getScale() const { return scale; }
-    // Takes the size that the choices above give now; an open window is
-    // resized and the host asked to resize its own (audioMasterSizeWindow).
-    void updateScale();
+    // Takes the size that the choices above give now. With the window open
+    // the host is asked first to resize its own (requestHostResize); when it
+    // refuses, the editor keeps its size and this answers false.
+    bool updateScale();
     // Milliseconds: the frame's clock, or a steady clock without a frame.
     unsigned long getTicks() const;
 
@@ -65,6 +71,10 @@ public:
     virtual void backgroundClicked(CDrawContext* /*context*/, const CPoint& /*where*/, long /*buttons*/) {}
 
 protected:
+    // Asks the host to give its window this size (window pixels), with rect
+    // already at that size for a host that reads it meanwhile; true when it
+    // did. A VST host is asked with audioMasterSizeWindow.
+    virtual bool requestHostResize(CCoord width, CCoord height);
     // A percentage of kEditorSizes, or 0 for automatic; the base has no choice.
     virtual int userSizeChoice() const { return 0; }
     // The 100 % size; rect follows it at the current scale. An editor
@@ -89,6 +99,8 @@ private:
     CCoord panelHeight = 0;
     double hostScaleFactor = 0.0;
     double desktopFactor = -1.0;  // not read yet
+    std::unique_ptr<HostBackdrop> backdrop;
+    bool backdropTried = false;  // once per opening
 };
 
 }  // namespace VSTGUI

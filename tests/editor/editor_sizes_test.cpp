@@ -255,6 +255,37 @@ TEST_F(SizedEditorTest, RightClickOnTheBackgroundOpensTheSizeMenu) {
     EXPECT_STREQ("Automatic", kSizeMenuEntries[0]);
 }
 
+// A host that does not resize its window (audioMasterSizeWindow answered
+// 0) would show only a corner of a larger editor: every way of changing the
+// size keeps the old one then, and a refused choice is not stored.
+TEST_F(SizedEditorTest, AHostThatRefusesToResizeKeepsTheOldSizeAndNothingIsStored) {
+    recorder.resizesItsWindow = false;
+    openEditor();
+    const CRect unchanged(0, 0, 400, 309);
+
+    editor()->setSizeChoice(200);
+    ASSERT_EQ(1u, sizeRequests().size()) << "the host was asked";
+    EXPECT_EQ(800, sizeRequests()[0].index);
+    EXPECT_EQ(618, sizeRequests()[0].value);
+    screen.chooseMenuEntry(2);  // "150 %" from the size menu
+    click(CPoint(200, 128), kRButton);
+    EXPECT_EQ(1, sendScaleFactor(1.5f)) << "the host's factor is taken, its size is not";
+    EXPECT_EQ(3u, sizeRequests().size());
+
+    EXPECT_EQ(100, frame()->getScale().percent());
+    EXPECT_EQ(unchanged, frame()->getWindowSize());
+    EXPECT_EQ(unchanged, editorRect());
+    EXPECT_EQ(400, screen.snapshot().width());
+    EXPECT_EQ(0, editor()->getSizeChoice());
+    EXPECT_EQ(0, quorval::readEditorSizeChoice()) << "a refused choice is not kept for other instances";
+
+    // A host that resizes after all.
+    recorder.resizesItsWindow = true;
+    editor()->setSizeChoice(200);
+    EXPECT_EQ(200, frame()->getScale().percent());
+    EXPECT_EQ(200, quorval::readEditorSizeChoice());
+}
+
 TEST_F(SizedEditorTest, ASizeChangeLetsGoOfThePicturesOfTheOldSize) {
     const auto held = [](long id) { return sharedResourcePixels(id).use_count() - 1; };
     openEditor();

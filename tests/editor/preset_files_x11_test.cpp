@@ -42,8 +42,9 @@ using VSTGUI::CRect;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// It resizes its window when the editor asks (sendScale below does it).
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
+    return opcode == audioMasterVersion ? 2400 : opcode == audioMasterSizeWindow ? 1 : 0;
 }
 
 // The user's hand, with eyes for windows by their titles.

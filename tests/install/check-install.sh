@@ -87,4 +87,6 @@ printf '%s\n' "$output"
 grep -q -- "--prefix DIR" <<<"$output" || fail "the error does not point to --prefix DIR"
 absent "$scratch/nohome"
 
+# Installs that passed leave nothing behind; failed ones stay for a look.
+[ $status -ne 0 ] || rm -rf "$scratch"
 exit $status

@@ -72,22 +72,6 @@ TEST_F(Bundle, DeclaresTheCompressorItIs) {
     LilvNode* name = lilv_plugin_get_name(p);
     EXPECT_STREQ(lilv_node_as_string(name), "KRV Quorval");
     lilv_node_free(name);
-    LilvNode* author = lilv_plugin_get_author_name(p);
-    ASSERT_NE(author, nullptr);
-    EXPECT_STREQ(lilv_node_as_string(author), "Velmoraworks");
-    lilv_node_free(author);
-
-    LilvNodes* licenses = lilv_plugin_get_value(p, node("http://usefulinc.com/ns/doap#license"));
-    EXPECT_EQ(lilv_nodes_size(licenses), 1u);
-    lilv_nodes_free(licenses);
-
-    for (const auto& [predicate, expected] :
-         {std::pair{"minorVersion", QUORVAL_VERSION_MINOR}, std::pair{"microVersion", QUORVAL_VERSION_PATCH}}) {
-        LilvNodes* values = lilv_plugin_get_value(p, node(std::string(kLv2) + predicate));
-        ASSERT_EQ(lilv_nodes_size(values), 1u) << predicate;
-        EXPECT_EQ(lilv_node_as_int(lilv_nodes_get_first(values)), expected) << predicate;
-        lilv_nodes_free(values);
-    }
 
     LilvNodes* required = lilv_plugin_get_required_features(p);
     EXPECT_EQ(lilv_nodes_size(required), 0u);  // any host can load it
@@ -98,6 +82,80 @@ TEST_F(Bundle, DeclaresTheCompressorItIs) {
     lilv_nodes_free(optional);
     EXPECT_TRUE(lilv_plugin_has_extension_data(p, node("http://harrisonconsoles.com/lv2/inlinedisplay#interface")));
     EXPECT_FALSE(lilv_plugin_has_latency(p));
+}
+
+// Every object of a subject's property, sorted, as text.
+std::vector<std::string> objectsOf(LilvWorld* world, const LilvNode* subject, const LilvNode* predicate) {
+    std::vector<std::string> found;
+    LilvNodes* nodes = lilv_world_find_nodes(world, subject, predicate, nullptr);
+    LILV_FOREACH(nodes, it, nodes) { found.emplace_back(lilv_node_as_string(lilv_nodes_get(nodes, it))); }
+    lilv_nodes_free(nodes);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(Bundle, TheDescriptionNamesItsProjectMaintainerLicenceVersionAndTheTermsItUses) {
+    const LilvPlugin* p = plugin();
+    ASSERT_NE(p, nullptr);
+    lilv_world_load_resource(world, lilv_plugin_get_uri(p));  // lilv reads a description when asked
+    const std::string plugin = QUORVAL_LV2_URI;
+    const std::string project = plugin + "/project";
+    const std::string doap = "http://usefulinc.com/ns/doap#";
+    const std::string rdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
+    const std::string idpy = "http://harrisonconsoles.com/lv2/inlinedisplay#";
+    const std::string mit = "http://opensource.org/licenses/MIT";
+    // LV2 has no major version; ours is folded into an even minor version.
+    const int minor = 2 * (100 * QUORVAL_VERSION_MAJOR + QUORVAL_VERSION_MINOR);
+    const int micro = 2 * QUORVAL_VERSION_PATCH;
+    const struct {
+        std::string subject, predicate;
+        std::vector<std::string> objects;
+    } cases[] = {
+        {idpy + "queue_draw", rdfType, {std::string(kLv2) + "Feature"}},
+        {idpy + "interface", rdfType, {std::string(kLv2) + "ExtensionData"}},
+        {plugin, std::string(kLv2) + "optionalFeature", {std::string(kLv2) + "hardRTCapable", idpy + "queue_draw"}},
+        {plugin, std::string(kLv2) + "extensionData", {idpy + "interface"}},
+        {plugin, std::string(kLv2) + "project", {project}},
+        {project, rdfType, {doap + "Project"}},
+        {project, doap + "name", {"KRV Quorval"}},
+        {plugin, doap + "license", {mit}},
+        {project, doap + "license", {mit}},
+        {plugin, std::string(kLv2) + "minorVersion", {std::to_string(minor)}},
+        {plugin, std::string(kLv2) + "microVersion", {std::to_string(micro)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject + " " + c.predicate);
+        std::vector<std::string> expected = c.objects;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(objectsOf(world, node(c.subject), node(c.predicate)), expected);
+    }
+
+    // The maintainer, as hosts read the author: through the project.
+    EXPECT_TRUE(objectsOf(world, node(plugin), node(doap + "maintainer")).empty()) << "a plug-in is no doap:Project";
+    LilvNode* author = lilv_plugin_get_author_name(p);
+    LilvNode* mail = lilv_plugin_get_author_email(p);
+    LilvNode* homepage = lilv_plugin_get_author_homepage(p);
+    ASSERT_NE(author, nullptr);
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(homepage, nullptr);
+    // One maker name in both builds.
+    AutoComp effect{nullptr};
+    char vendor[kVstMaxVendorStrLen + 1] = {};
+    ASSERT_TRUE(effect.getVendorString(vendor));
+    EXPECT_STREQ(lilv_node_as_string(author), vendor);
+    EXPECT_EQ(std::string(lilv_node_as_uri(mail)).rfind("mailto:", 0), 0u);
+    EXPECT_EQ(std::string(lilv_node_as_uri(homepage)).rfind("https://", 0), 0u);
+    lilv_node_free(author);
+    lilv_node_free(mail);
+    lilv_node_free(homepage);
+
+    // A short description, and a comment of more than one line.
+    const auto shortDescription = objectsOf(world, node(plugin), node(doap + "shortdesc"));
+    ASSERT_EQ(shortDescription.size(), 1u);
+    EXPECT_FALSE(shortDescription[0].empty());
+    const auto comment = objectsOf(world, node(plugin), node("http://www.w3.org/2000/01/rdf-schema#comment"));
+    ASSERT_EQ(comment.size(), 1u);
+    EXPECT_NE(comment[0].find('\n'), std::string::npos);
 }
 
 enum class Kind { AudioIn, AudioOut, ControlIn, ControlOut };
@@ -318,8 +376,8 @@ TEST_F(Bundle, DeclaresTheEditorAsAnX11UiFedByThePorts) {
     };
     EXPECT_EQ(values(std::string(kLv2) + "requiredFeature"),
               (std::vector<std::string>{uiPrefix + "idleInterface", uiPrefix + "parent"}));
-    EXPECT_EQ(values(std::string(kLv2) + "optionalFeature"),
-              (std::vector<std::string>{uiPrefix + "resize", uiPrefix + "touch"}));
+    // ui:resize is deprecated: used when a host offers it, not declared.
+    EXPECT_EQ(values(std::string(kLv2) + "optionalFeature"), (std::vector<std::string>{uiPrefix + "touch"}));
     EXPECT_EQ(values(std::string(kLv2) + "extensionData"), (std::vector<std::string>{uiPrefix + "idleInterface"}));
     // The meter port is an output, which hosts send a UI only when asked.
     LilvNodes* notifications = lilv_world_find_nodes(world, uiNode, node(uiPrefix + "portNotification"), nullptr);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -147,23 +148,27 @@ TEST(Lv2Buffers, MonoHostsInPlaceBuffersAndMissingBuffersAreServed) {
     }
 }
 
-TEST(Lv2Meters, GainReductionAndNeedleFollowTheEnginesMeter) {
+// The gain-reduction port is the reduction the engine applies to the block's
+// last sample, in dB; the needle port is the editor's meter, with the swing
+// its smoothing filter makes after every activation.
+TEST(Lv2Meters, GainReductionIsTheEnginesAndTheNeedleFollowsTheMeter) {
     Host host;
     EXPECT_EQ(host.gainReduction, -1.0f);  // nothing written before the first block
-    host.plugin.run(kFrames);
-    const double meterGain = host.plugin.getEngine().getMeterGain();
-    ASSERT_LT(meterGain, 0.9);  // a loud tone at "Default" is compressed
-    EXPECT_FLOAT_EQ(host.gainReduction, static_cast<float>(-20.0 * std::log10(meterGain)));
-    EXPECT_FLOAT_EQ(host.meter, static_cast<float>(1.0 - meterGain));
-
-    // Off lets the meter glide back towards no reduction.
-    host.control(kProcessPort) = 0.0f;
-    for (int i = 0; i < 200; ++i) {
-        host.plugin.run(kFrames);
+    for (int i = 0; i < 12; ++i) {
+        host.plugin.run(kFrames);  // about a second of a loud tone at "Default"
     }
-    EXPECT_LT(host.gainReduction, 0.01f);
-    EXPECT_GE(host.gainReduction, 0.0f);
-    EXPECT_GE(host.meter, 0.0f);
+    const double meterGain = host.plugin.getEngine().getMeterGain();
+    ASSERT_LT(meterGain, 0.9);
+    EXPECT_FLOAT_EQ(host.meter, static_cast<float>(1.0 - meterGain));
+    // Settled, the meter's smoothed gain and the engine's gain agree.
+    EXPECT_GT(host.gainReduction, 1.0f);
+    EXPECT_NEAR(host.gainReduction, -20.0 * std::log10(meterGain), 0.5);
+
+    // Off applies no gain: no reduction at once, while the needle glides back.
+    host.control(kProcessPort) = 0.0f;
+    host.plugin.run(kFrames);
+    EXPECT_EQ(host.gainReduction, 0.0f);
+    EXPECT_GT(host.meter, 0.0f);
 
     // The conversions at the edges.
     EXPECT_EQ(gainReductionDecibels(1.0), 0.0);
@@ -172,6 +177,70 @@ TEST(Lv2Meters, GainReductionAndNeedleFollowTheEnginesMeter) {
     EXPECT_EQ(gainReductionDecibels(0.0), 120.0);
     EXPECT_EQ(meterNeedle(1.5), 0.0);
     EXPECT_EQ(meterNeedle(-1.0), 1.0);
+}
+
+// Silence reads 0 dB from the very first block after every activation, at
+// every block size, while the needle makes its start-up swing.
+TEST(Lv2Meters, SilenceReadsNoReductionFromTheFirstBlockAfterEveryActivation) {
+    for (const std::uint32_t frames : {1u, 64u, 512u, 4096u}) {
+        SCOPED_TRACE(frames);
+        Host host;
+        host.inL.assign(kFrames, 0.0f);
+        host.inR.assign(kFrames, 0.0f);
+        for (int activation = 0; activation < 3; ++activation) {
+            if (activation == 2) {
+                // A loud passage before the next activation.
+                const std::vector<float> loud = Host::tone(0.9, 220.0);
+                host.inL.assign(loud.begin(), loud.end());  // the connected buffer stays
+                host.plugin.run(kFrames);
+                ASSERT_GT(host.gainReduction, 1.0f);
+                host.inL.assign(kFrames, 0.0f);
+            }
+            host.plugin.deactivate();
+            host.plugin.activate();
+            for (int block = 0; block < 4; ++block) {
+                host.plugin.run(frames);
+                EXPECT_EQ(host.gainReduction, 0.0f) << "activation " << activation << ", block " << block;
+            }
+        }
+        EXPECT_FLOAT_EQ(host.meter, static_cast<float>(meterNeedle(host.plugin.getEngine().getMeterGain())));
+    }
+    Host swing;
+    swing.inL.assign(kFrames, 0.0f);
+    swing.inR.assign(kFrames, 0.0f);
+    swing.plugin.run(64);
+    EXPECT_GT(swing.meter, 0.5f) << "the needle starts from the far end";
+    EXPECT_EQ(swing.gainReduction, 0.0f);
+}
+
+// However hard the input drives the cell, the port stays within its declared
+// range, 0 to 40 dB (the hardest drive comes within a hair of the top).
+TEST(Lv2Meters, GainReductionNeverLeavesItsDeclaredRange) {
+    struct Case {
+        float process, ratio, compression;
+        double amplitude;
+    };
+    const Case cases[] = {
+        {1.0f, 6.0f, 10.0f, 1.0},  {2.0f, 6.0f, 10.0f, 1.0},  {1.0f, 6.0f, 10.0f, 1000.0},
+        {2.0f, 0.0f, 10.0f, 50.0}, {1.0f, 3.0f, 0.0f, 0.001},
+    };
+    float highest = 0.0f;
+    for (const Case& c : cases) {
+        Host host;
+        host.control(kProcessPort) = c.process;
+        host.control(kRatioPort) = c.ratio;
+        host.control(kCompressionPort) = c.compression;
+        const std::vector<float> left = Host::tone(c.amplitude, 220.0), right = Host::tone(c.amplitude, 330.0);
+        host.inL.assign(left.begin(), left.end());  // the connected buffers stay
+        host.inR.assign(right.begin(), right.end());
+        for (int block = 0; block < 20; ++block) {
+            host.plugin.run(kFrames);
+            ASSERT_GE(host.gainReduction, 0.0f) << c.amplitude;
+            ASSERT_LE(host.gainReduction, static_cast<float>(kGainReductionMaximum)) << c.amplitude;
+            highest = std::max(highest, host.gainReduction);
+        }
+    }
+    EXPECT_GT(highest, 35.0f) << "no case drove the cell near the top of the range";
 }
 
 struct DrawCounter {

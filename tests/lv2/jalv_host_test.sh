@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A real host: jalv (console) runs the bundle under a JACK server with the
-# dummy driver for a few seconds, takes control changes and a preset from
-# its command line, and reports the meter ports. Off must bring the gain
-# reduction to 0, which only happens if the audio thread runs the plug-in
-# with the new value.
+# dummy driver for a few seconds, fed a loud tone by jack_metro, takes
+# control changes and a preset from its command line, and reports the meter
+# ports. Off must bring the gain reduction to 0, which only happens if the
+# audio thread runs the plug-in with the new value.
 # Usage: jalv_host_test.sh PLUGIN_URI PRESET_URI SCRATCH_DIR, the preset being
 # "Kick Fattener" (Valve, 6:1, Time 1.5, Compression 5, Output 7.5 dB).
 # QUORVAL_LV2_HOST_PRELOAD, when set, is preloaded into jalv (the sanitizer
@@ -18,16 +18,62 @@ export JACK_DEFAULT_SERVER="$server"
 
 jackd -r -n "$server" -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
-trap 'kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true' EXIT
+started=("$jack_pid")
+# Our processes end with the test, the server's clients first: a server asked
+# to stop while clients hang on waits for them, and one killed keeps its
+# place in JACK's machine-wide table of servers. One that does not end within
+# two seconds of being asked is killed.
+stop_processes() {
+    kill "$@" 2>/dev/null || true
+    for _ in $(seq 20); do
+        alive=0
+        for pid in "$@"; do
+            if kill -0 "$pid" 2>/dev/null; then
+                alive=1
+            fi
+        done
+        [ $alive -eq 1 ] || break
+        sleep 0.1
+    done
+    kill -9 "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+}
+stop_started() {
+    if [ ${#started[@]} -gt 1 ]; then
+        stop_processes "${started[@]:1}"
+    fi
+    stop_processes "$jack_pid"
+}
+trap stop_started EXIT
 if ! timeout 10 jack_wait -s "$server" -w >/dev/null 2>&1; then
+    # JACK serves only a few servers at a time on a machine; other programs'
+    # servers are not ours to stop.
+    if grep -q "Too many servers already active" "$scratch/jackd.log"; then
+        echo "SKIPPED: JACK has as many servers running as it allows; this test needs one of its own" >&2
+        exit 77
+    fi
     echo "jackd -d dummy did not start:" >&2
     cat "$scratch/jackd.log" >&2
     exit 1
 fi
 
+# A 440 Hz tone with short gaps: 45 ms beeps, 1200 a minute.
+jack_metro -n "$server-tone" -f 440 -A 0.9 -D 45 -a 1 -d 1 -b 1200 >"$scratch/metro.log" 2>&1 &
+started+=("$!")
+
 # The commands jalv reads, with time for the audio thread between them.
 {
-    sleep 1
+    sleep 0.5
+    # Both of jalv's inputs from the tone, once both clients are up.
+    for _ in $(seq 50); do
+        tone_port=$(jack_lsp 2>/dev/null | grep -m1 "^$server-tone:" || true)
+        if [ -n "$tone_port" ] && jack_connect "$tone_port" "$server-jalv:in_l" 2>/dev/null &&
+           jack_connect "$tone_port" "$server-jalv:in_r" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    sleep 0.5
     echo "monitors"
     echo "ratio = 6"
     echo "time = nan"

@@ -12,10 +12,14 @@
 #include "editor/adeditor.h"
 #include "lv2/ui_effect.h"
 #include "platform/os/user_dialogs.h"
+#include "editor/editor_size_choice.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -24,6 +28,23 @@
 #include <vector>
 
 namespace {
+
+// The editor's size choice is shared by every instance through the
+// settings, so this program keeps its settings in a folder of its own
+// inside the one the test run gives, taken before anything reads them.
+const bool kOwnSettings = [] {
+    const char* shared = std::getenv("XDG_CONFIG_HOME");
+    if (shared == nullptr || shared[0] != '/') {
+        return false;
+    }
+    const auto own = std::filesystem::path(shared) / ("lv2-ui-" + std::to_string(getpid()));
+    setenv("XDG_CONFIG_HOME", own.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::getenv("XDG_CONFIG_HOME"), ignored);
+    });
+    return true;
+}();
 
 using namespace quorval::lv2;
 using VSTGUI::CPoint;
@@ -136,6 +157,59 @@ TEST_F(UiTest, AKnobDragWritesItsPortOnTheDialsStepsWithinATouchGesture) {
     ASSERT_EQ(gestures.size(), 2u);
     EXPECT_EQ(gestures.front(), (PortWrite{kCompressionPort, 1.0f}));
     EXPECT_EQ(gestures.back(), (PortWrite{kCompressionPort, 0.0f}));
+}
+
+struct HostResize {
+    int answer = 0;  // ui_resize's result: 0 done, anything else an error
+    std::vector<std::pair<int, int>> asked;
+    static int resize(LV2UI_Feature_Handle handle, int width, int height) {
+        auto& self = *static_cast<HostResize*>(handle);
+        self.asked.emplace_back(width, height);
+        return self.answer;
+    }
+};
+
+// A size chosen while the UI is open asks the host to resize its window;
+// a host without ui:resize, or whose resize fails, keeps the editor at its
+// size, and the refused choice is not kept for other instances.
+TEST_F(UiTest, ASizeChoiceResizesTheHostsWindowOrKeepsTheOldSizeWhenRefused) {
+    ASSERT_TRUE(kOwnSettings);
+    struct Case {
+        const char* what;
+        bool offered;
+        int answer;
+        bool resized;
+    };
+    const Case cases[] = {
+        {"a host that resizes", true, 0, true},
+        {"a host whose resize fails", true, 1, false},
+        {"a host without ui:resize", false, 0, false},
+    };
+    ADEditor& editor = *effect.getUiEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostResize host{c.answer, {}};
+        const LV2UI_Resize feature{&host, &HostResize::resize};
+        effect.setHostResize(c.offered ? &feature : nullptr);
+        for (const int percent : {200, 150}) {
+            editor.setSizeChoice(percent);
+            const int shown = c.resized ? percent : 100;
+            EXPECT_EQ(editor.getFrame()->getScale().percent(), shown);
+            EXPECT_EQ(screen.snapshot().width(), 4 * shown);
+            EXPECT_EQ(editor.getSizeChoice(), c.resized ? percent : 0);
+            EXPECT_EQ(quorval::readEditorSizeChoice(), c.resized ? percent : 0);
+        }
+        if (c.offered) {
+            EXPECT_EQ(host.asked, (std::vector<std::pair<int, int>>{{800, 618}, {600, 464}}));
+        }
+        // Back to automatic (100 % here) through a host that resizes.
+        HostResize back;
+        const LV2UI_Resize accepting{&back, &HostResize::resize};
+        effect.setHostResize(&accepting);
+        editor.setSizeChoice(0);
+        EXPECT_EQ(editor.getFrame()->getScale().percent(), 100);
+        effect.setHostResize(nullptr);
+    }
 }
 
 TEST_F(UiTest, ProgramsMemorySlotsAndPresetFilesReachTheDspAsPortWrites) {

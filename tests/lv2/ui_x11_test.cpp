@@ -10,13 +10,16 @@
 #include <lv2/ui/ui.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,6 +143,74 @@ TEST(Lv2UiOnX11, OpensInTheHostsWindowAndTalksThroughThePorts) {
     // The module stays loaded, as a host keeps it: fontconfig's process-wide
     // caches, which it leaves behind by design, are told apart from leaks
     // only while their library's code is mapped.
+    XDestroyWindow(display, parent);
+    XCloseDisplay(display);
+}
+
+unsigned long pixelAt(Display* display, Window window, int x, int y) {
+    unsigned long pixel = ~0ul;
+    if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+    }
+    return pixel;
+}
+
+// A host window wider and taller than the editor (Ardour's are wider): what
+// the editor does not cover shows one colour of the panel's, not the host
+// window's own background, and follows the host window when it grows.
+TEST(Lv2UiOnX11, AHostWindowLargerThanTheEditorIsPaintedAroundIt) {
+    VirtualDisplay server;
+    ASSERT_FALSE(server.displayName().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.displayName().c_str(), 1);
+    Display* display = XOpenDisplay(server.displayName().c_str());
+    ASSERT_NE(display, nullptr);
+    const unsigned long unpainted = WhitePixel(display, DefaultScreen(display));
+    const Window parent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 433, 340, 0, unpainted, unpainted);
+    XMapWindow(display, parent);
+    XSync(display, False);
+
+    void* module = dlopen(QUORVAL_LV2_UI_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(module, "lv2ui_descriptor"));
+    ASSERT_NE(entry, nullptr);
+    const LV2UI_Descriptor* ui = entry(0);
+    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
+    ASSERT_NE(idle, nullptr);
+    Host host;
+    const LV2_Feature parentFeature{LV2_UI__parent, reinterpret_cast<void*>(parent)};
+    const LV2_Feature* features[] = {&parentFeature, nullptr};  // and no ui:resize
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle handle = ui->instantiate(ui, QUORVAL_LV2_URI, "", Host::write, &host, &widget, features);
+    ASSERT_NE(handle, nullptr);
+    const auto editorWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(widget));
+    const auto idleFor = [&](int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            idle->idle(handle);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    idleFor(300);
+
+    const unsigned long backdrop = pixelAt(display, parent, 420, 10);
+    EXPECT_NE(backdrop, unpainted) << "the strip right of the editor is not painted";
+    for (const auto& [x, y] : {std::pair{401, 5}, std::pair{432, 150}, std::pair{410, 339}, std::pair{5, 330}}) {
+        EXPECT_EQ(pixelAt(display, parent, x, y), backdrop) << x << ", " << y;
+    }
+    // The editor stays on top of it.
+    for (const auto& [x, y] : {std::pair{200, 20}, std::pair{399, 150}, std::pair{5, 300}}) {
+        EXPECT_EQ(pixelAt(display, parent, x, y), pixelAt(display, editorWindow, x, y)) << x << ", " << y;
+    }
+
+    // The host window grows: the backdrop follows.
+    XResizeWindow(display, parent, 520, 360);
+    XSync(display, False);
+    idleFor(300);
+    EXPECT_EQ(pixelAt(display, parent, 515, 355), backdrop);
+
+    ui->cleanup(handle);
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
 }

@@ -126,7 +126,7 @@ TEST_F(HostEntryTest, DeclaresItsIdentity) {
 
     EXPECT_EQ(text(effGetEffectName), "KRV Quorval");
     EXPECT_EQ(text(effGetProductString), "KRV Quorval - opto compressor");
-    EXPECT_NE(text(effGetVendorString).find('.'), std::string::npos);
+    EXPECT_EQ(text(effGetVendorString), "Velmoraworks");  // the maker's one display name, as in the LV2 build
     EXPECT_EQ(dispatch(effGetVendorVersion), 1120);
     EXPECT_EQ(dispatch(effGetPlugCategory), 4);
     EXPECT_EQ(dispatch(effGetVstVersion), 2400);

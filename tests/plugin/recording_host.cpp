@@ -18,6 +18,7 @@ VstIntPtr RecordingHost::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32
             const bool connected = value == 0 ? host->secondInputConnected : host->secondOutputConnected;
             return index == 1 && !connected ? 1 : 0;
         }
+        case audioMasterSizeWindow: return host->resizesItsWindow ? 1 : 0;
         default: return 0;
     }
 }

@@ -17,6 +17,7 @@ struct RecordingHost {
     VstIntPtr version = 2400;
     bool secondInputConnected = true;
     bool secondOutputConnected = true;
+    bool resizesItsWindow = true;  // the answer to audioMasterSizeWindow
     std::vector<HostCall> calls;
 
     // The callback finds its host through this pointer; one host at a time.

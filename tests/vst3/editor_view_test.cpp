@@ -105,9 +105,11 @@ protected:
         Window* children = nullptr;
         unsigned count = 0;
         std::pair<unsigned, unsigned> size{0, 0};
-        if (XQueryTree(display, hostWindow, &root, &parent, &children, &count) != 0 && count == 1) {
+        // The editor's window is the topmost child; the backdrop that paints
+        // a host window larger than the editor lies under it.
+        if (XQueryTree(display, hostWindow, &root, &parent, &children, &count) != 0 && count >= 1 && count <= 2) {
             XWindowAttributes attributes{};
-            XGetWindowAttributes(display, children[0], &attributes);
+            XGetWindowAttributes(display, children[count - 1], &attributes);
             size = {static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
         }
         if (children != nullptr) {

@@ -45,6 +45,7 @@ std::atomic<int> hostIdleCalls{0};
 VstIntPtr editorHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
     switch (opcode) {
         case audioMasterVersion: return 2400;
+        case audioMasterSizeWindow: return 1;  // a host that sends a scale factor resizes its window
         case audioMasterIdle: ++hostIdleCalls; return 0;
         case audioMasterAutomate:
         case audioMasterBeginEdit:

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <iterator>
 #include <string>
 
@@ -151,12 +152,20 @@ void versionResource([[maybe_unused]] const std::string& path) {
     }
     checkEqual(fixed->dwFileVersionMS, DWORD{0x00010001}, "file version 1.1");
     checkEqual(fixed->dwFileVersionLS, DWORD{0x00020000}, "file version .2.0");
-    char* text = nullptr;
-    if (check(VerQueryValueA(info.data(), "\\StringFileInfo\\040904E4\\FileVersion", reinterpret_cast<void**>(&text),
-                             &length) &&
-                  text != nullptr,
-              "the version text reads")) {
-        checkEqual(std::string(text), std::string("1.1.2"), "version text 1.1.2");
+    // The version text, the maker's one display name and the copyright line.
+    const std::pair<const char*, const char*> texts[] = {
+        {"FileVersion", "1.1.2"},
+        {"CompanyName", "Velmoraworks"},
+        {"LegalCopyright", "Copyright (c) 2027 KRV Quorval developers"},
+    };
+    for (const auto& [name, expected] : texts) {
+        char* text = nullptr;
+        const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
+        if (check(
+                VerQueryValueA(info.data(), query.c_str(), reinterpret_cast<void**>(&text), &length) && text != nullptr,
+                std::string("the version resource's ") + name + " reads")) {
+            checkEqual(std::string(text), std::string(expected), name);
+        }
     }
 #endif
 }

@@ -63,7 +63,7 @@ void paintAboutScreen(cairo_t* cr) {
     selectFont(cr, 11.0, Weight::Regular);
     setColor(cr, dim);
     textCentered(cr, 200, 188, "optical gain cell model with valve stage");
-    textCentered(cr, 200, 203, "Copyright \xC2\xA9 Velmoraworks. All rights reserved.");
+    textCentered(cr, 200, 203, "Copyright \xC2\xA9 2027 KRV Quorval developers. MIT licence.");
 
     cairo_rectangle(cr, 40, 218, 320, 1);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.12);

@@ -187,6 +187,12 @@ TEST_F(FileStore, DamagedFilesCountAsMissingAndTheNextStoreReplacesThem) {
         {"zero inside text", "name = text a\\x00b\n"},
         {"one bad line among good ones", "param  0 = float 0.5\nparam  1 = float 0.25\nparam 2\n"},
         {"too large", "param  0 = float 0.5\n" + std::string(70000, '#')},
+        // Cut off while written: the last line has no line break.
+        {"no final line break", "param  0 = float 0.5"},
+        {"a number half written", "param  0 = float 0.5\nparam  1 = float 0."},
+        {"hex half written", "param  0 = float 0.5\nparam  1 = hex 0000"},
+        {"cut inside a name", "param  0 = float 0.5\npar"},
+        {"cut after the separator", "param  0 = float 0.5\nname = "},
     };
     for (const auto& [what, contents] : damaged) {
         SCOPED_TRACE(what);

@@ -152,7 +152,12 @@ TEST_F(MemorySlots, DamagedValuesAreSkippedAndOnlyFiniteNumbersReachTheEngine) {
     storeFloat(kMemoAKey, "param  5", 0.25f);
     storeFloat(kMemoAKey, "param  6", 1.75f);
     storeFloat(kMemoAKey, "param  7", -2.0f);
-    // "param  0" and "param  8" to "param 11" are missing, and so is "name".
+    // Text where a float belongs, even when it is as long as a float with
+    // its terminating zero ("abc"), and a number written as text.
+    storeBytes(kMemoAKey, "param  8", "abc", 4, SettingsValueType::text);
+    storeBytes(kMemoAKey, "param  9", "0.5", 4, SettingsValueType::text);
+    storeBytes(kMemoAKey, "param 10", "", 1, SettingsValueType::text);
+    // "param  0" and "param 11" are missing, and so is "name".
 
     const Values before = parameters();
     effect->recallMemoA();
