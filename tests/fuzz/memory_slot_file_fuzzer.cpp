@@ -1,8 +1,8 @@
 // A memory slot's file holding any bytes, recalled into a running effect:
 // the parameters stay in [0, 1], the name within 24 characters; a value the
-// file does not carry as 4 finite bytes keeps the parameter as it was, and
-// a missing or oversized name keeps the name. Stored again and recalled, the
-// slot gives the same sound. The same bytes as the preferences' file give
+// file does not carry as 4 finite binary bytes keeps the parameter as it
+// was, and a missing or oversized name keeps the name. Stored again and
+// recalled, the slot gives the same sound. The same bytes as the preferences' file give
 // finite preferences or the fallback.
 #include "platform/os/preferences.h"
 #include "platform/os/settings_text.h"
@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int k = 0; k < kNumParameters; ++k) {
             const SettingsValue* value = find(*parsed, valueName(k));
             float number = 0.0f;
-            const bool usable = value != nullptr && value->data.size() == sizeof number &&
+            const bool usable = value != nullptr && value->type == SettingsValueType::binary &&
+                                value->data.size() == sizeof number &&
                                 (std::memcpy(&number, value->data.data(), sizeof number), std::isfinite(number));
             const float expected = !usable         ? before.values[std::size_t(k)]
                                    : number < 0.0f ? 0.0f

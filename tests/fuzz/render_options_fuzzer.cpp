@@ -1,6 +1,7 @@
 // The renderer's command line, any arguments (the input split at zero
-// bytes; no bytes are no arguments): either a UsageError with a message, or options within their
-// ranges whose files agree with how they are to be rendered.
+// bytes; no bytes are no arguments): either a UsageError with a message, or
+// options within their ranges whose files agree with how they are to be
+// rendered.
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/render/render_options.h"
 #include "tools/render/temporary_output_file.h"
