@@ -12,6 +12,9 @@
 #include "platform/os/file_dialogs.h"
 #include "presets/preset_file.h"
 #include "platform/os/user_dialogs.h"
+#include "platform/os/background_dialog.h"
+#include "platform/os/user_folders.h"
+#include "platform/os/utf8_text.h"
 #include "platform/os/whole_file_io.h"
 
 #include <filesystem>
@@ -46,24 +49,48 @@ constexpr const char* kPathSeparators = "/";
 constexpr char kPathSeparator = '/';
 #endif
 
+// The user's own folder for the first dialog: the host's working folder is
+// no place of the user's.
 std::string startingDirectory() {
-    std::error_code error;
-    std::string directory = std::filesystem::current_path(error).string();
-    if (error || directory.empty()) {
-        return {};
-    }
-    if (directory.back() != kPathSeparator) {
+    std::string directory = quorval::userDocumentsFolder();
+    if (!directory.empty() && directory.back() != kPathSeparator) {
         directory += kPathSeparator;
     }
     return directory;
 }
 
-std::string programName(EditorController& controller, int index) {
+// A program name as a file name: what no file name may hold becomes "-".
+std::string fileNameFor(const std::string& programName, const char* extension) {
+    std::string name;
+    for (const char32_t character : quorval::decodeUtf8(programName)) {
+        const bool reserved = character < 32 || character == '/' || character == '\\' || character == ':' ||
+                              character == '*' || character == '?' || character == '"' || character == '<' ||
+                              character == '>' || character == '|';
+        quorval::appendUtf8(name, reserved ? U'-' : character);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) {
+        name.pop_back();  // Windows drops them, which would change the name
+    }
+    return name.empty() ? std::string() : name + "." + extension;
+}
+
+// The design's message as the first line; the file and the reason below.
+std::string messageAbout(const char* firstLine, const std::string& path, const std::string& reason) {
+    return std::string(firstLine) + "\n" + quorval::utf8ForDisplay(path) + ": " + reason;
+}
+
+// The stored name, exactly as it is kept.
+std::string storedName(EditorController& controller, int index) {
     const std::span<CProgram> table = controller.programTable();
     if (index < 0 || static_cast<std::size_t>(index) >= table.size()) {
         return {};
     }
     return static_cast<const char*>(table[static_cast<std::size_t>(index)].name());
+}
+
+// The stored name as the user sees it (an older one read as Windows-1252).
+std::string programName(EditorController& controller, int index) {
+    return quorval::nameForDisplay(storedName(controller, index));
 }
 
 }  // namespace
@@ -77,6 +104,7 @@ CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect, EditorController* 
 }
 
 CPresetSystemEditor::~CPresetSystemEditor() {
+    closeOpenDialogs();
     if (controller != nullptr) {
         controller->detachProgramNameView(this);
     }
@@ -103,6 +131,7 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
     nameField->setFontColor(MakeCColor(76, 76, 72, 255));
     nameField->setFrameColor(MakeCColor(76, 76, 72, 255));
     nameField->setHoriAlign(kCenterText);
+    nameField->setMaxLength(CProgram::kNameLength);  // the name field of the files
     frame->addView(nameField);
     panel->forget();
 
@@ -153,6 +182,7 @@ bool CPresetSystemEditor::open(void* /*parentWindow*/) {
 }
 
 void CPresetSystemEditor::close() {
+    closeOpenDialogs();
     nameField = nullptr;
     programMenu = nullptr;
     programRocker = nullptr;
@@ -161,6 +191,7 @@ void CPresetSystemEditor::close() {
 }
 
 void CPresetSystemEditor::idle() {
+    takeFinishedDialogs();
     if (controller == nullptr || frame == nullptr) {
         return;
     }
@@ -204,21 +235,30 @@ void CPresetSystemEditor::showProgramName(const char* name) {
 }
 
 void CPresetSystemEditor::updateProgramName(const char* name) {
+    const std::string shown = quorval::nameForDisplay(name != nullptr ? name : "");
     if (nameField != nullptr) {
-        nameField->setText(name);
+        nameField->setText(shown.c_str());
     }
     if (programMenu != nullptr) {
-        programMenu->setEntry(programMenu->getCurrent(nullptr, true), name);
-        programMenu->setEntry(0, name);
+        programMenu->setEntry(programMenu->getCurrent(nullptr, true), shown.c_str());
+        programMenu->setEntry(0, shown.c_str());
     }
 }
 
 void CPresetSystemEditor::programNameEdited(const char* name) {
-    char cut[CProgram::kNameLength + 1] = {};
-    vstCopyString(cut, name, CProgram::kNameLength);
-    updateProgramName(cut);
+    const std::string cut(quorval::cutToFit(name != nullptr ? name : "", CProgram::kNameLength));
+    // A name left as it was shown keeps its stored bytes: an older name
+    // stays in its code page until the user changes it.
     if (controller != nullptr) {
-        controller->renameSelectedProgram(cut);
+        const std::string stored = storedName(*controller, controller->selectedProgram());
+        if (cut == quorval::nameForDisplay(stored)) {
+            updateProgramName(stored.c_str());
+            return;
+        }
+    }
+    updateProgramName(cut.c_str());
+    if (controller != nullptr) {
+        controller->renameSelectedProgram(cut.c_str());
     }
 }
 
@@ -285,6 +325,13 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
         settings.filters = {{"All Files", "*.*"}, {"KRV Presets", "*.krv"}};
         settings.defaultExtension = "krv";
         settings.initialFileName = presetFileName;
+        // Save offers the program's own name, never a file that failed to load.
+        if (save && controller != nullptr) {
+            const std::string suggested = fileNameFor(programName(*controller, controller->selectedProgram()), "krv");
+            if (!suggested.empty()) {
+                settings.initialFileName = suggested;
+            }
+        }
     }
     settings.filterIndex = 2;
     settings.initialDirectory = presetDirectory;
@@ -297,16 +344,90 @@ quorval::FileDialogSettings CPresetSystemEditor::dialogSettings(FileKind kind, b
 
 double CPresetSystemEditor::dialogScale() const { return frame != nullptr ? frame->getScale().factor() : 1.0; }
 
-std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool save) {
+void CPresetSystemEditor::askForFile(FileOperation operation) {
+    if (fileablePrograms().empty() || pendingChoice != nullptr) {
+        return;  // one file dialog at a time
+    }
+    const bool save = operation == FileOperation::saveBank || operation == FileOperation::savePreset;
+    const FileKind kind = operation == FileOperation::loadBank || operation == FileOperation::saveBank
+                              ? FileKind::bank
+                              : FileKind::preset;
+    const int noted = controller->selectedProgram();
     const quorval::FileDialogSettings settings = dialogSettings(kind, save);
-    std::optional<std::string> path = save ? dialogs->chooseFileToSave(settings) : dialogs->chooseFileToOpen(settings);
+    if (!dialogs->runBesideTheEditor()) {
+        const auto path = save ? dialogs->chooseFileToSave(settings) : dialogs->chooseFileToOpen(settings);
+        fileChosen(operation, noted, path);
+        return;
+    }
+    // The dialog waits for the user on a thread of its own; the answer is
+    // taken at an idle call, on the editor's thread.
+    quorval::UserDialogs* const asked = dialogs;
+    pendingChoice = std::make_unique<PendingChoice>(
+        PendingChoice{operation, noted, std::make_unique<quorval::BackgroundDialog>([asked, settings, save] {
+                          return save ? asked->chooseFileToSave(settings) : asked->chooseFileToOpen(settings);
+                      })});
+}
+
+void CPresetSystemEditor::takeFinishedDialogs() {
+    std::erase_if(openMessages, [](const auto& message) { return message->finished(); });
+    if (pendingChoice != nullptr && pendingChoice->dialog->finished()) {
+        const std::unique_ptr<PendingChoice> done = std::move(pendingChoice);
+        fileChosen(done->operation, done->noted, done->dialog->answer());
+    }
+}
+
+void CPresetSystemEditor::closeOpenDialogs() {
+    // Each closes its window (or ends its tool) and waits for its thread;
+    // a choice not taken yet is dropped.
+    pendingChoice.reset();
+    openMessages.clear();
+}
+
+void CPresetSystemEditor::showMessage(const std::string& text) {
+    void* const owner = frame != nullptr ? frame->getSystemWindow() : nullptr;
+    if (!dialogs->runBesideTheEditor()) {
+        dialogs->showErrorMessageFor(owner, text.c_str(), dialogScale());
+        return;
+    }
+    quorval::UserDialogs* const asked = dialogs;
+    const double scale = dialogScale();
+    openMessages.push_back(std::make_unique<quorval::BackgroundDialog>([asked, owner, text, scale] {
+        asked->showErrorMessageFor(owner, text.c_str(), scale);
+        return std::optional<std::string>();
+    }));
+}
+
+void CPresetSystemEditor::fileChosen(FileOperation operation, int noted, const std::optional<std::string>& path) {
+    const FileKind kind = operation == FileOperation::loadBank || operation == FileOperation::saveBank
+                              ? FileKind::bank
+                              : FileKind::preset;
+    const auto usable = usableChoice(kind, path);
+    const std::span<CProgram> programs = fileablePrograms();
+    if (!usable || programs.empty()) {
+        return;
+    }
+    switch (operation) {
+        case FileOperation::loadBank: finishLoadBank(*usable, programs); break;
+        case FileOperation::loadPreset: finishLoadPreset(*usable, programs, noted); break;
+        case FileOperation::saveBank:
+            writeChosenFile(kind, *usable, quorval::writeBankFile(programs.first<quorval::kBankPrograms>()));
+            break;
+        case FileOperation::savePreset:
+            if (noted >= 0 && static_cast<std::size_t>(noted) < programs.size()) {
+                writeChosenFile(kind, *usable, quorval::writePresetFile(programs[static_cast<std::size_t>(noted)]));
+            }
+            break;
+    }
+}
+
+std::optional<std::string> CPresetSystemEditor::usableChoice(FileKind /*kind*/,
+                                                             const std::optional<std::string>& path) {
     if (!path) {
         return std::nullopt;
     }
     const std::size_t cut = path->find_last_of(kPathSeparators);
     const std::string directory = cut == std::string::npos ? std::string() : path->substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? *path : path->substr(cut + 1);
-    (kind == FileKind::bank ? bankFileName : presetFileName) = name;
     presetDirectory = directory;
     if (directory.empty() || name.empty()) {
         return std::nullopt;
@@ -314,6 +435,31 @@ std::optional<std::string> CPresetSystemEditor::chooseFile(FileKind kind, bool s
     // The file is used by its full path: the process's current directory
     // belongs to the host.
     return path;
+}
+
+void CPresetSystemEditor::rememberFileName(FileKind kind, const std::string& path) {
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    (kind == FileKind::bank ? bankFileName : presetFileName) = cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool CPresetSystemEditor::readChosenFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    quorval::FileProblem problem = quorval::FileProblem::none;
+    auto read = quorval::readFileBytes(path, kFileReadLimit, &problem);
+    if (!read) {
+        showMessage(messageAbout(kReadFailedMessage, path, quorval::describeFileProblem(problem)));
+        return false;
+    }
+    bytes = std::move(*read);
+    return true;
+}
+
+void CPresetSystemEditor::writeChosenFile(FileKind kind, const std::string& path, std::span<const std::uint8_t> bytes) {
+    quorval::FileProblem problem = quorval::FileProblem::none;
+    if (!quorval::writeFileAtomically(path, bytes, &problem)) {
+        showMessage(messageAbout(kSaveFailedMessage, path, quorval::describeFileProblem(problem)));
+        return;
+    }
+    rememberFileName(kind, path);
 }
 
 std::span<CProgram> CPresetSystemEditor::fileablePrograms() const {
@@ -324,24 +470,22 @@ std::span<CProgram> CPresetSystemEditor::fileablePrograms() const {
     return table.size() >= quorval::kBankPrograms ? table : std::span<CProgram>();
 }
 
-void CPresetSystemEditor::loadBank() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
+void CPresetSystemEditor::loadBank() { askForFile(FileOperation::loadBank); }
+void CPresetSystemEditor::saveBank() { askForFile(FileOperation::saveBank); }
+void CPresetSystemEditor::loadPreset() { askForFile(FileOperation::loadPreset); }
+void CPresetSystemEditor::savePreset() { askForFile(FileOperation::savePreset); }
+
+void CPresetSystemEditor::finishLoadBank(const std::string& path, std::span<CProgram> programs) {
+    std::vector<std::uint8_t> bytes;
+    if (!readChosenFile(path, bytes)) {
         return;
     }
-    const auto path = chooseFile(FileKind::bank, false);
-    if (!path) {
-        return;
-    }
-    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
-    if (!bytes) {
-        return;
-    }
-    const quorval::BankReadResult result = quorval::readBankFile(*bytes);
+    const quorval::BankReadResult result = quorval::readBankFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
+        showMessage(messageAbout(result.errorMessage(), path, result.reason()));
         return;
     }
+    rememberFileName(FileKind::bank, path);
     quorval::applyBank(result, programs.first<quorval::kBankPrograms>());
     for (std::size_t j = 0; j < result.programs.size(); ++j) {
         setMenuEntryOfProgram(static_cast<int>(j), programName(*controller, static_cast<int>(j)).c_str());
@@ -355,62 +499,21 @@ void CPresetSystemEditor::loadBank() {
     controller->chooseProgram(0);
 }
 
-void CPresetSystemEditor::loadPreset() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
+void CPresetSystemEditor::finishLoadPreset(const std::string& path, std::span<CProgram> programs, int noted) {
+    std::vector<std::uint8_t> bytes;
+    if (!readChosenFile(path, bytes)) {
         return;
     }
-    const int noted = controller->selectedProgram();
-    const auto path = chooseFile(FileKind::preset, false);
-    if (!path) {
-        return;
-    }
-    const auto bytes = quorval::readFileBytes(*path, kFileReadLimit);
-    if (!bytes) {
-        return;
-    }
-    const quorval::PresetReadResult result = quorval::readPresetFile(*bytes);
+    const quorval::PresetReadResult result = quorval::readPresetFile(bytes);
     if (!result.ok()) {
-        dialogs->showErrorMessage(result.errorMessage(), dialogScale());
+        showMessage(messageAbout(result.errorMessage(), path, result.reason()));
         return;
     }
+    rememberFileName(FileKind::preset, path);
     if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
         return;
     }
     quorval::applyPreset(result, programs[static_cast<std::size_t>(noted)]);
     updateProgramName(programName(*controller, noted).c_str());
     controller->chooseProgram(noted);
-}
-
-void CPresetSystemEditor::saveBank() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const auto path = chooseFile(FileKind::bank, true);
-    if (!path) {
-        return;
-    }
-    const std::span<const CProgram, quorval::kBankPrograms> table = programs.first<quorval::kBankPrograms>();
-    if (!quorval::writeFileAtomically(*path, quorval::writeBankFile(table))) {
-        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
-    }
-}
-
-void CPresetSystemEditor::savePreset() {
-    const std::span<CProgram> programs = fileablePrograms();
-    if (programs.empty()) {
-        return;
-    }
-    const int noted = controller->selectedProgram();
-    const auto path = chooseFile(FileKind::preset, true);
-    if (!path) {
-        return;
-    }
-    if (noted < 0 || static_cast<std::size_t>(noted) >= programs.size()) {
-        return;
-    }
-    if (!quorval::writeFileAtomically(*path, quorval::writePresetFile(programs[static_cast<std::size_t>(noted)]))) {
-        dialogs->showErrorMessage(kSaveFailedMessage, dialogScale());
-    }
 }

@@ -10,9 +10,12 @@
 #include "editor/editor_controller.h"
 #include "presets/program_name_view.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CPSOnOffButton;
 class CPSRockerSwitch;
@@ -24,6 +27,7 @@ class CTextEdit;
 }  // namespace VSTGUI
 
 namespace quorval {
+class BackgroundDialog;
 class UserDialogs;
 struct FileDialogSettings;
 }  // namespace quorval
@@ -47,6 +51,8 @@ public:
 
     // Shown when a bank or preset cannot be written.
     static constexpr const char* kSaveFailedMessage = "Error #04: The file could not be saved!";
+    // Shown when a chosen bank or preset cannot be opened or read.
+    static constexpr const char* kReadFailedMessage = "Error #05: The file could not be read!";
 
     // effect: the VST effect this becomes the editor of, or null where there
     // is none (the LV2 UI); controller: what the bar shows and drives.
@@ -106,10 +112,35 @@ protected:
 
 private:
     enum class FileKind { bank, preset };
-    // Asks for a file and remembers its folder and name; the full path, or
-    // nothing when cancelled or unusable.
-    std::optional<std::string> chooseFile(FileKind kind, bool save);
+    enum class FileOperation { loadBank, saveBank, loadPreset, savePreset };
+    // A file dialog running beside the editor, and what its answer is for.
+    struct PendingChoice {
+        FileOperation operation;
+        int noted;  // the program selected when the dialog opened
+        std::unique_ptr<quorval::BackgroundDialog> dialog;
+    };
+
+    // Asks for the operation's file: at once with dialogs that answer at
+    // once, else beside the editor, taken at an idle call.
+    void askForFile(FileOperation operation);
+    // Takes the answers of dialogs that have closed since the last idle.
+    void takeFinishedDialogs();
+    // Closes every open dialog without applying its answer.
+    void closeOpenDialogs();
+    void showMessage(const std::string& text);
+    void fileChosen(FileOperation operation, int noted, const std::optional<std::string>& path);
+    // Remembers the chosen file's folder; the full path, or nothing when
+    // cancelled or unusable.
+    std::optional<std::string> usableChoice(FileKind kind, const std::optional<std::string>& path);
+    void finishLoadBank(const std::string& path, std::span<CProgram> programs);
+    void finishLoadPreset(const std::string& path, std::span<CProgram> programs, int noted);
     quorval::FileDialogSettings dialogSettings(FileKind kind, bool save) const;
+    // The bare name a dialog offers next time: a file loaded or saved, never
+    // one that failed.
+    void rememberFileName(FileKind kind, const std::string& path);
+    // Reads the chosen file, or says what went wrong and where.
+    bool readChosenFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+    void writeChosenFile(FileKind kind, const std::string& path, std::span<const std::uint8_t> bytes);
     // The editor's size, for the dialogs of the toolkit's own.
     double dialogScale() const;
     // Sets the text of the menu entry of program `index` (entry 1 is the separator).
@@ -119,4 +150,6 @@ private:
     std::span<CProgram> fileablePrograms() const;
 
     quorval::UserDialogs* dialogs;
+    std::unique_ptr<PendingChoice> pendingChoice;
+    std::vector<std::unique_ptr<quorval::BackgroundDialog>> openMessages;
 };

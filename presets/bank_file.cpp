@@ -14,6 +14,21 @@ const char* BankReadResult::errorMessage() const {
     return nullptr;
 }
 
+std::string BankReadResult::reason() const {
+    switch (status) {
+        case Status::ok: return {};
+        case Status::invalidMagic:
+            return fileSize == 0 ? "the file is empty" : "it does not start as a KRV preset or bank file does";
+        case Status::notABank:
+            return fileSize < kHeaderSize ? "the file ends after its first " + std::to_string(fileSize) + " bytes"
+                                          : "its kind byte says it is not a bank";
+        case Status::tooShort:
+            return "the file has " + std::to_string(fileSize) + " bytes; a bank file has " +
+                   std::to_string(kBankFileSize);
+    }
+    return {};
+}
+
 std::array<std::uint8_t, kBankFileSize> writeBankFile(std::span<const CProgram, kBankPrograms> programs) {
     std::array<std::uint8_t, kBankFileSize> file{};
     const std::span<std::uint8_t> bytes(file);
@@ -26,6 +41,7 @@ std::array<std::uint8_t, kBankFileSize> writeBankFile(std::span<const CProgram, 
 
 BankReadResult readBankFile(std::span<const std::uint8_t> file) {
     BankReadResult result;
+    result.fileSize = file.size();
     if (!hasOurMagic(file)) {
         result.status = BankReadResult::Status::invalidMagic;
         return result;

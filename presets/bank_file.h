@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorval {
@@ -28,8 +29,13 @@ struct BankReadResult {
     bool namesOnly = false;  // values carry nothing
 
     bool ok() const { return status == Status::ok; }
+    std::size_t fileSize = 0;  // the length of the file read
+
     // The text of the message box for a refused file, nullptr when ok.
     const char* errorMessage() const;
+    // What is wrong with a refused file, for the message's second line
+    // ("the file is empty"); empty when ok.
+    std::string reason() const;
 };
 
 std::array<std::uint8_t, kBankFileSize> writeBankFile(std::span<const CProgram, kBankPrograms> programs);

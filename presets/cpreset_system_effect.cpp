@@ -3,9 +3,12 @@
 #include "platform/vst/aeffeditor.h"
 #include "presets/factory_programs.h"
 #include "presets/program_name_view.h"
+#include "platform/os/utf8_text.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <new>
 
 CPresetSystemEffect::CPresetSystemEffect(audioMasterCallback audioMaster)
@@ -85,14 +88,16 @@ bool CPresetSystemEffect::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 
 }
 
 void CPresetSystemEffect::setCurrentProgramName(const char* name) {
-    char cut[CProgram::kNameLength + 1] = {};
-    vstCopyString(cut, name, CProgram::kNameLength);
+    // Cut at a character boundary, as the program's setter would.
+    const std::string cut(quorval::cutToFit(
+        name != nullptr ? std::string_view(name, strnlen(name, CProgram::kNameLength + 4)) : std::string_view(),
+        CProgram::kNameLength));
     if (programs) {
-        selectedProgram().setName(cut);
-        programs[0].setName(cut);
+        selectedProgram().setName(cut.c_str());
+        programs[0].setName(cut.c_str());
     }
     if (programNameView != nullptr) {
-        programNameView->updateProgramName(cut);
+        programNameView->updateProgramName(cut.c_str());
     }
 }
 

@@ -1,7 +1,16 @@
 #include "presets/cprogram.h"
 
+#include "platform/os/utf8_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
+// Enough of a longer name to see the whole character crossing the limit.
+constexpr std::size_t kLongestNameLooked = CProgram::kNameLength + 4;
 }  // namespace
 
 CProgram::CProgram() : values{1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f} {
@@ -22,8 +31,10 @@ CProgram& CProgram::operator=(const CProgram& other) {
 
 void CProgram::setName(const char* newName) {
     std::array<char, kNameLength + 1> cut{};
-    for (std::size_t length = 0; newName != nullptr && length < kNameLength && newName[length] != 0; ++length) {
-        cut[length] = newName[length];
+    if (newName != nullptr) {
+        const std::string_view kept =
+            quorval::cutToFit(std::string_view(newName, strnlen(newName, kLongestNameLooked)), kNameLength);
+        std::copy(kept.begin(), kept.end(), cut.begin());
     }
     const std::lock_guard<std::mutex> hold(nameLock);
     nameField = cut;

@@ -1,5 +1,7 @@
-// One program: a name of at most 24 characters and the twelve normalised
-// parameter values.
+// One program: a name of at most 24 bytes and the twelve normalised
+// parameter values. A name is UTF-8, cut only at a character boundary; a
+// name that is not valid UTF-8 (kept by an older build in its code page) is
+// kept byte for byte, and its every byte counts as a character.
 //
 // Programs are read and written from several threads at once (the host's
 // automation writes values through while the user-interface thread selects
@@ -30,7 +32,8 @@ public:
     CProgram(const CProgram& other);
     CProgram& operator=(const CProgram& other);
 
-    // Cuts the name to its first 24 characters; the stored name is always terminated.
+    // Cuts the name to the characters that fit in 24 bytes; the stored name is
+    // always terminated.
     virtual void setName(const char* newName);
     // Copies the name and its terminating zero; out holds at least 25 bytes.
     virtual void getName(char* out) const;

@@ -12,6 +12,21 @@ const char* PresetReadResult::errorMessage() const {
     return nullptr;
 }
 
+std::string PresetReadResult::reason() const {
+    switch (status) {
+        case Status::ok: return {};
+        case Status::invalidMagic:
+            return fileSize == 0 ? "the file is empty" : "it does not start as a KRV preset or bank file does";
+        case Status::notAPreset:
+            return fileSize < kHeaderSize ? "the file ends after its first " + std::to_string(fileSize) + " bytes"
+                                          : "its kind byte says it is not a preset";
+        case Status::tooShort:
+            return "the file has " + std::to_string(fileSize) + " bytes; a preset file has " +
+                   std::to_string(kPresetFileSize);
+    }
+    return {};
+}
+
 std::array<std::uint8_t, kPresetFileSize> writePresetFile(const CProgram& program) {
     std::array<std::uint8_t, kPresetFileSize> file{};
     const std::span<std::uint8_t, kPresetFileSize> bytes(file);
@@ -22,6 +37,7 @@ std::array<std::uint8_t, kPresetFileSize> writePresetFile(const CProgram& progra
 
 PresetReadResult readPresetFile(std::span<const std::uint8_t> file) {
     PresetReadResult result;
+    result.fileSize = file.size();
     // The checks keep the order of the header: an unknown start is reported
     // before a wrong kind, and a missing kind byte counts as a wrong kind.
     if (!hasOurMagic(file)) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace quorval {
 
@@ -24,8 +25,13 @@ struct PresetReadResult {
     bool nameOnly = false;  // the 149-byte reading: program.values carry nothing
 
     bool ok() const { return status == Status::ok; }
+    std::size_t fileSize = 0;  // the length of the file read
+
     // The text of the message box for a refused file, nullptr when ok.
     const char* errorMessage() const;
+    // What is wrong with a refused file, for the message's second line
+    // ("the file is empty"); empty when ok.
+    std::string reason() const;
 };
 
 std::array<std::uint8_t, kPresetFileSize> writePresetFile(const CProgram& program);

@@ -6,7 +6,8 @@
 # so the native host and module are built first (build/store).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# At most six jobs: the build machines are shared.
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 echo "=== native module and host for the comparison (build/store)"
 cmake -S . -B build/store -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -64,8 +65,17 @@ echo "=== windows: virtual display $DISPLAY (Xvfb)"
 
 echo "=== windows: first start of Wine in $WINEPREFIX"
 tests/windows/wine-run.sh wineboot --init >/dev/null 2>&1
-# One server for the whole run: every test program starts faster.
-wineserver -p >/dev/null 2>&1 || true  # already running after wineboot: fine
+# One server for the whole run: every test program starts faster. The
+# server wineboot started exits a few seconds after its last client, and
+# "wineserver -p" sent to it changes nothing, so a test could start into its
+# exit ("recvmsg: Connection reset by peer"). Wait until it has gone, then
+# start the persistent one.
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1
+# The first program on the new server starts Wine's own services, which
+# keep its standard output open: let that be this one, not a test, whose
+# output CTest would wait on until its timeout.
+tests/windows/wine-run.sh wineboot >/dev/null 2>&1
 
 echo "=== windows: test under Wine"
 ctest --preset windows

@@ -2,8 +2,12 @@
 
 #ifndef _WIN32
 
+#include "platform/os/background_dialog.h"
+
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +15,10 @@
 extern char** environ;
 
 namespace quorval {
+
+namespace {
+constexpr int kCloseCheckMilliseconds = 20;
+}  // namespace
 
 std::optional<ChildResult> runChildProcess(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -45,13 +53,26 @@ std::optional<ChildResult> runChildProcess(const std::vector<std::string>& argum
 
     ChildResult result;
     char buffer[4096];
+    bool ended = false;
     for (;;) {
+        // A dialog asked to close ends its tool; the answer is then empty.
+        if (!ended && dialogCloseRequested()) {
+            kill(child, SIGTERM);
+            ended = true;
+        }
+        pollfd wait{pipeEnds[0], POLLIN, 0};
+        if (poll(&wait, 1, kCloseCheckMilliseconds) == 0) {
+            continue;
+        }
         const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
         if (got > 0) {
             result.output.append(buffer, static_cast<std::size_t>(got));
         } else if (got == 0 || errno != EINTR) {
             break;
         }
+    }
+    if (ended) {
+        result.output.clear();
     }
     close(pipeEnds[0]);
 

@@ -2,26 +2,31 @@
 
 #ifdef _WIN32
 
+#include "platform/os/wide_text.h"
+
 #include <windows.h>
 #include <commdlg.h>
 
-#include <array>
+#include <vector>
 
 namespace quorval {
 
 namespace {
 
-using CommonFileDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
+using CommonFileDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
 
 // comdlg32 is loaded when first needed, so the module links against nothing
 // beyond the libraries every Windows program has.
 CommonFileDialog commonDialog(const char* name) {
-    static HMODULE library = LoadLibraryA("comdlg32.dll");
+    static HMODULE library = LoadLibraryW(L"comdlg32.dll");
     if (library == nullptr) {
         return nullptr;
     }
     return reinterpret_cast<CommonFileDialog>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
+
+// Room for a long path; the dialog says when a choice would not fit.
+constexpr DWORD kFileBufferCharacters = 32768;
 
 std::optional<std::string> runDialog(const FileDialogSettings& settings, const char* function) {
     const CommonFileDialog dialog = commonDialog(function);
@@ -29,28 +34,32 @@ std::optional<std::string> runDialog(const FileDialogSettings& settings, const c
         return std::nullopt;
     }
     // "description\0pattern\0" for each entry, closed by a second zero.
-    std::string filter;
+    std::wstring filter;
     for (const FileFilter& entry : settings.filters) {
-        filter += entry.description;
-        filter += '\0';
-        filter += entry.pattern;
-        filter += '\0';
+        filter += widen(entry.description);
+        filter += L'\0';
+        filter += widen(entry.pattern);
+        filter += L'\0';
     }
-    filter += '\0';
+    filter += L'\0';
 
-    std::array<char, MAX_PATH> file{};
-    settings.initialFileName.copy(file.data(), file.size() - 1);
+    std::vector<wchar_t> file(kFileBufferCharacters, L'\0');
+    const std::wstring initialName = widen(settings.initialFileName);
+    initialName.copy(file.data(), file.size() - 1);
+    const std::wstring initialDirectory = widen(settings.initialDirectory);
+    const std::wstring title = widen(settings.title);
+    const std::wstring extension = widen(settings.defaultExtension);
 
-    OPENFILENAMEA request{};
+    OPENFILENAMEW request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = static_cast<HWND>(settings.ownerWindow);
     request.lpstrFilter = filter.c_str();
     request.nFilterIndex = static_cast<DWORD>(settings.filterIndex);
     request.lpstrFile = file.data();
     request.nMaxFile = static_cast<DWORD>(file.size());
-    request.lpstrInitialDir = settings.initialDirectory.empty() ? nullptr : settings.initialDirectory.c_str();
-    request.lpstrTitle = settings.title.c_str();
-    request.lpstrDefExt = settings.defaultExtension.empty() ? nullptr : settings.defaultExtension.c_str();
+    request.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
+    request.lpstrTitle = title.c_str();
+    request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // OFN_NOCHANGEDIR: the host's current directory is not ours to move.
     request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (settings.fileMustExist) {
@@ -62,25 +71,25 @@ std::optional<std::string> runDialog(const FileDialogSettings& settings, const c
     if (!dialog(&request) || file[0] == 0) {
         return std::nullopt;
     }
-    return std::string(file.data());
+    return narrow(file.data());
 }
 
 }  // namespace
 
 std::optional<std::string> chooseFileToOpen(const FileDialogSettings& settings) {
-    return runDialog(settings, "GetOpenFileNameA");
+    return runDialog(settings, "GetOpenFileNameW");
 }
 
 std::optional<std::string> chooseFileToSave(const FileDialogSettings& settings) {
-    return runDialog(settings, "GetSaveFileNameA");
+    return runDialog(settings, "GetSaveFileNameW");
 }
 
 }  // namespace quorval
 
 #else
 
-#include "platform/vstgui/builtin_dialogs.h"
 #include "platform/os/child_process.h"
+#include "platform/os/dialog_presenter.h"
 #include "platform/os/dialog_tool_arguments.h"
 
 #include <algorithm>
@@ -136,7 +145,7 @@ std::vector<std::string> preselectedExtensions(const FileDialogSettings& setting
 
 // Without a dialog tool: the toolkit's own chooser.
 std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings, FileDialogKind kind) {
-    VSTGUI::FileChooserRequest request;
+    ChooserRequest request;
     request.title = settings.title;
     request.folder = settings.initialDirectory;
     request.extensions = preselectedExtensions(settings);
@@ -147,7 +156,8 @@ std::optional<std::string> runBuiltInChooser(const FileDialogSettings& settings,
     request.owner = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(settings.ownerWindow));
     request.scale = settings.scale;
     std::optional<std::string> path;
-    if (!VSTGUI::runFileChooserWindow(request, path)) {
+    DialogPresenter* presenter = dialogPresenter();
+    if (presenter == nullptr || !presenter->chooseFile(request, path)) {
         std::fputs("KRV Quorval: no file dialog can be shown without a display; please install zenity or kdialog.\n",
                    stderr);
         return std::nullopt;

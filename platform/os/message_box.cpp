@@ -2,32 +2,38 @@
 
 #ifdef _WIN32
 
+#include "platform/os/wide_text.h"
+
 #include <windows.h>
 
 namespace quorval {
 
-void showErrorMessage(const char* text, double /*scale*/) {
-    MessageBoxA(nullptr, text != nullptr ? text : "", kErrorCaption, MB_OK | MB_ICONERROR);
+void showErrorMessage(const char* text, double /*scale*/, void* /*owner*/) {
+    MessageBoxW(nullptr, widen(text != nullptr ? text : "").c_str(), widen(kErrorCaption).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace quorval
 
 #else
 
-#include "platform/vstgui/builtin_dialogs.h"
 #include "platform/os/child_process.h"
+#include "platform/os/dialog_presenter.h"
 #include "platform/os/dialog_tool_arguments.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace quorval {
 
-void showErrorMessage(const char* text, double scale) {
+void showErrorMessage(const char* text, double scale, void* owner) {
     if (runChildProcess(zenityErrorArguments(text)) || runChildProcess(kdialogErrorArguments(text))) {
         return;
     }
     // Without a dialog tool: a message window of the toolkit's own.
-    if (VSTGUI::runMessageWindow(kErrorCaption, text != nullptr ? text : "", 0, scale)) {
+    DialogPresenter* presenter = dialogPresenter();
+    const auto ownerId = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(owner));
+    if (presenter != nullptr && presenter->showMessage(kErrorCaption, text != nullptr ? text : "", ownerId, scale)) {
         return;
     }
     // Without a display the message still reaches whoever reads stderr.

@@ -9,6 +9,8 @@ inline constexpr const char* kErrorCaption = "Error...";
 
 // Returns when the user has closed the box. `scale` sizes the toolkit's own
 // message window (1 for 100 %, the editor's size).
-void showErrorMessage(const char* text, double scale = 1.0);
+// `owner`: on Linux, the X11 window the toolkit's own message window is
+// transient for and centred on; the Windows box has no owner window.
+void showErrorMessage(const char* text, double scale = 1.0, void* owner = nullptr);
 
 }  // namespace quorval

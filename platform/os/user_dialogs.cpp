@@ -15,6 +15,13 @@ public:
         return quorval::chooseFileToSave(settings);
     }
     void showErrorMessage(const char* text, double scale) override { quorval::showErrorMessage(text, scale); }
+    void showErrorMessageFor(void* ownerWindow, const char* text, double scale) override {
+        quorval::showErrorMessage(text, scale, ownerWindow);
+    }
+#ifndef _WIN32
+    // zenity, kdialog and the toolkit's own windows all wait for the user.
+    bool runBesideTheEditor() const override { return true; }
+#endif
 };
 
 }  // namespace

@@ -18,4 +18,8 @@ bool runFileChooserWindow(const FileChooserRequest& request, std::optional<std::
 // window could be opened.
 bool runMessageWindow(const std::string& title, const std::string& text, unsigned long owner = 0, double scale = 1.0);
 
+// Registers the two as the system dialogs' presenter; done when the toolkit
+// opens a window, and again harmlessly.
+void registerBuiltInDialogs();
+
 }  // namespace VSTGUI

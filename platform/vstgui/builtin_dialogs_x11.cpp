@@ -25,4 +25,23 @@ bool runMessageWindow(const std::string& title, const std::string& text, unsigne
     return runPanelWindow(options, panel);
 }
 
+namespace {
+
+class BuiltInDialogs final : public quorval::DialogPresenter {
+public:
+    bool chooseFile(const quorval::ChooserRequest& request, std::optional<std::string>& path) override {
+        return runFileChooserWindow(request, path);
+    }
+    bool showMessage(const std::string& title, const std::string& text, unsigned long owner, double scale) override {
+        return runMessageWindow(title, text, owner, scale);
+    }
+};
+
+}  // namespace
+
+void registerBuiltInDialogs() {
+    static BuiltInDialogs dialogs;
+    quorval::setDialogPresenter(&dialogs);
+}
+
 }  // namespace VSTGUI

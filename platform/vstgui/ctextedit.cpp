@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/utf8_text.h"
 #include "platform/vstgui/cbuttons.h"
 #include "platform/vstgui/cdrawcontext.h"
 #include "platform/vstgui/cframe.h"
@@ -18,13 +19,18 @@ CTextEdit::CTextEdit(const CRect& rect, CControlListener* reportTo, long control
 }
 
 void CTextEdit::setText(const char* text) {
-    committedText = text != nullptr ? std::string(text, strnlen(text, kMaxTextLength)) : std::string();
+    committedText =
+        text != nullptr
+            ? std::string(quorval::cutToFit(std::string_view(text, strnlen(text, kMaxTextLength + 4)), kMaxTextLength))
+            : std::string();
     if (editing) {
         editText = committedText;
         caret = editText.size();
     }
     setDirty();
 }
+
+void CTextEdit::setMaxLength(std::size_t bytes) { maxLength = std::min(bytes, kMaxTextLength); }
 
 void CTextEdit::getText(char* text) const {
     if (text != nullptr) {
@@ -106,7 +112,7 @@ void CTextEdit::looseFocus() {
 
 void CTextEdit::commit() {
     editing = false;
-    committedText = editText.substr(0, kMaxTextLength);
+    committedText = std::string(quorval::cutToFit(editText, kMaxTextLength));
     setDirty();
     if (parentFrame != nullptr) {
         CDrawContext context(parentFrame, &parentFrame->getSurface());
@@ -139,22 +145,32 @@ long CTextEdit::onKeyDown(VstKeyCode& keyCode) {
             return 1;
         case kVKeyBack:
             if (caret > 0) {
-                editText.erase(--caret, 1);
+                const std::size_t start = quorval::previousCharacterStart(editText, caret);
+                editText.erase(start, caret - start);
+                caret = start;
             }
             break;
         case kVKeyDelete:
             if (caret < editText.size()) {
-                editText.erase(caret, 1);
+                editText.erase(caret, quorval::nextCharacterEnd(editText, caret) - caret);
             }
             break;
-        case kVKeyLeft: caret = caret > 0 ? caret - 1 : 0; break;
-        case kVKeyRight: caret = caret < editText.size() ? caret + 1 : caret; break;
+        case kVKeyLeft: caret = quorval::previousCharacterStart(editText, caret); break;
+        case kVKeyRight: caret = quorval::nextCharacterEnd(editText, caret); break;
         case kVKeyHome: caret = 0; break;
         case kVKeyEnd: caret = editText.size(); break;
         default: {
             const long character = keyCode.virt == kVKeySpace ? ' ' : keyCode.character;
-            if (character >= 32 && character != 127 && character <= 255 && editText.size() < kMaxTextLength) {
-                editText.insert(caret++, 1, static_cast<char>(character));
+            // Control characters (C0, DEL and C1) and what is no character are not typed.
+            const bool typable = (character >= 32 && character < 127) || (character >= 0xA0 && character <= 0x10FFFF &&
+                                                                          (character < 0xD800 || character > 0xDFFF));
+            if (typable) {
+                std::string encoded;
+                quorval::appendUtf8(encoded, static_cast<char32_t>(character));
+                if (editText.size() + encoded.size() <= maxLength) {
+                    editText.insert(caret, encoded);
+                    caret += encoded.size();
+                }
             }
             break;
         }

@@ -2,7 +2,9 @@
 // focus and shows a caret at the end; typed characters insert, Backspace and
 // Delete remove, Left/Right/Home/End move the caret; Return or Enter commits
 // (text taken, valueChanged reported), Escape cancels, and losing the focus
-// (a click elsewhere) commits. Key strokes come from the window or the host.
+// (a click elsewhere) commits. Key strokes come from the window or the host;
+// a key's character is a Unicode code point. The text is UTF-8, and the
+// caret and the deleting keys step over whole characters.
 #pragma once
 
 #include <string>
@@ -19,7 +21,8 @@ public:
               CBitmap* background = nullptr, long style = 0);
     ~CTextEdit() override = default;
 
-    // Longer texts are cut to kMaxTextLength characters; null clears it.
+    // Longer texts are cut to kMaxTextLength bytes at a character boundary;
+    // null clears it.
     virtual void setText(const char* text);
     // Copies the text with its terminator into `text` (room for
     // kMaxTextLength + 1 characters).
@@ -32,6 +35,11 @@ public:
     void takeFocus() override;
     void looseFocus() override;
 
+    // The most bytes of UTF-8 the field takes as the user types (at most
+    // kMaxTextLength): a character that would not fit is not taken.
+    void setMaxLength(std::size_t bytes);
+    std::size_t getMaxLength() const { return maxLength; }
+
     bool isEditing() const { return editing; }
     // The text being typed while editing.
     const std::string& getEditText() const { return editText; }
@@ -42,7 +50,8 @@ protected:
 
     std::string committedText;
     std::string editText;
-    std::size_t caret = 0;
+    std::size_t caret = 0;  // a byte offset, always at a character boundary
+    std::size_t maxLength = kMaxTextLength;
     bool editing = false;
 };
 

@@ -1,6 +1,12 @@
 #include "platform/vstgui/file_chooser_panel.h"
 
+#include "platform/os/user_folders.h"
+#include "platform/os/utf8_text.h"
+#include "platform/vstgui/text_renderer.h"
+
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -35,13 +41,15 @@ std::string startFolder(const std::string& asked) {
     if (!asked.empty() && std::filesystem::is_directory(asked, error)) {
         return withSlash(asked);
     }
-    const std::string current = std::filesystem::current_path(error).string();
-    return withSlash(error ? std::string("/") : current);
+    // The user's home, never the host's working folder.
+    const std::string home = quorval::userDocumentsFolder();
+    return withSlash(home.empty() || !std::filesystem::is_directory(home, error) ? std::string("/") : home);
 }
 }  // namespace
 
 FileChooserPanel::FileChooserPanel(const FileChooserRequest& asked)
-    : request(asked), name(asked.save ? asked.fileName : std::string()) {
+    : request(asked), name(asked.save ? asked.fileName : std::string()), fieldFocused(asked.save), caret(name.size()),
+      anchor(0) {
     if (request.scale <= 0) {
         request.scale = 1.0;
     }
@@ -113,9 +121,15 @@ void FileChooserPanel::draw(PixelSurface& surface) {
     context.setFontColor(panel::kText);
     const CRect pathLine(scaled(kMargin), scaled(kMargin), extent.x - scaled(kMargin), scaled(kListTop - 4));
     // A long path shows its end, where the folder's own name is.
-    std::string shownPath = currentFolder;
+    // Names are shown as UTF-8; a byte that is not shows the replacement mark
+    // (and the file still opens by its bytes).
+    std::string shownPath = quorval::utf8ForDisplay(currentFolder);
     while (shownPath.size() > 4 && context.getStringWidth(shownPath.c_str()) > pathLine.width() - 2) {
-        shownPath = "..." + shownPath.substr(4);
+        std::size_t rest = quorval::nextCharacterEnd(shownPath, 3);
+        while (rest < shownPath.size() && (static_cast<unsigned char>(shownPath[rest]) & 0xC0) == 0x80) {
+            ++rest;  // never start inside a character
+        }
+        shownPath = "..." + shownPath.substr(rest);
     }
     context.drawString(shownPath.c_str(), pathLine, 0, kLeftText);
 
@@ -132,7 +146,8 @@ void FileChooserPanel::draw(PixelSurface& surface) {
         }
         context.setFontColor(lit ? panel::kHighlightText : panel::kText);
         const FolderEntry& entry = listing[static_cast<std::size_t>(i)];
-        const std::string shown = entry.folder && entry.name != ".." ? entry.name + "/" : entry.name;
+        const std::string shown =
+            quorval::utf8ForDisplay(entry.folder && entry.name != ".." ? entry.name + "/" : entry.name);
         CRect text = row;
         text.left += scaled(4);
         context.drawString(shown.c_str(), text, 0, kLeftText);
@@ -146,10 +161,19 @@ void FileChooserPanel::draw(PixelSurface& surface) {
         context.drawRect(field, kDrawFilledAndStroked);
         CRect text = field;
         text.left += scaled(4);
+        const auto [from, to] = nameSelection();
+        if (fieldFocused && from != to) {
+            const CCoord left = text.left + 1 + context.getStringWidth(name.substr(0, from).c_str());
+            const CCoord right = text.left + 1 + context.getStringWidth(name.substr(0, to).c_str());
+            context.setFillColor(panel::kHighlight);
+            context.fillRect(CRect(left, field.top + scaled(3), right, field.bottom - scaled(3)));
+        }
         context.drawString(name.c_str(), text, 0, kLeftText);
-        const CCoord caret = text.left + 1 + context.getStringWidth(name.c_str());
-        context.setFrameColor(panel::kText);
-        context.drawLine(CPoint(caret, field.top + scaled(4)), CPoint(caret, field.bottom - scaled(4)));
+        if (fieldFocused) {
+            const CCoord at = text.left + 1 + context.getStringWidth(name.substr(0, caret).c_str());
+            context.setFrameColor(panel::kText);
+            context.drawLine(CPoint(at, field.top + scaled(4)), CPoint(at, field.bottom - scaled(4)));
+        }
     }
     drawPanelButton(context, cancelButton(), "Cancel", false);
     drawPanelButton(context, acceptButton(), request.save ? "Save" : "Open", true);
@@ -168,8 +192,106 @@ void FileChooserPanel::select(long index) {
     const FolderEntry& entry = listing[static_cast<std::size_t>(selected)];
     if (request.save && !entry.folder) {
         name = entry.name;
+        caret = name.size();
+        anchor = caret;
     }
     changed();
+}
+
+std::pair<std::size_t, std::size_t> FileChooserPanel::nameSelection() const {
+    return {std::min(caret, anchor), std::max(caret, anchor)};
+}
+
+void FileChooserPanel::replaceSelection(const std::string& text) {
+    const auto [from, to] = nameSelection();
+    name.replace(from, to - from, text);
+    caret = anchor = from + text.size();
+    selectedLast = false;
+    changed();
+}
+
+void FileChooserPanel::paste(const std::string& text) {
+    if (!request.save || overwriteQuestion) {
+        return;
+    }
+    // One line of valid text: a line break ends it, a bad byte is dropped.
+    std::string line;
+    for (const char32_t character : quorval::decodeUtf8(text.substr(0, text.find_first_of("\r\n")))) {
+        if (character >= 32 && character != 127 && character != quorval::kReplacementCharacter) {
+            quorval::appendUtf8(line, character);
+        }
+    }
+    fieldFocused = true;
+    replaceSelection(line);
+}
+
+bool FileChooserPanel::editName(const VstKeyCode& key) {
+    const bool shift = (key.modifier & kKeyModifierShift) != 0;
+    const bool control = (key.modifier & kKeyModifierControl) != 0;
+    const auto moveTo = [&](std::size_t at) {
+        caret = at;
+        if (!shift) {
+            anchor = caret;
+        }
+        changed();
+    };
+    switch (key.virt) {
+        case kVKeyLeft: moveTo(quorval::previousCharacterStart(name, caret)); return true;
+        case kVKeyRight: moveTo(quorval::nextCharacterEnd(name, caret)); return true;
+        case kVKeyHome: moveTo(0); return true;
+        case kVKeyEnd: moveTo(name.size()); return true;
+        case kVKeyBack:
+            if (caret == anchor) {
+                anchor = quorval::previousCharacterStart(name, caret);
+            }
+            replaceSelection({});
+            return true;
+        case kVKeyDelete:
+            if (caret == anchor) {
+                anchor = quorval::nextCharacterEnd(name, caret);
+            }
+            replaceSelection({});
+            return true;
+        default: break;
+    }
+    if (control && (key.character == 'a' || key.character == 'A')) {
+        anchor = 0;
+        caret = name.size();
+        changed();
+        return true;
+    }
+    const long character = key.virt == kVKeySpace ? ' ' : key.character;
+    const bool typable = (character >= 32 && character < 127) ||
+                         (character >= 0xA0 && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF));
+    if ((key.virt == 0 || key.virt == kVKeySpace) && !control && typable) {
+        std::string encoded;
+        quorval::appendUtf8(encoded, static_cast<char32_t>(character));
+        replaceSelection(encoded);
+        return true;
+    }
+    return false;
+}
+
+void FileChooserPanel::typeAhead(char32_t character) {
+    // Keys typed within a second of each other add up to one prefix.
+    std::string typed;
+    quorval::appendUtf8(typed, character);
+    const auto now = std::chrono::steady_clock::now();
+    typedAhead = now - typedAheadAt < std::chrono::seconds(1) ? typedAhead + typed : typed;
+    typedAheadAt = now;
+    const auto lower = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    const std::string prefix = lower(typedAhead);
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        if (lower(listing[i].name).rfind(prefix, 0) == 0) {
+            select(static_cast<long>(i));
+            return;
+        }
+    }
 }
 
 void FileChooserPanel::finish(std::optional<std::string> path) {
@@ -247,8 +369,27 @@ void FileChooserPanel::mouseDown(const CPoint& where, long buttons, int clickCou
         activate();
         return;
     }
+    if (request.save && nameField().pointInside(where)) {
+        // The caret goes to the character boundary nearest the click.
+        fieldFocused = true;
+        const CCoord x = where.x - (nameField().left + scaled(4) + 1);
+        std::size_t best = 0;
+        CCoord bestDistance = std::abs(x);
+        for (std::size_t at = 0; at < name.size();) {
+            at = quorval::nextCharacterEnd(name, at);
+            const CCoord distance = std::abs(x - measureText(name.substr(0, at).c_str(), fontSize, 0));
+            if (distance < bestDistance) {
+                best = at;
+                bestDistance = distance;
+            }
+        }
+        caret = anchor = best;
+        changed();
+        return;
+    }
     for (long i = topRow; i < topRow + kVisibleRows; ++i) {
         if (entryRect(i).pointInside(where)) {
+            fieldFocused = false;
             select(i);
             if (clickCount == 2) {
                 activate();
@@ -275,26 +416,32 @@ void FileChooserPanel::keyDown(const VstKeyCode& key) {
         case kVKeyEscape: finish(std::nullopt); return;
         case kVKeyReturn:
         case kVKeyEnter: activate(); return;
-        case kVKeyDown: select(selected < 0 ? 0 : selected + 1); return;
-        case kVKeyUp: select(selected < 0 ? count - 1 : selected - 1); return;
-        case kVKeyHome: select(0); return;
-        case kVKeyEnd: select(count - 1); return;
-        case kVKeyBack:
-            if (!request.save) {
-                load(parentFolder(currentFolder));
-            } else if (!name.empty()) {
-                name.pop_back();
-                selectedLast = false;
-                changed();
-            }
+        case kVKeyTab:
+            fieldFocused = request.save && !fieldFocused;
+            changed();
+            return;
+        case kVKeyDown:
+        case kVKeyUp:
+            // The arrows always walk the list, from the field too.
+            fieldFocused = false;
+            select(key.virt == kVKeyDown ? (selected < 0 ? 0 : selected + 1)
+                                         : (selected < 0 ? count - 1 : selected - 1));
             return;
         default: break;
     }
+    if (fieldFocused && editName(key)) {
+        return;
+    }
+    switch (key.virt) {
+        case kVKeyHome: select(0); return;
+        case kVKeyEnd: select(count - 1); return;
+        case kVKeyBack: load(parentFolder(currentFolder)); return;
+        default: break;
+    }
     const long character = key.virt == kVKeySpace ? ' ' : key.character;
-    if (request.save && key.virt == 0 && character >= 32 && character < 256 && character != 127) {
-        name.push_back(static_cast<char>(character));
-        selectedLast = false;
-        changed();
+    if (key.virt == 0 && (key.modifier & kKeyModifierControl) == 0 && character > 32 && character <= 0x10FFFF &&
+        character != 127) {
+        typeAhead(static_cast<char32_t>(character));
     }
 }
 

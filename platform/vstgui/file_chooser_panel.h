@@ -3,35 +3,32 @@
 // ".." to go up), a name field when saving, and Cancel and Open (or Save).
 //
 // Mouse: a click selects an entry, a double click opens a folder or takes a
-// file; the buttons; the wheel scrolls. Keys: Up, Down, Home and End select,
+// file, a click in the name field places its caret; the buttons; the wheel
+// scrolls. Keys go to the name field (where saving starts) or the list, Tab
+// moves between them. The field edits as fields do: Left, Right, Home, End
+// (with Shift to select), Backspace, Delete, Ctrl+A and Ctrl+V. In the list
+// Up, Down, Home and End select, Backspace goes up, and typed letters select
+// the first entry they start. Up and Down walk the list from the field too.
 // Enter opens the selected folder or takes the file (when saving, the typed
-// name unless an entry was selected last), Escape cancels; when saving,
-// typing edits the name and Backspace deletes, else Backspace goes up.
+// name unless an entry was selected last), Escape cancels. Names are UTF-8.
 // Saving over an existing file asks first, when asked to.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/os/dialog_presenter.h"
 #include "platform/vstgui/folder_listing.h"
 #include "platform/vstgui/message_panel.h"
 #include "platform/vstgui/window_panel.h"
 
 namespace VSTGUI {
 
-struct FileChooserRequest {
-    std::string title;
-    std::string folder;                   // where it starts; empty for the current directory
-    std::vector<std::string> extensions;  // without the dot; empty for every file
-    bool save = false;
-    std::string fileName;          // saving: the name proposed
-    std::string defaultExtension;  // saving: added to a name without an extension
-    bool confirmOverwrite = false;
-    unsigned long owner = 0;  // X11: a window to stay above and be centred on
-    double scale = 1.0;       // 1 for 100 %
-};
+using FileChooserRequest = quorval::ChooserRequest;
 
 class FileChooserPanel : public WindowPanel {
 public:
@@ -43,6 +40,7 @@ public:
     void wheel(const CPoint& where, float notches) override;
     void keyDown(const VstKeyCode& key) override;
     void closeRequested() override;
+    void paste(const std::string& text) override;
     bool finished() const override { return done; }
 
     // The full path taken; nullopt when cancelled (or not finished).
@@ -54,6 +52,12 @@ public:
     const std::vector<FolderEntry>& entries() const { return listing; }
     long selectedEntry() const { return selected; }
     const std::string& typedName() const { return name; }
+    // Where the keys go: the name field (saving starts there) or the list.
+    bool nameFieldHasFocus() const { return fieldFocused; }
+    // The caret in the name, and the selected part of it (empty when
+    // nothing is selected), as byte offsets at character boundaries.
+    std::size_t caretPosition() const { return caret; }
+    std::pair<std::size_t, std::size_t> nameSelection() const;
     // The overwrite question while it is asked, else null.
     const MessagePanel* question() const { return overwriteQuestion.get(); }
     CPoint questionOrigin() const;
@@ -74,6 +78,10 @@ private:
     void takeName();
     void takeAnswer();
     void finish(std::optional<std::string> path);
+    // The name field's editing keys; false for a key it does not take.
+    bool editName(const VstKeyCode& key);
+    void replaceSelection(const std::string& text);
+    void typeAhead(char32_t character);
 
     FileChooserRequest request;
     CPoint extent;
@@ -84,6 +92,11 @@ private:
     long topRow = 0;
     std::string name;
     bool selectedLast = false;  // an entry was selected after the name was last typed
+    bool fieldFocused = false;
+    std::size_t caret = 0;
+    std::size_t anchor = 0;  // the other end of the selection
+    std::string typedAhead;  // the list's type-ahead so far
+    std::chrono::steady_clock::time_point typedAheadAt{};
     std::unique_ptr<MessagePanel> overwriteQuestion;
     std::string pendingPath;
     std::optional<std::string> chosen;

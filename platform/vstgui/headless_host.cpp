@@ -1,5 +1,7 @@
 #include "platform/vstgui/headless_host.h"
 
+#include "platform/os/utf8_text.h"
+
 #include <set>
 
 #include "platform/vstgui/cframe.h"
@@ -172,8 +174,8 @@ long HeadlessHost::keyDown(unsigned char virtualKey, long character, unsigned ch
 }
 
 void HeadlessHost::typeText(const std::string& text) {
-    for (char c : text) {
-        keyDown(0, static_cast<unsigned char>(c));
+    for (const char32_t character : quorval::decodeUtf8(text)) {
+        keyDown(0, static_cast<long>(character));
     }
 }
 

@@ -114,7 +114,7 @@ public:
     bool wheel(CPoint where, float notches, long modifiers = 0);
     // Key strokes as the host's effEditKeyDown would bring them.
     long keyDown(unsigned char virtualKey, long character = 0, unsigned char modifier = 0);
-    // Types each character of `text` (key-downs with the character).
+    // Types each character of the UTF-8 `text` (key-downs with its code point).
     void typeText(const std::string& text);
     // The next pop-up menu answers this entry (counted with separators; -1
     // cancels) without showing its list.

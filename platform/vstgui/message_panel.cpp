@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/utf8_text.h"
 #include "platform/vstgui/cbuttons.h"
 #include "platform/vstgui/cdrawcontext.h"
 #include "platform/vstgui/panel_look.h"
@@ -17,8 +18,11 @@ constexpr CCoord kLineHeight = 18;
 constexpr CCoord kButtonGap = 8;
 }  // namespace
 
-std::vector<std::string> wrapText(const std::string& text, CCoord width, long fontSize) {
-    std::vector<std::string> lines;
+namespace {
+
+// One paragraph into lines of at most `width`; a word wider than a line goes
+// in pieces, each cut at a character boundary.
+void wrapParagraph(const std::string& text, CCoord width, long fontSize, std::vector<std::string>& lines) {
     std::string line;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -34,19 +38,42 @@ std::vector<std::string> wrapText(const std::string& text, CCoord width, long fo
         if (!line.empty()) {
             lines.push_back(line);
         }
-        // A word wider than the line goes in pieces.
-        while (word.size() > 1 && measureText(word.c_str(), fontSize, 0) > width) {
-            std::size_t fits = 1;
-            while (fits < word.size() && measureText(word.substr(0, fits + 1).c_str(), fontSize, 0) <= width) {
-                ++fits;
+        while (measureText(word.c_str(), fontSize, 0) > width) {
+            std::size_t fits = quorval::nextCharacterEnd(word, 0);
+            for (;;) {
+                const std::size_t next = quorval::nextCharacterEnd(word, fits);
+                if (next == fits || measureText(word.substr(0, next).c_str(), fontSize, 0) > width) {
+                    break;
+                }
+                fits = next;
+            }
+            if (fits >= word.size()) {
+                break;
             }
             lines.push_back(word.substr(0, fits));
             word.erase(0, fits);
         }
         line = word;
     }
-    if (!line.empty() || lines.empty()) {
-        lines.push_back(line);
+    lines.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(const std::string& text, CCoord width, long fontSize) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        wrapParagraph(text.substr(at, end - at), width, fontSize, lines);
+        if (end == text.size()) {
+            break;
+        }
+        at = end + 1;
+    }
+    // No empty last line (a text that ends with its line break).
+    while (lines.size() > 1 && lines.back().empty()) {
+        lines.pop_back();
     }
     return lines;
 }

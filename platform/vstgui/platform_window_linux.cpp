@@ -2,6 +2,7 @@
 // or an X11 Window id.
 #include <cstdint>
 
+#include "platform/vstgui/builtin_dialogs.h"
 #include "platform/vstgui/cframe.h"
 #include "platform/vstgui/headless_host.h"
 #include "platform/vstgui/headless_window.h"
@@ -11,6 +12,7 @@
 namespace VSTGUI {
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* systemWindow, CFrame& frame) {
+    registerBuiltInDialogs();
     if (HeadlessHost::fromWindow(systemWindow) != nullptr) {
         return std::make_unique<HeadlessWindow>(systemWindow, frame);
     }

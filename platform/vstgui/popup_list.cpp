@@ -121,12 +121,16 @@ void PopupList::draw(PixelSurface& surface, const CPoint& origin, long highlight
         }
         const CColor ink = lit ? panel::kHighlightText : panel::kText;
         if (i == checked) {
-            const CCoord x = item.left + 3 * s;
+            // Every point scaled on its own, so the mark ends where it does at
+            // 100 % relative to the check column, clear of the text at any
+            // size (scaling the pen's step instead rounds 1.5 up to 2).
+            const CCoord x = item.left + scaled(3);
             const CCoord y = item.top + item.height() / 2;
             context.setFrameColor(ink);
             context.setLineWidth(s);
-            context.drawLine(CPoint(x, y), CPoint(x + 3 * s, y + 3 * s));
-            context.drawLine(CPoint(x + 3 * s, y + 3 * s), CPoint(x + 9 * s, y - 3 * s));
+            context.drawLine(CPoint(x, y), CPoint(item.left + scaled(6), y + scaled(3)));
+            context.drawLine(CPoint(item.left + scaled(6), y + scaled(3)),
+                             CPoint(item.left + scaled(12), y - scaled(3)));
         }
         context.setFontColor(ink);
         CRect textRect = item;

@@ -1,5 +1,8 @@
 #include "platform/vstgui/text_fitting.h"
 
+#include <vector>
+
+#include "platform/os/utf8_text.h"
 #include "platform/vstgui/cdrawcontext.h"
 
 namespace VSTGUI {
@@ -9,18 +12,25 @@ std::string fitTextToWidth(CDrawContext& context, const std::string& text, CCoor
         return text;
     }
     // Widths grow with the length (no glyph advances backwards), so the
-    // longest fitting beginning is found by halving.
-    std::size_t fits = 0;
-    std::size_t tooLong = text.size();
-    while (tooLong - fits > 1) {
-        const std::size_t middle = fits + (tooLong - fits) / 2;
-        const std::string candidate = text.substr(0, middle) + kEllipsis;
+    // longest fitting beginning is found by halving, over the character
+    // boundaries: a name is never cut inside a character.
+    std::vector<std::size_t> boundaries{0};
+    for (std::size_t at = 0; at < text.size();) {
+        at = quorval::nextCharacterEnd(text, at);
+        boundaries.push_back(at);
+    }
+    std::size_t fitsIndex = 0;
+    std::size_t tooLongIndex = boundaries.size() - 1;
+    while (tooLongIndex - fitsIndex > 1) {
+        const std::size_t middle = fitsIndex + (tooLongIndex - fitsIndex) / 2;
+        const std::string candidate = text.substr(0, boundaries[middle]) + kEllipsis;
         if (context.getStringWidth(candidate.c_str()) <= width) {
-            fits = middle;
+            fitsIndex = middle;
         } else {
-            tooLong = middle;
+            tooLongIndex = middle;
         }
     }
+    const std::size_t fits = boundaries[fitsIndex];
     std::string shortened = text.substr(0, fits) + kEllipsis;
     if (context.getStringWidth(shortened.c_str()) > width) {
         return {};

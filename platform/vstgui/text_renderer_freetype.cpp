@@ -10,6 +10,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+
+#include "platform/os/utf8_text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -133,12 +136,38 @@ SizedFace sizedFace(long fontSize, long fontStyle) {
     return {face, ascent, descent};
 }
 
+// The glyph of a character; one the face lacks (and a byte that is not
+// UTF-8) shows the replacement character, or the face's missing-glyph box.
+FT_UInt glyphOf(FT_Face face, char32_t codePoint) {
+    const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
+    return glyph != 0 ? glyph : FT_Get_Char_Index(face, quorval::kReplacementCharacter);
+}
+
+// The code points of UTF-8 text, one after another.
+class CodePoints {
+public:
+    explicit CodePoints(const char* text) : text(text) {}
+    bool next(char32_t& codePoint) {
+        const quorval::Utf8Character character = quorval::decodeUtf8At(text, at);
+        if (character.length == 0) {
+            return false;
+        }
+        codePoint = character.codePoint;
+        at += character.length;
+        return true;
+    }
+
+private:
+    std::string_view text;
+    std::size_t at = 0;
+};
+
 CCoord advanceOf(FT_Face face, const char* text) {
     long width = 0;  // 26.6
     FT_UInt previous = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        // Text is 8-bit ANSI: take the byte as a Latin-1 code point.
-        const FT_UInt glyph = FT_Get_Char_Index(face, *p);
+    CodePoints characters(text);
+    for (char32_t codePoint = 0; characters.next(codePoint);) {
+        const FT_UInt glyph = glyphOf(face, codePoint);
         if (previous != 0 && glyph != 0 && FT_HAS_KERNING(face)) {
             FT_Vector kern{};
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
@@ -202,8 +231,9 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
 
     long pen = static_cast<long>(penX) * 64;  // 26.6
     FT_UInt previous = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        const FT_UInt glyph = FT_Get_Char_Index(face, *p);
+    CodePoints characters(text);
+    for (char32_t codePoint = 0; characters.next(codePoint);) {
+        const FT_UInt glyph = glyphOf(face, codePoint);
         if (previous != 0 && glyph != 0 && FT_HAS_KERNING(face)) {
             FT_Vector kern{};
             FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);

@@ -4,6 +4,10 @@
 #include "platform/vstgui/text_renderer.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/os/utf8_text.h"
+#include "platform/os/wide_text.h"
 
 #include <windows.h>
 
@@ -16,10 +20,12 @@ HFONT makeFont(long fontSize, long fontStyle) {
         fontSize = 1;
     }
     // A positive height asks for the cell height (ascent + descent).
-    return CreateFontA(static_cast<int>(fontSize), 0, 0, 0, (fontStyle & kBoldFace) ? FW_BOLD : FW_NORMAL,
+    // DEFAULT_CHARSET: the font's glyphs of every script, and the system's
+    // font linking for the ones Arial lacks.
+    return CreateFontW(static_cast<int>(fontSize), 0, 0, 0, (fontStyle & kBoldFace) ? FW_BOLD : FW_NORMAL,
                        (fontStyle & kItalicFace) ? TRUE : FALSE, (fontStyle & kUnderlineFace) ? TRUE : FALSE, FALSE,
-                       ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                       VARIABLE_PITCH | FF_SWISS, "Arial");
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, L"Arial");
 }
 
 struct ScreenDc {
@@ -41,8 +47,8 @@ TextMetrics fontMetrics(long fontSize, long fontStyle) {
     TextMetrics result;
     if (memory.dc != nullptr && font != nullptr) {
         HGDIOBJ old = SelectObject(memory.dc, font);
-        TEXTMETRICA metrics{};
-        if (GetTextMetricsA(memory.dc, &metrics)) {
+        TEXTMETRICW metrics{};
+        if (GetTextMetricsW(memory.dc, &metrics)) {
             result.ascent = metrics.tmAscent;
             result.descent = metrics.tmDescent;
         }
@@ -64,7 +70,8 @@ CCoord measureText(const char* text, long fontSize, long fontStyle) {
     if (memory.dc != nullptr && font != nullptr) {
         HGDIOBJ old = SelectObject(memory.dc, font);
         SIZE extent{};
-        if (GetTextExtentPoint32A(memory.dc, text, static_cast<int>(std::strlen(text)), &extent)) {
+        const std::wstring wide = quorval::widen(quorval::utf8ForDisplay(text));
+        if (GetTextExtentPoint32W(memory.dc, wide.c_str(), static_cast<int>(wide.size()), &extent)) {
             width = extent.cx;
         }
         SelectObject(memory.dc, old);
@@ -122,7 +129,8 @@ void renderText(PixelSurface& surface, const CRect& rect, const CRect& clip, con
         box.left = 0;
         box.right = width;
     }
-    DrawTextA(memory.dc, text, -1, &box, format);
+    const std::wstring wide = quorval::widen(quorval::utf8ForDisplay(text));
+    DrawTextW(memory.dc, wide.c_str(), static_cast<int>(wide.size()), &box, format);
     GdiFlush();
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {

@@ -9,13 +9,14 @@
 #include "platform/vstgui/cbuttons.h"
 #include "platform/vstgui/cframe.h"
 #include "platform/os/module_handle.h"
+#include "platform/os/wide_text.h"
 #include "platform/vstgui/popup_list.h"
 
 namespace VSTGUI {
 
 namespace {
 
-constexpr const char* kWindowClass = "QuorvalEditorWindow";
+constexpr const wchar_t* kWindowClass = L"QuorvalEditorWindow";
 constexpr UINT_PTR kPopupIdleTimer = 0x5150;  // runs the idle while the system's pop-up menu is open
 constexpr UINT kPopupIdleInterval = 20;       // ms
 
@@ -68,29 +69,29 @@ unsigned char virtualKeyOf(WPARAM key) {
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* owner = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* owner = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (owner != nullptr && owner->handle() == window) {
         return static_cast<LRESULT>(owner->handleMessage(message, wParam, lParam));
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HINSTANCE moduleInstance() { return static_cast<HINSTANCE>(quorvalModuleHandle()); }
 
 bool registerClassOnce() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(moduleInstance(), kWindowClass, &existing)) {
+    WNDCLASSW existing{};
+    if (GetClassInfoW(moduleInstance(), kWindowClass, &existing)) {
         return true;
     }
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = moduleInstance();
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return RegisterClassW(&windowClass) != 0;
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ std::unique_ptr<Win32Window> Win32Window::create(void* parent, CFrame& frame) {
     std::unique_ptr<Win32Window> shell(new Win32Window(frame));
     const CRect size = frame.getWindowSize();
     // The handle is stored before CreateWindow returns: messages come early.
-    HWND window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, size.width(), size.height(),
+    HWND window = CreateWindowExW(0, kWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, size.width(), size.height(),
                                   parentWindow, nullptr, moduleInstance(), shell.get());
     if (window == nullptr) {
         return nullptr;
@@ -122,7 +123,7 @@ void Win32Window::resize(CCoord width, CCoord height) {
 Win32Window::~Win32Window() {
     if (window != nullptr) {
         HWND own = static_cast<HWND>(window);
-        SetWindowLongPtrA(own, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(own, GWLP_USERDATA, 0);
         DestroyWindow(own);
     }
 }
@@ -240,22 +241,38 @@ long long Win32Window::handleMessage(unsigned message, unsigned long long wParam
                 return 0;
             }
             break;
-        case WM_CHAR:
-            if (wParam >= 32 && wParam < 256) {
-                VstKeyCode key{static_cast<VstInt32>(wParam), 0, keyModifiers()};
+        case WM_CHAR: {
+            // The window is a Unicode window: WM_CHAR brings UTF-16 units,
+            // a character beyond the Basic Multilingual Plane as two.
+            const auto unit = static_cast<char32_t>(wParam & 0xFFFF);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                pendingHighSurrogate = unit;
+                return 0;
+            }
+            char32_t character = unit;
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                if (pendingHighSurrogate == 0) {
+                    return 0;
+                }
+                character = 0x10000 + ((pendingHighSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            pendingHighSurrogate = 0;
+            if (character >= 32) {
+                VstKeyCode key{static_cast<VstInt32>(character), 0, keyModifiers()};
                 frame.onKeyDown(key);
                 return 0;
             }
             break;
+        }
         default: break;
     }
-    return DefWindowProcA(own, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+    return DefWindowProcW(own, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
 void Win32Window::pumpEvents(CFrame&) {
     MSG message;
-    while (window != nullptr && PeekMessageA(&message, static_cast<HWND>(window), WM_PAINT, WM_PAINT, PM_REMOVE)) {
-        DispatchMessageA(&message);
+    while (window != nullptr && PeekMessageW(&message, static_cast<HWND>(window), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        DispatchMessageW(&message);
     }
 }
 
@@ -292,7 +309,7 @@ void Win32Window::drainMouseMessages(bool buttonsToo) {
     HWND own = static_cast<HWND>(window);
     bool moved = false;
     MSG message;
-    while (PeekMessageA(&message, own, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
+    while (PeekMessageW(&message, own, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
         const UINT kind = message.message;
         if (buttonOf(kind) != 0) {
             // A loop reads the buttons and then uses the position it read
@@ -309,7 +326,7 @@ void Win32Window::drainMouseMessages(bool buttonsToo) {
             }
         }
         // Same kind as peeked: a message of another queue may have come first.
-        if (!PeekMessageA(&message, own, kind, kind, PM_REMOVE)) {
+        if (!PeekMessageW(&message, own, kind, kind, PM_REMOVE)) {
             return;
         }
         handleMessage(message.message, message.wParam, message.lParam);
@@ -354,7 +371,7 @@ std::optional<long> Win32Window::runPopupMenu(CFrame&, const PopupList& list, co
             flags |= MF_CHECKED;
         }
         // Command ids from 1: 0 is what TrackPopupMenu answers for a cancel.
-        AppendMenuA(menu, flags, static_cast<UINT_PTR>(i + 1), list.text(i).c_str());
+        AppendMenuW(menu, flags, static_cast<UINT_PTR>(i + 1), quorval::widen(list.text(i)).c_str());
     }
     POINT at{anchor.left, anchor.bottom};
     ClientToScreen(own, &at);

@@ -50,6 +50,7 @@ private:
 
     CFrame& frame;
     void* window = nullptr;
+    char32_t pendingHighSurrogate = 0;  // the first half of a character typed beyond the BMP
     bool trackingLeave = false;
     long trackedButtons = 0;  // kLButton, kMButton, kRButton
     CPoint trackedPointer;    // client coordinates

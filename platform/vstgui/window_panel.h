@@ -5,6 +5,8 @@
 // the window's pixels; a grabbing pop-up also hears presses outside it.
 #pragma once
 
+#include <string>
+
 #include "platform/vst/aeffect.h"
 #include "platform/vstgui/cgeometry.h"
 #include "platform/vstgui/pixel_surface.h"
@@ -28,6 +30,9 @@ public:
     virtual void keyDown(const VstKeyCode& /*key*/) {}
     // The window is closed from outside (its close button, a lost grab).
     virtual void closeRequested() = 0;
+    // Text from the clipboard, asked for with Ctrl+V; ignored unless the
+    // panel takes text.
+    virtual void paste(const std::string& /*text*/) {}
     virtual bool finished() const = 0;
 
     // Set by the panel when it must be drawn again.

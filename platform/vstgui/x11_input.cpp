@@ -6,6 +6,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <string_view>
+
+#include "platform/os/utf8_text.h"
 #include "platform/vstgui/cbuttons.h"
 
 namespace VSTGUI {
@@ -53,15 +56,62 @@ long buttonsFromState(unsigned int state) {
     return buttons;
 }
 
-VstKeyCode keyCodeOf(XKeyEvent& event) {
-    char text[8] = {};
+char32_t codePointOfKeySym(KeySym sym) {
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) {
+        return static_cast<char32_t>(sym);
+    }
+    if ((sym & 0xFF000000UL) == 0x01000000UL) {
+        const auto codePoint = static_cast<char32_t>(sym & 0x00FFFFFFUL);
+        return codePoint <= 0x10FFFF ? codePoint : 0;
+    }
+    return 0;
+}
+
+VstKeyCode keyCodeOf(XKeyEvent& event, XIC context) {
+    char text[32] = {};
     KeySym sym = NoSymbol;
-    const int length = XLookupString(&event, text, sizeof text, &sym, nullptr);
+    char32_t character = 0;
+    if (context != nullptr && event.type == KeyPress) {
+        Status status = 0;
+        const int length = Xutf8LookupString(context, &event, text, sizeof text - 1, &sym, &status);
+        if ((status == XLookupChars || status == XLookupBoth) && length > 0) {
+            character = quorval::decodeUtf8At(std::string_view(text, static_cast<std::size_t>(length)), 0).codePoint;
+        }
+        if (status != XLookupKeySym && status != XLookupBoth) {
+            sym = NoSymbol;
+        }
+    } else {
+        XLookupString(&event, text, sizeof text, &sym, nullptr);
+        character = codePointOfKeySym(sym);
+    }
     VstKeyCode key{0, virtualKeyOf(sym), keyModifiers(event.state)};
-    if (key.virt == 0 && length == 1) {
-        key.character = static_cast<unsigned char>(text[0]);
+    if (key.virt == 0 && character >= 32 && character != 127) {
+        key.character = static_cast<VstInt32>(character);
     }
     return key;
+}
+
+X11TextInput::X11TextInput(Display* display, Window window) {
+    // The locale's input method (the desktop's, or Xlib's own, which still
+    // composes and knows every key symbol); none is fine too.
+    method = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (method == nullptr) {
+        return;
+    }
+    inputContext = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window,
+                             XNFocusWindow, window, nullptr);
+    if (inputContext != nullptr) {
+        XSetICFocus(inputContext);
+    }
+}
+
+X11TextInput::~X11TextInput() {
+    if (inputContext != nullptr) {
+        XDestroyIC(inputContext);
+    }
+    if (method != nullptr) {
+        XCloseIM(method);
+    }
 }
 
 long readDoubleClickTime(Display* display) {

@@ -1,5 +1,7 @@
 #include "platform/vstgui/x11_panel_window.h"
 
+#include "platform/os/background_dialog.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include "platform/vstgui/cbuttons.h"
@@ -109,10 +112,56 @@ void describeForTheWindowManager(Display* display, Window window, const PanelWin
         XFree(hints);
     }
     XSetWMProtocols(display, window, &deleteWindow, 1);
+    // The title in UTF-8, for window managers that show any script.
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(options.title.data()),
+                    static_cast<int>(options.title.size()));
+    // A dialog: framed with a title and a close button, no minimise or
+    // maximise (the Motif hints: move and close only; border, title, menu).
+    const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    constexpr long kFunctionsAndDecorations = 1 | 2;
+    constexpr long kMoveAndClose = 4 | 32;
+    constexpr long kBorderTitleAndMenu = 2 | 8 | 16;
+    const long motifHints[5] = {kFunctionsAndDecorations, kMoveAndClose, kBorderTitleAndMenu, 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motifHints), 5);
     if (options.owner != 0) {
         if (const Window owner = topLevelOf(display, options.owner)) {
             XSetTransientForHint(display, window, owner);
         }
+    }
+}
+
+// Ctrl+V asks for the CLIPBOARD selection as UTF-8; its answer, when it
+// comes, is pasted into the panel.
+void takeClipboard(Display* display, Window window, XEvent& event, WindowPanel& panel) {
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "QUORVAL_PASTE", False);
+    if (event.type == KeyPress && (event.xkey.state & ControlMask) != 0 && XLookupKeysym(&event.xkey, 0) == XK_v) {
+        XConvertSelection(display, clipboard, utf8, property, window, event.xkey.time);
+        return;
+    }
+    if (event.type != SelectionNotify || event.xselection.property == None) {
+        return;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    constexpr long kLongestPaste = 4096;  // in 32-bit units: far more than a file name
+    if (XGetWindowProperty(display, window, property, 0, kLongestPaste, True, AnyPropertyType, &type, &format, &items,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            panel.paste(std::string(reinterpret_cast<const char*>(data), items));
+        }
+        XFree(data);
     }
 }
 
@@ -164,7 +213,7 @@ private:
 };
 
 // One event to the panel.
-void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom deleteWindow, bool& exposed) {
+void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom deleteWindow, bool& exposed, XIC text) {
     switch (event.type) {
         case Expose: exposed = true; break;
         case ButtonPress: {
@@ -186,7 +235,7 @@ void deliver(XEvent& event, WindowPanel& panel, ClickCounter& clicks, Atom delet
             break;
         case MotionNotify: panel.mouseMoved(CPoint(event.xmotion.x, event.xmotion.y)); break;
         case KeyPress: {
-            const VstKeyCode key = keyCodeOf(event.xkey);
+            const VstKeyCode key = keyCodeOf(event.xkey, text);
             if (key.virt != 0 || key.character != 0) {
                 panel.keyDown(key);
             }
@@ -242,15 +291,27 @@ bool runPanelWindow(const PanelWindowOptions& options, WindowPanel& panel) {
 
     PixelSurface surface(extent.x, extent.y);
     ClickCounter clicks(readDoubleClickTime(display));
+    const X11TextInput textInput(display, window);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
     bool exposed = true;
     while (!panel.finished()) {
+        // Run beside an editor that is closing: close as if cancelled.
+        if (quorval::dialogCloseRequested()) {
+            panel.closeRequested();
+            if (panel.finished()) {
+                break;
+            }
+        }
         while (XPending(display) > 0 && !panel.finished()) {
             XEvent event;
             XNextEvent(display, &event);
+            if (XFilterEvent(&event, None)) {
+                continue;
+            }
             if (event.xany.window == window) {
-                deliver(event, panel, clicks, deleteWindow, exposed);
+                takeClipboard(display, window, event, panel);
+                deliver(event, panel, clicks, deleteWindow, exposed, textInput.context());
             }
         }
         if (panel.finished()) {

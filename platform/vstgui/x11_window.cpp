@@ -23,7 +23,9 @@ struct X11Window::Connection {
     GC gc = nullptr;
     Visual* visual = nullptr;
     int depth = 0;
+    std::unique_ptr<X11TextInput> textInput;
     ~Connection() {
+        textInput.reset();
         if (display != nullptr) {
             if (gc != nullptr) {
                 XFreeGC(display, gc);
@@ -99,6 +101,7 @@ std::unique_ptr<X11Window> X11Window::create(unsigned long parent, const CRect& 
     connection->visual = own.visual;
     connection->depth = own.depth;
     connection->gc = XCreateGC(display, window, 0, nullptr);
+    connection->textInput = std::make_unique<X11TextInput>(display, window);
     XMapWindow(display, window);
     XFlush(display);
     const long doubleClick = readDoubleClickTime(display);
@@ -168,6 +171,10 @@ void X11Window::pumpEvents(CFrame& frame) {
         }
         XEvent event;
         XNextEvent(display, &event);
+        // The input method takes the key strokes it composes from.
+        if (XFilterEvent(&event, None)) {
+            continue;
+        }
         if (event.xany.window == window) {
             handleEvent(frame, event);
         }
@@ -207,7 +214,7 @@ void X11Window::handleEvent(CFrame& frame, XEvent& event) {
         case LeaveNotify: frame.onMouseExited(); break;
         case KeyPress:
         case KeyRelease: {
-            VstKeyCode key = keyCodeOf(event.xkey);
+            VstKeyCode key = keyCodeOf(event.xkey, connection->textInput->context());
             if (key.virt != 0 || key.character != 0) {
                 if (event.type == KeyPress) {
                     frame.onKeyDown(key);

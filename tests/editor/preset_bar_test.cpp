@@ -203,9 +203,11 @@ TEST_F(PresetBarTest, BankSavedAndLoadedRestoresAllProgramsAndSelectsProgramZero
 }
 
 TEST_F(PresetBarTest, DialogsAreAskedWithTheirTitlesFiltersAndRememberedFolder) {
-    const std::string before = std::filesystem::current_path().string();
+    // The first dialog starts in the user's home folder, not the host's working folder.
+    const std::string before = std::getenv("HOME");
     EXPECT_EQ(before + "/", editor()->getPresetDirectory());
 
+    const std::filesystem::path working = std::filesystem::current_path();
     const std::string path = scratch.file("Kick.krv");
     dialogs.answers = {path, std::nullopt, std::nullopt, std::nullopt};
     for (long tag : {48L, 47L, 46L, 45L}) {
@@ -242,7 +244,7 @@ TEST_F(PresetBarTest, DialogsAreAskedWithTheirTitlesFiltersAndRememberedFolder) 
     EXPECT_EQ("Kick.krv", dialogs.questions[1].settings.initialFileName);
     EXPECT_EQ("", dialogs.questions[3].settings.initialFileName);
     EXPECT_EQ("Kick.krv", editor()->getPresetFileName());
-    EXPECT_EQ(before, std::filesystem::current_path().string()) << "the host's current directory moved";
+    EXPECT_EQ(working, std::filesystem::current_path()) << "the host's current directory moved";
 }
 
 TEST_F(PresetBarTest, PresetFromProgram16LoadsIntoProgram3) {
@@ -285,17 +287,23 @@ TEST_F(PresetBarTest, ForeignAndShortFilesGetAMessageAndChangeNothing) {
     ASSERT_TRUE(quorval::writeFileAtomically(shortPath, std::span(bank).first(1000)));
     std::ofstream(otherPath) << "RIFF....WAVEfmt ";
 
+    const std::string emptyPath = scratch.file("empty.krb");
+    std::ofstream{emptyPath};
+
+    // The design's message, then the file and what is wrong with it.
     struct Case {
         long button;
         std::string file;
         const char* message;
+        const char* reason;
     };
     const Case cases[] = {
-        {45, presetPath, "Not a bank file!"},
-        {47, bankPath, "Error #02: Not a preset file!"},
-        {45, otherPath, "Error #01: Invalid preset file!"},
-        {47, otherPath, "Error #01: Invalid preset file!"},
-        {45, shortPath, "Error #03: Bank file is too short!"},
+        {45, presetPath, "Not a bank file!", "its kind byte says it is not a bank"},
+        {47, bankPath, "Error #02: Not a preset file!", "its kind byte says it is not a preset"},
+        {45, otherPath, "Error #01: Invalid preset file!", "it does not start as a KRV preset or bank file does"},
+        {47, otherPath, "Error #01: Invalid preset file!", "it does not start as a KRV preset or bank file does"},
+        {45, shortPath, "Error #03: Bank file is too short!", "the file has 1000 bytes; a bank file has 2381"},
+        {45, emptyPath, "Error #01: Invalid preset file!", "the file is empty"},
     };
     effect->selectProgram(9);
     for (const Case& c : cases) {
@@ -305,7 +313,7 @@ TEST_F(PresetBarTest, ForeignAndShortFilesGetAMessageAndChangeNothing) {
         dialogs.answers = {c.file};
         screen.click(centreOf(c.button));
         ASSERT_EQ(1u, dialogs.messages.size());
-        EXPECT_EQ(c.message, dialogs.messages[0]);
+        EXPECT_EQ(std::string(c.message) + "\n" + c.file + ": " + c.reason, dialogs.messages[0]);
         EXPECT_TRUE(hostEdits().empty());
         EXPECT_EQ(9, effect->getCurrentProgramIndex());
         EXPECT_EQ("FastLim", programName(9));
@@ -342,21 +350,51 @@ TEST_F(PresetBarTest, FailedSaveSaysSoAndKeepsWhatWasThere) {
     screen.click(centreOf(46));
     screen.click(centreOf(48));
     ASSERT_EQ(2u, dialogs.messages.size());
-    EXPECT_EQ("Error #04: The file could not be saved!", dialogs.messages[0]);
-    EXPECT_EQ("Error #04: The file could not be saved!", dialogs.messages[1]);
+    EXPECT_EQ("Error #04: The file could not be saved!\n" + taken + ": it is a folder, not a file",
+              dialogs.messages[0]);
+    EXPECT_EQ("Error #04: The file could not be saved!\n" + scratch.file("missing/folder.krv") +
+                  ": the file or its folder does not exist",
+              dialogs.messages[1]);
     EXPECT_TRUE(std::filesystem::is_directory(taken));
     EXPECT_EQ(
         1, std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()));
 }
 
+TEST_F(PresetBarTest, SaveOffersTheProgramsNameNeverAFileThatFailedToLoad) {
+    const std::string truncated = scratch.file("truncated.krv");
+    std::ofstream(truncated) << "VQRK!";
+    effect->selectProgram(16);  // "Kick"
+    dialogs.answers = {truncated, std::nullopt};
+    screen.click(centreOf(47));  // the load fails
+    screen.click(centreOf(48));
+    ASSERT_EQ(2u, dialogs.questions.size());
+    EXPECT_EQ("Kick.krv", dialogs.questions[1].settings.initialFileName);
+
+    // What a file name cannot hold becomes "-"; any script stays.
+    effect->setCurrentProgramName("AC/DC: \xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB?");
+    dialogs.answers = {std::nullopt};
+    screen.click(centreOf(48));
+    EXPECT_EQ("AC-DC- \xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB-.krv", dialogs.questions[2].settings.initialFileName);
+}
+
 TEST_F(PresetBarTest, CancelledOrUnreadableChoicesChangeNothing) {
-    dialogs.answers = {std::nullopt, scratch.file("gone.krb"), std::string("nofolder.krv")};
+    // A folder named like a preset cannot be read, even by root.
+    const std::string folder = scratch.file("Folder.krv");
+    std::filesystem::create_directory(folder);
+    dialogs.answers = {std::nullopt, scratch.file("gone.krb"), std::string("nofolder.krv"), folder};
     effect->selectProgram(5);
     recorder.calls.clear();
     screen.click(centreOf(45));
     screen.click(centreOf(45));
     screen.click(centreOf(47));
-    EXPECT_TRUE(dialogs.messages.empty());
+    screen.click(centreOf(47));
+    // The unreadable ones say which file and why; a cancel or a path without
+    // a folder says nothing.
+    EXPECT_EQ((std::vector<std::string>{
+                  "Error #05: The file could not be read!\n" + scratch.file("gone.krb") +
+                      ": the file or its folder does not exist",
+                  "Error #05: The file could not be read!\n" + folder + ": it is a folder, not a file"}),
+              dialogs.messages);
     EXPECT_TRUE(hostEdits().empty());
     EXPECT_EQ(5, effect->getCurrentProgramIndex());
 }

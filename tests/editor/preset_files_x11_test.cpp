@@ -23,8 +23,10 @@
 
 #include "tests/support/xtest_hand.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -68,22 +70,61 @@ public:
         }
         return std::nullopt;
     }
+    // What a shown window tells the window manager: the window it is
+    // transient for, and whether its Motif hints leave out minimise and
+    // maximise.
+    struct Manners {
+        Window transientFor = 0;
+        bool noMinimiseOrMaximise = false;
+    };
+    Manners manners(const std::string& title) {
+        Manners found;
+        const Window window = windowId(title);
+        if (window == 0) {
+            return found;
+        }
+        XGetTransientForHint(x, window, &found.transientFor);
+        const Atom motif = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &left, &data) ==
+                Success &&
+            data != nullptr) {
+            const auto* hints = reinterpret_cast<const long*>(data);
+            constexpr long kMinimise = 8;
+            constexpr long kMaximise = 16;
+            found.noMinimiseOrMaximise = items >= 2 && (hints[0] & 1) != 0 && (hints[1] & (kMinimise | kMaximise)) == 0;
+            XFree(data);
+        }
+        return found;
+    }
     // The window titled `title` on the screen, if it is shown.
     std::optional<CRect> window(const std::string& title) {
+        const Window found = windowId(title);
+        XWindowAttributes attributes{};
+        if (found == 0 || XGetWindowAttributes(x, found, &attributes) == 0) {
+            return std::nullopt;
+        }
+        return CRect(attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height);
+    }
+    // The mapped top-level window titled `title`, 0 for none.
+    Window windowId(const std::string& title) {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        std::optional<CRect> found;
+        Window found = 0;
         if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && !found; ++i) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
                 char* name = nullptr;
                 XWindowAttributes attributes{};
                 if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
                     if (title == name && XGetWindowAttributes(x, children[i], &attributes) != 0 &&
                         attributes.map_state == IsViewable) {
-                        found = CRect(attributes.x, attributes.y, attributes.x + attributes.width,
-                                      attributes.y + attributes.height);
+                        found = children[i];
                     }
                     XFree(name);
                 }
@@ -143,9 +184,12 @@ protected:
         std::ofstream(nested / "broken.krv") << "not a preset at all";
         std::ofstream(scratch.path() / "Presets" / ".hidden.krv") << "x";
 
-        // The editor starts in the current directory.
+        // The editor starts in the user's home folder, never in the host's
+        // working folder (here an empty one).
+        previousHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        setenv("HOME", scratch.path().c_str(), 1);
         previousDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(scratch.path());
+        std::filesystem::current_path(emptyFolder.path());
 
         display = XOpenDisplay(server.displayName().c_str());
         ASSERT_NE(display, nullptr);
@@ -173,6 +217,7 @@ protected:
         if (!previousDirectory.empty()) {
             std::filesystem::current_path(previousDirectory);
         }
+        setenv("HOME", previousHome.c_str(), 1);
     }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, void* ptr = nullptr) {
@@ -207,19 +252,35 @@ protected:
             done = true;
         });
         const auto limit = Clock::now() + std::chrono::seconds(20);
+        auto last = Clock::now();
         while (!done && Clock::now() < limit) {
             dispatch(effEditIdle);
+            ++idleCalls;
+            const auto now = Clock::now();
+            longestIdleGap = std::max(longestIdleGap, now - last);
+            last = now;
             pause(10);
         }
         user.join();
+        // A dialog's answer is taken at the next idle calls.
+        for (int i = 0; i < 5; ++i) {
+            dispatch(effEditIdle);
+            pause(10);
+        }
         return ok;
     }
+
+    // Counted by the host's thread; read by the user's.
+    std::atomic<int> idleCalls{0};
+    // The host's longest wait between two idle calls returning.
+    Clock::duration longestIdleGap{};
 
     VirtualDisplay server{"1024x768x24"};  // room for the editor at 200 %
     ScratchDirectory scratch;
     ScratchDirectory emptyFolder;
     std::filesystem::path nested;
     std::filesystem::path previousDirectory;
+    std::string previousHome;
     Display* display = nullptr;
     Window hostWindow = 0;
     void* library = nullptr;
@@ -236,18 +297,25 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     const std::string presets = top + "Presets/";
     const std::string inNested = nested.string() + "/";
 
-    // Load: into Presets, into Nested, Kick.KRV, each by a double click.
+    // Load: into Presets, into Nested, Kick.KRV, each by a double click. The
+    // host's thread keeps calling the editor's idle while the chooser is open.
+    int idlesWhileOpen = 0;
     ASSERT_TRUE(userDoes([&](User& user) {
         user.click(kLoadPreset.x, kLoadPreset.y);
         const auto window = user.waitForWindow("Select preset to load...");
         if (!window) {
             return false;
         }
-        user.doubleClick(entryOnScreen(*window, top, kPresets, false, 2));       // .. Banks Presets
-        user.doubleClick(entryOnScreen(*window, presets, kPresets, false, 1));   // .. Nested (.hidden.krv hidden)
+        const int before = idleCalls;
+        user.doubleClick(entryOnScreen(*window, top, kPresets, false, 2));      // .. Banks Presets
+        user.doubleClick(entryOnScreen(*window, presets, kPresets, false, 1));  // .. Nested (.hidden.krv hidden)
+        idlesWhileOpen = idleCalls - before;
         user.doubleClick(entryOnScreen(*window, inNested, kPresets, false, 2));  // .. broken.krv Kick.KRV
         return user.waitUntilGone("Select preset to load...");
     }));
+    EXPECT_GT(idlesWhileOpen, 10) << "the host's thread waited inside the dialog";
+    std::printf("longest gap between the host's idle calls while the chooser was open: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(longestIdleGap).count());
     EXPECT_EQ("Kick", programName());
     EXPECT_FLOAT_EQ(0.25f, effect->getParameter(effect, 6));
 
@@ -308,6 +376,8 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
     EXPECT_EQ("Declined", programName());
 
     // A broken file: the message comes in a window of its own; Enter closes it.
+    std::optional<CRect> message;
+    User::Manners messageManners;
     ASSERT_TRUE(userDoes([&](User& user) {
         user.click(kLoadPreset.x, kLoadPreset.y);
         const auto window = user.waitForWindow("Select preset to load...");
@@ -318,12 +388,53 @@ TEST_F(PresetFilesOnX11, BuiltInChooserLoadsSavesReplacesCancelsAndShowsTheMessa
         if (!user.waitForWindow("Error...")) {
             return false;
         }
+        message = user.window("Error...");
+        messageManners = user.manners("Error...");
         user.key(XK_Return);
         return user.waitUntilGone("Error...");
     }));
+    // A dialog of the editor's: transient for the host's window, centred on
+    // the editor, and framed without minimise or maximise.
+    ASSERT_TRUE(message);
+    EXPECT_EQ(messageManners.transientFor, hostWindow);
+    EXPECT_TRUE(messageManners.noMinimiseOrMaximise);
+    EXPECT_NEAR((message->left + message->right) / 2, 200, 2);
+    EXPECT_NEAR((message->top + message->bottom) / 2, 309 / 2, 2);
     EXPECT_EQ("Declined", programName());
     EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(nested), std::filesystem::directory_iterator()))
         << "Kick.KRV, broken.krv and mixes.krb, nothing else";
+}
+
+// A host that closes the editor while the chooser is open: the chooser
+// closes too, nothing is applied, and the editor opens again as before.
+TEST_F(PresetFilesOnX11, ClosingTheEditorClosesAnOpenChooserAndAppliesNothing) {
+    renameProgram("Before");
+    std::atomic<bool> chooserShown{false};
+    std::atomic<bool> editorClosed{false};
+    bool chooserGone = false;
+    std::thread user([&] {
+        User hand(server.displayName());
+        hand.click(kLoadPreset.x, kLoadPreset.y);
+        chooserShown = hand.waitForWindow("Select preset to load...").has_value();
+        while (chooserShown && !editorClosed) {
+            pause(10);
+        }
+        chooserGone = hand.waitUntilGone("Select preset to load...");
+    });
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!chooserShown && Clock::now() < limit) {
+        dispatch(effEditIdle);
+        pause(10);
+    }
+    const bool shown = chooserShown;
+    dispatch(effEditClose);
+    editorClosed = true;
+    user.join();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(chooserGone);
+    EXPECT_EQ("Before", programName());
+    ASSERT_EQ(1, dispatch(effEditOpen, 0, reinterpret_cast<void*>(hostWindow)));
+    dispatch(effEditIdle);
 }
 
 // With the editor at 200 % the chooser's window is twice its 100 % size.

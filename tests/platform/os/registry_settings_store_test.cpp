@@ -7,6 +7,7 @@
 #include "tests/platform/os/settings_sandbox.h"
 
 #include <string>
+#include <vector>
 
 using namespace quorval;
 
@@ -96,6 +97,48 @@ TEST_F(RegistryStore, MachineWidePreferencesOutliveTheDefaultsWrittenForTheUser)
     // A value of the user's own wins.
     second.setVUreference(-10.0f);
     EXPECT_EQ(second.getVUreference(), -10.0f);
+}
+
+TEST_F(RegistryStore, SlotNamesInAnyScriptRoundTripAndOlderCodePageNamesReadUnchanged) {
+    RecordingHost host;
+    AutoComp effect(&RecordingHost::callback);
+    const std::vector<std::string> names{
+        "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB 1",  // Cyrillic
+        "\xCE\x89\xCF\x87\xCE\xBF\xCF\x82",            // Greek
+        "\xE9\x9F\xB3\xE8\x89\xB2",                    // CJK
+        "Snow \xE2\x98\x83 \xF0\x9F\x8E\xB8",          // beyond the Basic Multilingual Plane
+    };
+    for (const std::string& name : names) {
+        effect.setCurrentProgramName(name.c_str());
+        effect.storeMemoA();
+        // Stored as UTF-16 text, which every Windows program reads right.
+        HKEY opened = nullptr;
+        const std::wstring path = L"SOFTWARE\\Velmoraworks\\KRVQV1\\MemoA";
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &opened), ERROR_SUCCESS);
+        wchar_t stored[64] = {};
+        DWORD size = sizeof stored;
+        ASSERT_EQ(RegQueryValueExW(opened, L"name", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size),
+                  ERROR_SUCCESS);
+        RegCloseKey(opened);
+        std::wstring expected(64, L'\0');
+        expected.resize(static_cast<std::size_t>(
+            MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, expected.data(), static_cast<int>(expected.size()))));
+        EXPECT_EQ(std::wstring(stored, size / sizeof(wchar_t)), expected) << name;
+
+        effect.setCurrentProgramName("other");
+        effect.recallMemoA();
+        EXPECT_STREQ(effect.getProgramAt(0)->name(), name.c_str());
+    }
+
+    // An older build wrote the name through the code page.
+    const char* older = "Caf\xE9 \x80";
+    setRaw(HKEY_CURRENT_USER, kMemoBKey, "name", REG_SZ, older, 7);
+    wchar_t wide[16] = {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, older, -1, wide, 16);
+    char expected[64] = {};
+    WideCharToMultiByte(CP_UTF8, 0, wide, length, expected, sizeof expected, nullptr, nullptr);
+    effect.recallMemoB();
+    EXPECT_STREQ(effect.getProgramAt(0)->name(), expected);
 }
 
 }  // namespace

@@ -138,3 +138,26 @@ TEST(WholeFileIo, SavingThroughALinkReplacesTheFileItPointsTo) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(pattern(77, 9), contentsOf(target));
 }
+
+TEST(WholeFileIo, AnUnreadableFileOrFolderSaysPermissionDenied) {
+    ScratchDirectory scratch;
+    const std::string path = scratch.file("locked.krv");
+    ASSERT_TRUE(writeFileAtomically(path, pattern(77, 10)));
+    ASSERT_EQ(0, chmod(path.c_str(), 0000));
+    ASSERT_EQ(0, chmod(scratch.path().c_str(), 0555));
+
+    FileProblem readProblem = FileProblem::none;
+    FileProblem writeProblem = FileProblem::none;
+    std::optional<Bytes> read;
+    bool saved = true;
+    {
+        OrdinaryUser user;
+        read = readFileBytes(path, 1 << 16, &readProblem);
+        saved = writeFileAtomically(scratch.file("new.krv"), pattern(77, 11), &writeProblem);
+    }
+    EXPECT_EQ(std::nullopt, read);
+    EXPECT_EQ(FileProblem::permissionDenied, readProblem);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FileProblem::permissionDenied, writeProblem);
+    EXPECT_STREQ("permission denied", describeFileProblem(readProblem));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/vstgui/gui_test_support.h"
+#include "platform/os/utf8_text.h"
 
 namespace {
 
@@ -333,6 +334,44 @@ TEST_F(ControlFixture, TextEditCommitsOnEnterCancelsOnEscapeAndCommitsWhenLeft) 
     EXPECT_EQ(std::string(buffer).size(), CTextEdit::kMaxTextLength);
     field->setText(nullptr);
     EXPECT_STREQ(field->getText(), "");
+}
+
+TEST_F(ControlFixture, TextEditTakesAnyCharacterStepsOverWholeOnesAndStopsAtItsLimit) {
+    auto* field = new CTextEdit(CRect(138, 285, 251, 299), &listener, 43, "");
+    field->setMaxLength(24);
+    frame.addView(field);
+    host.click({150, 290});
+    // Cyrillic, a snowman, an emoji beyond the Basic Multilingual Plane.
+    host.typeText("\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB \xE2\x98\x83\xF0\x9F\x8E\xB8");
+    EXPECT_EQ(field->getEditText(), "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB \xE2\x98\x83\xF0\x9F\x8E\xB8");
+    host.keyDown(kVKeyLeft);  // before the emoji
+    host.keyDown(kVKeyBack);  // the snowman, whole
+    host.keyDown(kVKeyHome);
+    host.keyDown(kVKeyDelete);  // the first letter, whole
+    EXPECT_EQ(field->getEditText(), "\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB \xF0\x9F\x8E\xB8");
+    EXPECT_TRUE(quorval::isValidUtf8(field->getEditText()));
+
+    // 13 bytes so far: room for five two-byte letters, then one byte; a
+    // character that would not fit whole is refused, a smaller one still fits.
+    host.keyDown(kVKeyEnd);
+    host.typeText("\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xF0\x9F\x8E\xB8z");
+    EXPECT_EQ(field->getEditText().size(), 24u);
+    EXPECT_EQ(field->getEditText().substr(13), "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1z");
+    // Control characters and values that are no character are not typed.
+    for (const long character : {0x7FL, 0x85L, 0xD800L, 0x110000L}) {
+        host.keyDown(kVKeyHome);
+        host.keyDown(kVKeyDelete);
+        host.keyDown(0, character);
+    }
+    EXPECT_EQ(field->getEditText(), " \xF0\x9F\x8E\xB8\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1z");
+    host.keyDown(kVKeyReturn);
+    EXPECT_TRUE(quorval::isValidUtf8(field->getText()));
+
+    // A text set from outside is cut at a character boundary.
+    field->setText(std::string(300, 'a').append("\xE9\x9F\xB3").c_str());
+    EXPECT_EQ(std::string(field->getText()), std::string(CTextEdit::kMaxTextLength, 'a'));
+    field->setText((std::string(254, 'a') + "\xE9\x9F\xB3").c_str());
+    EXPECT_EQ(std::string(field->getText()), std::string(254, 'a'));
 }
 
 struct SplashFixture : ControlFixture {

@@ -116,12 +116,14 @@ TEST_F(FileChooser, SavingTakesTheTypedNameWithItsExtensionAndAsksBeforeReplacin
     EXPECT_EQ(fresh.chosenPath(), folder() + "new.mix") << "a name with an extension keeps it";
 
     FileChooserPanel picked(saving);
+    press(picked, kVKeyTab);  // from the name field to the list
     press(picked, kVKeyEnd);  // b.KRV: its name goes into the field
     EXPECT_EQ(picked.typedName(), "b.KRV");
     press(picked, kVKeyUp);  // a.krv, into the field too
     press(picked, kVKeyUp);  // Zeta, selected last: Enter opens it
     press(picked, kVKeyReturn);
     EXPECT_EQ(picked.folder(), folder() + "Zeta/");
+    press(picked, kVKeyTab);  // back to the field, the caret at the name's end
     type(picked, "x");
     press(picked, kVKeyReturn);
     EXPECT_EQ(picked.chosenPath(), folder() + "Zeta/a.krvx");
@@ -133,3 +135,81 @@ TEST_F(FileChooser, SavingTakesTheTypedNameWithItsExtensionAndAsksBeforeReplacin
 }
 
 }  // namespace
+
+TEST_F(FileChooser, Utf8NamesAreListedTypedAndTakenWithTheirExactBytes) {
+    const std::string cyrillic = "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB \xE2\x80\x94 2024.krv";  // "Вокал — 2024"
+    const std::string notUtf8 = "Caf\xE9.krv";                                                      // an older name
+    std::ofstream(scratch.file(cyrillic)) << "x";
+    std::ofstream(scratch.file(notUtf8)) << "x";
+    FileChooserPanel panel(request(false));
+    EXPECT_EQ(names(panel.entries()), "../ alpha/ Zeta/ a.krv b.KRV " + notUtf8 + " " + cyrillic);
+    press(panel, kVKeyEnd);
+    press(panel, kVKeyUp);
+    press(panel, kVKeyReturn);
+    EXPECT_EQ(panel.chosenPath(), folder() + notUtf8) << "opened by its bytes";
+
+    // Typed letters beyond Latin-1 are written as UTF-8; Backspace takes a
+    // whole character.
+    FileChooserPanel saving(request(true));
+    press(saving, kVKeyBack);
+    for (const VstInt32 character : {0x0416, 0x2603, 0x1F3B8, 0x263A}) {
+        saving.keyDown(VstKeyCode{character, 0, 0});
+    }
+    press(saving, kVKeyBack);
+    EXPECT_EQ(saving.typedName(), "\xD0\x96\xE2\x98\x83\xF0\x9F\x8E\xB8");
+    press(saving, kVKeyReturn);
+    EXPECT_EQ(saving.chosenPath(), folder() + "\xD0\x96\xE2\x98\x83\xF0\x9F\x8E\xB8.krv");
+}
+
+TEST_F(FileChooser, WithoutAFolderItStartsInTheUsersHomeNotTheWorkingFolder) {
+    FileChooserRequest asked = request(false);
+    asked.folder.clear();
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    FileChooserPanel panel(asked);
+    std::filesystem::current_path(working);
+    EXPECT_EQ(panel.folder(), std::string(home) + (std::string(home).back() == '/' ? "" : "/"));
+}
+
+TEST_F(FileChooser, TheNameFieldEditsLikeAFieldAndTheListTakesTypeAhead) {
+    FileChooserRequest saving = request(true);
+    saving.fileName = "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB 1";  // "Вокал 1"
+    FileChooserPanel panel(saving);
+    ASSERT_TRUE(panel.nameFieldHasFocus());
+    const auto key = [&](unsigned char virt, unsigned char modifier = 0) {
+        panel.keyDown(VstKeyCode{0, virt, modifier});
+    };
+    // The caret in the middle: Left over "1" and the space, Delete, type.
+    key(kVKeyLeft);
+    key(kVKeyLeft);
+    key(kVKeyDelete);
+    type(panel, "-");
+    EXPECT_EQ(panel.typedName(), "\xD0\x92\xD0\xBE\xD0\xBA\xD0\xB0\xD0\xBB-1");
+    // Shift+Home selects back to the start; typing replaces the selection.
+    key(kVKeyHome, kKeyModifierShift);
+    EXPECT_EQ(panel.nameSelection(), (std::pair<std::size_t, std::size_t>{0, 11}));
+    panel.keyDown(VstKeyCode{0x0416, 0, 0});  // "Ж"
+    EXPECT_EQ(panel.typedName(),
+              "\xD0\x96"
+              "1");
+    // Ctrl+A and a paste replace everything; a pasted line ends at its break.
+    panel.keyDown(VstKeyCode{'a', 0, kKeyModifierControl});
+    panel.paste("Snow \xE2\x98\x83\nsecond line");
+    EXPECT_EQ(panel.typedName(), "Snow \xE2\x98\x83");
+    // A click in the field puts the caret at the nearest character boundary.
+    const CRect field = panel.nameField();
+    panel.mouseDown(CPoint(field.left + 5, (field.top + field.bottom) / 2), kLButton, 1);
+    EXPECT_EQ(panel.caretPosition(), 0u);
+    key(kVKeyEnd);
+    key(kVKeyBack);  // the snowman, whole
+    EXPECT_EQ(panel.typedName(), "Snow ");
+
+    // In the list, typed letters select the first entry they start.
+    FileChooserPanel opening(request(false));
+    ASSERT_FALSE(opening.nameFieldHasFocus());
+    type(opening, "ze");
+    ASSERT_GE(opening.selectedEntry(), 0);
+    EXPECT_EQ(opening.entries()[static_cast<std::size_t>(opening.selectedEntry())].name, "Zeta");
+}

@@ -4,6 +4,9 @@
 #include "platform/vstgui/cbuttons.h"
 #include "platform/vstgui/popup_list.h"
 #include "platform/vstgui/popup_menu_panel.h"
+#include "platform/vstgui/text_renderer.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,3 +93,42 @@ TEST(PopupMenuPanel, OpeningReleaseChoosesOnlyAfterADragAndAPressOutsideCancels)
 }
 
 }  // namespace
+
+// The check mark keeps clear of its entry's text at every editor size: the
+// pixels it adds end left of the first pixel of the text, with a gap.
+TEST(PopupList, CheckMarkStaysClearOfTheTextAtEverySize) {
+    if (!textAvailable()) {
+        GTEST_SKIP() << "no Arial-compatible face installed";
+    }
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        SCOPED_TRACE(scale);
+        const PopupList checked({"Working", "-", "Kick"}, 2, 16, kNormalFont, scale);
+        const PopupList unchecked({"Working", "-", "Kick"}, -1, 16, kNormalFont, scale);
+        const CPoint extent = checked.size();
+        PixelSurface withMark(extent.x, extent.y);
+        PixelSurface without(extent.x, extent.y);
+        checked.draw(withMark, CPoint(0, 0), -1);
+        unchecked.draw(without, CPoint(0, 0), -1);
+        const CRect row = checked.itemRect(2);
+        const PixelSurface background = [&] {
+            PixelSurface empty(extent.x, extent.y);
+            PopupList({"Working", "-", ""}, -1, 16, kNormalFont, scale).draw(empty, CPoint(0, 0), -1);
+            return empty;
+        }();
+        CCoord markRight = -1;
+        CCoord textLeft = extent.x;
+        for (CCoord y = row.top; y < row.bottom; ++y) {
+            for (CCoord x = row.left; x < row.right; ++x) {
+                if (withMark.color(x, y) != without.color(x, y)) {
+                    markRight = std::max(markRight, x);
+                }
+                if (without.color(x, y) != background.color(x, y)) {
+                    textLeft = std::min(textLeft, x);
+                }
+            }
+        }
+        ASSERT_GE(markRight, 0) << "no mark drawn";
+        ASSERT_LT(textLeft, extent.x) << "no text drawn";
+        EXPECT_LT(markRight + 1, textLeft) << "the mark touches the text";
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/vstgui/gui_test_support.h"
+#include "platform/os/utf8_text.h"
 #include "platform/vstgui/ctextedit.h"
 #include "platform/vstgui/text_fitting.h"
 #include "platform/vstgui/text_renderer.h"
@@ -92,6 +93,31 @@ TEST_F(TextDrawing, OpaqueTextFillsItsRectangleFirst) {
     context.drawString("A", CRect(0, 0, 40, 20), 1, kCenterText);
     EXPECT_EQ(surface.color(0, 0), (CColor{207, 222, 235, 255}));
     EXPECT_NE(inkBox(surface, CColor{207, 222, 235, 255}), CRect(40, 20, 0, 0)) << "text was drawn";
+}
+
+TEST_F(TextDrawing, Utf8DrawsOneGlyphPerCharacterAndAMarkForWhatTheFontLacks) {
+    // "Ж" is one glyph of the face, not the Latin-1 letters of its bytes.
+    const CCoord letter = measureText("\xD0\x96", 12, 0);
+    EXPECT_GT(letter, 0);
+    EXPECT_NE(drawn(kLeftText, "\xD0\x96"), drawn(kLeftText, "\xC3\x90\xC2\x96"));
+    // A byte that is not UTF-8 shows as the replacement character; a
+    // character the face lacks (an emoji) shows a mark too, not nothing.
+    EXPECT_EQ(drawn(kLeftText, "a\xE9"), drawn(kLeftText, "a\xEF\xBF\xBD"));
+    EXPECT_FALSE(drawn(kLeftText, "\xF0\x9F\x8E\xB8").isEmpty());
+}
+
+TEST_F(TextDrawing, TextTooWideIsCutAtACharacterBoundary) {
+    PixelSurface surface(120, 30, kBlackCColor);
+    CDrawContext context(nullptr, &surface);
+    context.setFont(kNormalFont);
+    std::string cyrillic;
+    for (int i = 0; i < 30; ++i) {
+        cyrillic += "\xD0\x96";
+    }
+    const std::string fitted = fitTextToWidth(context, cyrillic, 60);
+    ASSERT_GT(fitted.size(), std::string(kEllipsis).size());
+    EXPECT_TRUE(quorval::isValidUtf8(fitted));
+    EXPECT_EQ(fitted.substr(fitted.size() - std::string(kEllipsis).size()), kEllipsis);
 }
 
 TEST_F(TextDrawing, TextWiderThanItsWidthKeepsItsLongestFittingBeginningAndAnEllipsis) {

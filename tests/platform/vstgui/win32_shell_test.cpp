@@ -108,6 +108,26 @@ TEST_F(Win32Shell, MessagesOfTheChildWindowReachTheViews) {
     EXPECT_FLOAT_EQ(probe->wheel, -1.0f);
 }
 
+TEST_F(Win32Shell, TypedCharactersOfAnyScriptReachTheTextFieldAsUtf8) {
+    CFrame frame(CRect(0, 0, 200, 100), host, nullptr);
+    ASSERT_TRUE(frame.hasScreen());
+    auto* field = new CTextEdit(CRect(80, 60, 190, 80), nullptr, 1, "");
+    frame.addView(field);
+    frame.idle();
+    HWND child = GetWindow(host, GW_CHILD);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(IsWindowUnicode(child));
+    SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 70));
+    SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(100, 70));
+    ASSERT_TRUE(field->isEditing());
+    // "Ж", "ω", "音", then an emoji as its surrogate pair, and a lone low
+    // surrogate, which is no character.
+    for (const WPARAM unit : {0x0416, 0x03C9, 0x97F3, 0xD83C, 0xDFB8, 0xDC00}) {
+        SendMessageW(child, WM_CHAR, unit, 0);
+    }
+    EXPECT_EQ(field->getEditText(), "\xD0\x96\xCF\x89\xE9\x9F\xB3\xF0\x9F\x8E\xB8");
+}
+
 TEST_F(Win32Shell, PostedMouseMessagesDriveADragToTheReleasePoint) {
     CFrame frame(CRect(0, 0, 200, 100), host, nullptr);
     auto* probe = new DragProbe(CRect(0, 0, 200, 100));
