@@ -1,11 +1,12 @@
 // A memory slot's file holding any bytes, recalled into a running effect:
-// the parameters stay in [0, 1], the name within 24 characters; a value the
+// the parameters stay in [0, 1], the name within 24 bytes; a value the
 // file does not carry as 4 finite binary bytes keeps the parameter as it
 // was, and a missing or oversized name keeps the name. Stored again and
 // recalled, the slot gives the same sound. The same bytes as the preferences' file give
 // finite preferences or the fallback.
 #include "platform/os/preferences.h"
 #include "platform/os/settings_text.h"
+#include "platform/os/utf8_text.h"
 #include "plugin/autocomp.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name == nullptr || stored > 64) {
             FUZZ_CHECK(recalled.name == before.name);
         } else {
-            FUZZ_CHECK(recalled.name == std::string(name->data.c_str()).substr(0, CProgram::kNameLength));
+            FUZZ_CHECK(recalled.name == cutToFit(name->data.c_str(), CProgram::kNameLength));
         }
     }
 

@@ -1,9 +1,10 @@
 // What a host hands the plug-in to restore an instance: twelve parameter
 // values (any bits, not-a-number included) and a program name (any bytes up
 // to a zero), and the 72-byte program record of the files. Whatever arrives,
-// the host reads back values in [0, 1] and a name of at most 24 characters
-// that begins the name it gave; handing back what it read changes nothing,
+// the host reads back values in [0, 1] and the name it gave cut to 24 bytes
+// at a character boundary; handing back what it read changes nothing,
 // and the audio stays finite.
+#include "platform/os/utf8_text.h"
 #include "plugin/autocomp.h"
 #include "presets/program_record.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -131,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     effect->dispatcher(effect, effSetProgramName, 0, 0, name.data(), 0.0f);
 
     const HostView view = readBack(effect);
-    FUZZ_CHECK(std::strncmp(view.name.c_str(), name.data(), view.name.size()) == 0);
-    FUZZ_CHECK(view.name.size() == std::strlen(name.data()) || view.name.size() == kVstMaxProgNameLen);
+    FUZZ_CHECK(view.name == cutToFit(name.data(), kVstMaxProgNameLen));
     checkAudioStaysFinite(effect);
 
     // The host restores what it saved.

@@ -1,6 +1,6 @@
 // The VST 3 state a host hands back, any bytes: decoded, it is either
 // nothing or a state with every value in [0, 1], a selection inside the
-// table and names of at most 24 characters, which encoded again decodes to
+// table and names of at most 24 bytes, which encoded again decodes to
 // the same; read from a stream that delivers as few bytes a call as a host's
 // may, it gives the same answer and stops at the state's end.
 #include "tests/fuzz/fuzz_support.h"
