@@ -8,19 +8,16 @@
 // process; nothing of the engine is linked in.
 #pragma once
 
-#include "editor/preset_system_controller.h"
+#include "editor/editor_only_effect.h"
 #include "lv2/control_ports.h"
-#include "presets/cpreset_system_effect.h"
 
 #include <lv2/ui/ui.h>
 
 #include <array>
 
-class ADEditor;
-
 namespace quorval::lv2 {
 
-class UiEffect : public CPresetSystemEffect, public PresetSystemController {
+class UiEffect : public EditorOnlyEffect {
 public:
     // touch may be null (a host without the gesture feature).
     UiEffect(LV2UI_Write_Function write, LV2UI_Controller hostController, const LV2UI_Touch* touch);
@@ -29,10 +26,6 @@ public:
     // Stores the value by the one rule for stored values, writes it through
     // into the programs, shows it in the editor and writes its port.
     void setParameter(VstInt32 index, float value) override;
-    float getParameter(VstInt32 index) override;
-    // No host processes through the UI; the sound is the DSP module's.
-    void processReplacing(float** /*inputs*/, float** /*outputs*/, VstInt32 /*sampleFrames*/) override {}
-    void getParameterDisplay(VstInt32 index, char* text) override;
 
     // The touch feature, for the controls with a port.
     void beginParameterGesture(int index) override;
@@ -53,7 +46,7 @@ public:
                resize->ui_resize(resize->handle, static_cast<int>(width), static_cast<int>(height)) == 0;
     }
 
-    ADEditor* getUiEditor() const;
+    ADEditor* getUiEditor() const { return editorWindow(); }
 
 private:
     void writePort(const ControlDescription& control);
@@ -62,8 +55,6 @@ private:
     LV2UI_Controller hostController;
     const LV2UI_Touch* touch;
     const LV2UI_Resize* resize = nullptr;
-    bool takingHostValue = false;
-    std::array<float, kNumParameters> parameterValues{};
     // What each control port holds as far as the UI knows, so that only
     // changes are written.
     std::array<float, kNumControls> portValues{};

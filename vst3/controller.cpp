@@ -18,31 +18,19 @@ Controller::Controller() : effect(new (std::nothrow) EditorEffect(*this)) {}
 Controller::~Controller() { terminate(); }
 
 tresult Controller::queryInterface(const Uid* iid, void** object) {
-    if (object == nullptr) {
-        return kInvalidArgument;
-    }
-    if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPluginBaseIid) || sameUid(iid, kIEditControllerIid)) {
-        *object = static_cast<IEditController*>(this);
-    } else if (sameUid(iid, kIUnitInfoIid)) {
-        *object = static_cast<IUnitInfo*>(this);
-    } else if (sameUid(iid, kIConnectionPointIid)) {
-        *object = static_cast<IConnectionPoint*>(this);
-    } else {
-        *object = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
+    IEditController* const controller = this;
+    return answerQuery(iid, object, *controller,
+                       {{kFUnknownIid, controller},
+                        {kIPluginBaseIid, controller},
+                        {kIEditControllerIid, controller},
+                        {kIUnitInfoIid, static_cast<IUnitInfo*>(this)},
+                        {kIConnectionPointIid, static_cast<IConnectionPoint*>(this)}});
 }
 
 uint32 Controller::addRef() { return references.add(); }
 
 uint32 Controller::release() {
-    const uint32 count = references.drop();
-    if (count == 0) {
-        delete this;
-    }
-    return count;
+    return references.release([this] { delete this; });
 }
 
 tresult Controller::initialize(FUnknown* context) {
@@ -236,10 +224,10 @@ tresult Controller::setComponentHandler(IComponentHandler* newHandler) {
 IPlugView* Controller::createView(const char* name) {
     // One editor window per controller.
     if ((name != nullptr && std::string(name) != kEditorViewType) || effect == nullptr ||
-        effect->getEditorWindow() == nullptr || view != nullptr) {
+        effect->editorWindow() == nullptr || view != nullptr) {
         return nullptr;
     }
-    view = new (std::nothrow) PlugView(*effect->getEditorWindow(), *this, static_cast<IEditController*>(this));
+    view = new (std::nothrow) PlugView(*effect->editorWindow(), *this, static_cast<IEditController*>(this));
     return view;
 }
 

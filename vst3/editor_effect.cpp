@@ -1,9 +1,6 @@
 #include "vst3/editor_effect.h"
 
-#include "editor/adeditor.h"
 #include "presets/parameter_table.h"
-
-#include <new>
 
 namespace quorval::vst3 {
 
@@ -15,47 +12,12 @@ bool inUse(int index) {
 }  // namespace
 
 EditorEffect::EditorEffect(EditorEffectHost& editorHost)
-    : CPresetSystemEffect(&EditorEffect::hostCallback),
-      PresetSystemController(static_cast<CPresetSystemEffect&>(*this)), host(editorHost) {
-    takingHostValue = true;
-    for (int i = 0; i < kNumParameters; ++i) {
-        const CProgram* working = getProgramAt(0);
-        setParameter(
-            i, working != nullptr ? working->getParameter(i) : kParameters[static_cast<std::size_t>(i)].defaultValue);
-    }
-    takingHostValue = false;
-    // Attaches itself as this effect's editor; the effect deletes it.
-    new (std::nothrow) ADEditor(this, this);
+    : EditorOnlyEffect(&EditorEffect::hostCallback), host(editorHost) {
+    attachEditor();
 }
 
 // The editor reaches this effect as its controller until it is gone.
 EditorEffect::~EditorEffect() { deleteEditor(); }
-
-void EditorEffect::setParameter(VstInt32 index, float value) {
-    if (index < 0 || index >= kNumParameters) {
-        return;
-    }
-    float& stored = values[static_cast<std::size_t>(index)];
-    stored = storableParameterValue(value, stored);
-    writeThrough(index, stored);
-    if (editor != nullptr) {
-        static_cast<ADEditor*>(editor)->setParameter(index, stored);
-    }
-}
-
-float EditorEffect::getParameter(VstInt32 index) {
-    return index >= 0 && index < kNumParameters ? values[static_cast<std::size_t>(index)] : 0.0f;
-}
-
-void EditorEffect::getParameterDisplay(VstInt32 index, char* text) {
-    const ParameterDescription* parameter = parameterAt(index);
-    if (parameter == nullptr) {
-        text[0] = ' ';
-        text[1] = 0;
-        return;
-    }
-    formatParameterDisplay(*parameter, getParameter(index), text);
-}
 
 void EditorEffect::takeHostValue(int index, float value) {
     takingHostValue = true;

@@ -5,12 +5,9 @@
 // here without being sent back.
 #pragma once
 
-#include "editor/preset_system_controller.h"
-#include "presets/cpreset_system_effect.h"
+#include "editor/editor_only_effect.h"
 
 #include <array>
-
-class AEffEditor;
 
 namespace quorval::vst3 {
 
@@ -35,17 +32,10 @@ protected:
     ~EditorEffectHost() = default;
 };
 
-class EditorEffect final : public CPresetSystemEffect, public PresetSystemController {
+class EditorEffect final : public EditorOnlyEffect {
 public:
     explicit EditorEffect(EditorEffectHost& host);
     ~EditorEffect() override;
-
-    // Stores by the one rule for stored values, writes through into the
-    // programs and shows the value in the editor.
-    void setParameter(VstInt32 index, float value) override;
-    float getParameter(VstInt32 index) override;
-    void processReplacing(float** /*inputs*/, float** /*outputs*/, VstInt32 /*sampleFrames*/) override {}
-    void getParameterDisplay(VstInt32 index, char* text) override;
 
     // The host's side: a value or a program the host set, not sent back.
     void takeHostValue(int index, float value);
@@ -62,8 +52,6 @@ public:
     void renameSelectedProgram(const char* name) override;
     double meterGain() override { return host.editorMeterGain(); }
 
-    AEffEditor* getEditorWindow() const { return editor; }
-
 private:
     // The host callback of our VST base: the editor's automation, gestures
     // and window size reach the controller here.
@@ -72,8 +60,6 @@ private:
     VstIntPtr fromEditor(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt);
 
     EditorEffectHost& host;
-    std::array<float, kNumParameters> values{};
-    bool takingHostValue = false;
 };
 
 }  // namespace quorval::vst3

@@ -7,7 +7,9 @@
 
 #include "quorval_version.h"
 
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace quorval::vst3 {
 
@@ -28,6 +30,40 @@ const ClassDescription kClasses[] = {
 };
 
 const ClassDescription* classAt(int32 index) { return index >= 0 && index < 2 ? &kClasses[index] : nullptr; }
+
+// Into a fixed-size field of either width: 8-bit text as is, 16-bit as UTF-16.
+template <std::size_t Size>
+void copyText(const char* text, char (&field)[Size]) {
+    copyToField(text, field, Size);
+}
+
+template <std::size_t Size>
+void copyText(const char* text, char16 (&field)[Size]) {
+    copyToWide(text, field, Size);
+}
+
+// The three class-info structs share their first fields; the second and
+// third versions add the same ones, the third in UTF-16.
+template <typename Info>
+tresult describeClass(int32 index, Info* info) {
+    const ClassDescription* c = classAt(index);
+    if (info == nullptr || c == nullptr) {
+        return kInvalidArgument;
+    }
+    *info = {};
+    info->cid = *c->cid;
+    info->cardinality = kManyInstances;
+    copyText(c->category, info->category);
+    copyText(c->name, info->name);
+    if constexpr (!std::is_same_v<Info, PClassInfo>) {
+        info->classFlags = 0;
+        copyText(c->subCategories, info->subCategories);
+        copyText(kVendor, info->vendor);
+        copyText(QUORVAL_VERSION_TEXT, info->version);
+        copyText(kSdkVersion, info->sdkVersion);
+    }
+    return kResultOk;
+}
 
 template <typename Object>
 tresult create(const Uid* iid, void** object) {
@@ -51,17 +87,12 @@ Factory* Factory::acquire() {
 }
 
 tresult Factory::queryInterface(const Uid* iid, void** object) {
-    if (object == nullptr) {
-        return kInvalidArgument;
-    }
-    if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPluginFactoryIid) || sameUid(iid, kIPluginFactory2Iid) ||
-        sameUid(iid, kIPluginFactory3Iid)) {
-        *object = static_cast<IPluginFactory3*>(this);
-        addRef();
-        return kResultOk;
-    }
-    *object = nullptr;
-    return kNoInterface;
+    IPluginFactory3* const factory = this;
+    return answerQuery(iid, object, *factory,
+                       {{kFUnknownIid, factory},
+                        {kIPluginFactoryIid, factory},
+                        {kIPluginFactory2Iid, factory},
+                        {kIPluginFactory3Iid, factory}});
 }
 
 uint32 Factory::addRef() { return references.add(); }
@@ -81,54 +112,11 @@ tresult Factory::getFactoryInfo(PFactoryInfo* info) {
     return kResultOk;
 }
 
-tresult Factory::getClassInfo(int32 index, PClassInfo* info) {
-    const ClassDescription* c = classAt(index);
-    if (info == nullptr || c == nullptr) {
-        return kInvalidArgument;
-    }
-    *info = {};
-    info->cid = *c->cid;
-    info->cardinality = kManyInstances;
-    copyToField(c->category, info->category, sizeof info->category);
-    copyToField(c->name, info->name, sizeof info->name);
-    return kResultOk;
-}
+tresult Factory::getClassInfo(int32 index, PClassInfo* info) { return describeClass(index, info); }
 
-tresult Factory::getClassInfo2(int32 index, PClassInfo2* info) {
-    const ClassDescription* c = classAt(index);
-    if (info == nullptr || c == nullptr) {
-        return kInvalidArgument;
-    }
-    *info = {};
-    info->cid = *c->cid;
-    info->cardinality = kManyInstances;
-    copyToField(c->category, info->category, sizeof info->category);
-    copyToField(c->name, info->name, sizeof info->name);
-    info->classFlags = 0;
-    copyToField(c->subCategories, info->subCategories, sizeof info->subCategories);
-    copyToField(kVendor, info->vendor, sizeof info->vendor);
-    copyToField(QUORVAL_VERSION_TEXT, info->version, sizeof info->version);
-    copyToField(kSdkVersion, info->sdkVersion, sizeof info->sdkVersion);
-    return kResultOk;
-}
+tresult Factory::getClassInfo2(int32 index, PClassInfo2* info) { return describeClass(index, info); }
 
-tresult Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
-    const ClassDescription* c = classAt(index);
-    if (info == nullptr || c == nullptr) {
-        return kInvalidArgument;
-    }
-    *info = {};
-    info->cid = *c->cid;
-    info->cardinality = kManyInstances;
-    copyToField(c->category, info->category, sizeof info->category);
-    copyToWide(c->name, info->name, 64);
-    info->classFlags = 0;
-    copyToField(c->subCategories, info->subCategories, sizeof info->subCategories);
-    copyToWide(kVendor, info->vendor, 64);
-    copyToWide(QUORVAL_VERSION_TEXT, info->version, 64);
-    copyToWide(kSdkVersion, info->sdkVersion, 64);
-    return kResultOk;
-}
+tresult Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) { return describeClass(index, info); }
 
 tresult Factory::createInstance(const Uid* cid, const Uid* iid, void** object) {
     if (object == nullptr) {

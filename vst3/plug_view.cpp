@@ -53,31 +53,18 @@ PlugView::~PlugView() {
 }
 
 tresult PlugView::queryInterface(const Uid* iid, void** object) {
-    if (object == nullptr) {
-        return kInvalidArgument;
-    }
-    if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPlugViewIid)) {
-        *object = static_cast<IPlugView*>(this);
-    } else if (sameUid(iid, kIPlugViewContentScaleSupportIid)) {
-        *object = static_cast<IPlugViewContentScaleSupport*>(this);
-    } else if (sameUid(iid, kITimerHandlerIid)) {
-        *object = static_cast<ITimerHandler*>(this);
-    } else {
-        *object = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
+    IPlugView* const view = this;
+    return answerQuery(iid, object, *view,
+                       {{kFUnknownIid, view},
+                        {kIPlugViewIid, view},
+                        {kIPlugViewContentScaleSupportIid, static_cast<IPlugViewContentScaleSupport*>(this)},
+                        {kITimerHandlerIid, static_cast<ITimerHandler*>(this)}});
 }
 
 uint32 PlugView::addRef() { return references.add(); }
 
 uint32 PlugView::release() {
-    const uint32 count = references.drop();
-    if (count == 0) {
-        delete this;
-    }
-    return count;
+    return references.release([this] { delete this; });
 }
 
 tresult PlugView::isPlatformTypeSupported(const char* type) {

@@ -70,7 +70,9 @@ private:
     ::vst3::FUnknown* ownerObject;  // the controller, held while the view lives
     ::vst3::IPlugFrame* frame = nullptr;
     ::vst3::IRunLoop* runLoop = nullptr;  // Linux: the frame's, while attached
-    std::uintptr_t windowsTimer = 0;      // Windows: the thread timer, while attached
+#if defined(_WIN32)
+    std::uintptr_t windowsTimer = 0;  // the thread timer, while attached
+#endif
     bool open = false;
 };
 

@@ -28,31 +28,19 @@ Processor::Processor() {
 }
 
 tresult Processor::queryInterface(const Uid* iid, void** object) {
-    if (object == nullptr) {
-        return kInvalidArgument;
-    }
-    if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPluginBaseIid) || sameUid(iid, kIComponentIid)) {
-        *object = static_cast<IComponent*>(this);
-    } else if (sameUid(iid, kIAudioProcessorIid)) {
-        *object = static_cast<IAudioProcessor*>(this);
-    } else if (sameUid(iid, kIConnectionPointIid)) {
-        *object = static_cast<IConnectionPoint*>(this);
-    } else {
-        *object = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
+    IComponent* const component = this;
+    return answerQuery(iid, object, *component,
+                       {{kFUnknownIid, component},
+                        {kIPluginBaseIid, component},
+                        {kIComponentIid, component},
+                        {kIAudioProcessorIid, static_cast<IAudioProcessor*>(this)},
+                        {kIConnectionPointIid, static_cast<IConnectionPoint*>(this)}});
 }
 
 uint32 Processor::addRef() { return references.add(); }
 
 uint32 Processor::release() {
-    const uint32 count = references.drop();
-    if (count == 0) {
-        delete this;
-    }
-    return count;
+    return references.release([this] { delete this; });
 }
 
 tresult Processor::initialize(FUnknown* /*context*/) { return kResultOk; }

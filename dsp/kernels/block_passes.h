@@ -38,10 +38,11 @@ template <typename V, typename Sample, typename Load>
 }
 
 // The envelope recursion with its state in locals (so that it lives in
-// registers for a whole group): per sample the cell filter's tick() ten times
-// on attack (tick4, tick4, tick, tick: the bias flips once per call) or once
-// on release, with that sample's coefficients, then the floor. C is double
-// or ChainScalar (lanes.h).
+// registers for a whole group): per sample one step of the cell filter on
+// release (tick()'s terms, summed in an order that keeps the serial chain
+// short), or on attack the ten steps of tick4, tick4, tick, tick (the bias
+// flips once per call) taken as one linear map of the history, then the
+// floor. C is double or ChainScalar (lanes.h).
 template <typename C>
 struct EnvelopeRecursionOf {
     C x1, x2, y1, y2, bias, level;
@@ -54,29 +55,70 @@ struct EnvelopeRecursionOf {
         e = {valueOf(x1), valueOf(x2), valueOf(y1), valueOf(y2), valueOf(bias), valueOf(level)};
     }
 
+    // One step, the stored output (output plus bias) worked out first and
+    // the previous output's product taken last: the serial chain from one
+    // step to the next is then one product and one difference.
     [[gnu::always_inline]] inline C step(C u, C a1, C a2, C b0, C b1) {
         // b2 equals b0.
-        const C y = sectionOutput<C>(b0, b1, b0, a1, a2, u, x1, x2, y1, y2);
+        const C stored = (((b0 * u + b1 * x1 + b0 * x2) + bias) - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = u;
         y2 = y1;
-        y1 = y + bias;
-        return y;
+        y1 = stored;
+        return stored - bias;
+    }
+
+    // The ten attack steps at once, with the bias already flipped for the
+    // sample. The stored outputs Y (output plus bias) follow
+    // Y[k] = g[k] - a1 Y[k-1] - a2 Y[k-2], g[k] being step k's feed-forward
+    // terms with its bias, so Y[k] = h[k] y1 - a2 h[k-1] y2 + sum h[k-j] g[j]
+    // with h the impulse response of the feedback (h[0] = 1, h[-1] = 0),
+    // whose terms come by doubling, h[m+n] = h[m] h[n] - a2 h[m-1] h[n-1].
+    // Only the last products wait on the history, so the serial chain takes
+    // about one step's time instead of ten; the result differs from the
+    // stepped one by roundings alone.
+    [[gnu::always_inline]] inline C attack(C power, C a1, C a2, C b0, C b1) {
+        const C beta = bias;
+        const C u = power + beta, v = power - beta;
+        // The inputs run u u u u, v v v v, u, v after x2, x1; the stored
+        // outputs carry +beta for the first four and the ninth, -beta else.
+        const C b01 = b0 + b1, b010 = b01 + b0;
+        const C g1 = b0 * u + b1 * x1 + b0 * x2 + beta;
+        const C g2 = b01 * u + b0 * x1 + beta;
+        const C g3 = b010 * u + beta;  // g4 too
+        const C g5 = b0 * v + (b1 + b0) * u - beta;
+        const C g6 = b01 * v + b0 * u - beta;
+        const C g7 = b010 * v - beta;  // g8 too
+        const C g9 = b0 * u + (b1 + b0) * v + beta;
+        const C g10 = (b0 + b0) * v + b1 * u - beta;
+        const C h1 = -a1;
+        const C h2 = a1 * a1 - a2;
+        const C h3 = h1 * (h2 - a2);
+        const C h4 = h2 * h2 - a2 * (h1 * h1);
+        const C h5 = h2 * (h3 - a2 * h1);
+        const C h6 = h3 * h3 - a2 * (h2 * h2);
+        const C h7 = h3 * (h4 - a2 * h2);
+        const C h8 = h4 * h4 - a2 * (h3 * h3);
+        const C h9 = h4 * (h5 - a2 * h3);
+        const C h10 = h5 * h5 - a2 * (h4 * h4);
+        const C forcedNine = ((h8 * g1 + h7 * g2) + (h6 + h5) * g3) + ((h4 * g5 + h3 * g6) + (h2 + h1) * g7) + g9;
+        const C forcedTen =
+            ((h9 * g1 + h8 * g2) + (h7 + h6) * g3) + ((h5 * g5 + h4 * g6) + (h3 + h2) * g7) + (h1 * g9 + g10);
+        const C nine = (h9 * y1 - a2 * h8 * y2) + forcedNine;
+        const C ten = (h10 * y1 - a2 * h9 * y2) + forcedTen;
+        x2 = u;
+        x1 = v;
+        y2 = nine;
+        y1 = ten;
+        bias = -beta;
+        return ten + beta;
     }
 
     [[gnu::always_inline]] inline void sample(C power, C a1, C a2, C b0, C b1) {
         C y;
         bias = -bias;
         if (power > level) {
-            const C u = power + bias;
-            step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1), step(u, a1, a2, b0, b1);
-            bias = -bias;
-            const C v = power + bias;
-            step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1), step(v, a1, a2, b0, b1);
-            bias = -bias;
-            step(u, a1, a2, b0, b1);
-            bias = -bias;
-            y = step(v, a1, a2, b0, b1);
+            y = attack(power, a1, a2, b0, b1);
         } else {
             y = step(power + bias, a1, a2, b0, b1);
         }
@@ -153,9 +195,10 @@ struct EnvelopeFromTerms {
             return;
         }
         e.bias = -e.bias;
-        const double y = now[i] - s.a1[i] * e.y1 - s.a2[i] * e.y2;
+        const double stored = ((now[i] + e.bias) - s.a2[i] * e.y2) - s.a1[i] * e.y1;
         e.y2 = e.y1;
-        e.y1 = y + e.bias;
+        e.y1 = stored;
+        const double y = stored - e.bias;
         e.level = y < kEnvelopeFloor ? kEnvelopeFloor : y;
     }
 

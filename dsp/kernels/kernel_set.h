@@ -39,10 +39,14 @@ struct KernelWorkspace {
 void stepMeterThroughPending(CBiquad& meter, const KernelWorkspace& work);
 
 // One way of computing a compressing block: the plain per-sample chain
-// (generic) or a vector set with its own schedule of passes. Every set gives
-// the same bits on every recursion of the detector and on the noise; the
-// outputs of sets with fused multiply-adds, and so the gains the meter
-// smooths, may differ from the generic ones in the last bits. A pipelined
+// (generic) or a vector set with its own schedule of passes. The vector sets
+// give the same bits as each other on every recursion of the detector, and
+// the generic set's on the noise and on all but the cell's outputs: they
+// sum a cell step's terms in another order and take an attack's ten steps as
+// one linear map of the history, which differs from the model's steps by
+// roundings. The outputs of sets with
+// fused multiply-adds, and so the gains the meter smooths, may differ from
+// the others in the last bits. A pipelined
 // set reports a block's last meter output worked out from its last gains
 // (within about 3e-13 of the stepped value) and steps the meter's history
 // through them in the next block.

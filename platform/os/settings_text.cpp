@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace quorval {
 
@@ -203,6 +204,9 @@ std::optional<std::vector<SettingsValue>> parseSettings(std::string_view text) {
         return std::nullopt;
     }
     std::vector<SettingsValue> values;
+    // Where each name is in `values`: a search through them for every line
+    // made a file of many distinct names take seconds.
+    std::unordered_map<std::string, std::size_t> positions;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -218,16 +222,11 @@ std::optional<std::vector<SettingsValue>> parseSettings(std::string_view text) {
         if (!value) {
             return std::nullopt;
         }
-        bool replaced = false;
-        for (SettingsValue& existing : values) {
-            if (existing.name == value->name) {
-                existing = std::move(*value);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
+        const auto [position, added] = positions.try_emplace(value->name, values.size());
+        if (added) {
             values.push_back(std::move(*value));
+        } else {
+            values[position->second] = std::move(*value);
         }
     }
     return values;

@@ -26,4 +26,19 @@ bool sameUid(const void* raw, const Uid& uid) {
     return raw != nullptr && std::memcmp(raw, uid.bytes.data(), uid.bytes.size()) == 0;
 }
 
+tresult answerQuery(const void* iid, void** object, FUnknown& self, std::initializer_list<OfferedInterface> offers) {
+    if (object == nullptr) {
+        return kInvalidArgument;
+    }
+    for (const OfferedInterface& offer : offers) {
+        if (sameUid(iid, offer.iid)) {
+            *object = offer.asInterface;
+            self.addRef();
+            return kResultOk;
+        }
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
 }  // namespace vst3

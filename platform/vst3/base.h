@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #if defined(_WIN32)
 #define QUORVAL_VST3_CALL __stdcall
@@ -122,8 +123,30 @@ public:
     // The new count; the owner deletes itself at 0.
     uint32 drop() { return count.fetch_sub(1, std::memory_order_acq_rel) - 1; }
 
+    // drop(), and `destroyOwner()` when no reference is left.
+    template <typename DestroyOwner>
+    uint32 release(DestroyOwner destroyOwner) {
+        const uint32 left = drop();
+        if (left == 0) {
+            destroyOwner();
+        }
+        return left;
+    }
+
 private:
     std::atomic<uint32> count{1};
 };
+
+// One interface an object answers to: an IID and the object seen as the
+// interface it names (each base class has its own address).
+struct OfferedInterface {
+    const Uid& iid;
+    void* asInterface;
+};
+
+// queryInterface over a list of offers: the first whose IID matches goes
+// to *object and `self` gains a reference; no match gives null and
+// kNoInterface; a null `object` gives kInvalidArgument.
+tresult answerQuery(const void* iid, void** object, FUnknown& self, std::initializer_list<OfferedInterface> offers);
 
 }  // namespace vst3

@@ -4,6 +4,8 @@
 // for bit as the baseline does, across every kind of change between attack
 // and release, from rest (where those three terms are not lost beside the
 // feedback terms) and with chunks of any length.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,73 @@ TEST(EnvelopePass, EveryKernelSetStepsTheCellFilterAsTheBaselineDoes) {
                     expectSameSteps(reference, referenceState, withNoise, withNoiseState, c.frames);
                 }
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One attack sample as the model steps it: the cell filter's tick4, tick4,
+// tick, tick on the same power.
+EnvelopeState modelAttack(const CBiquad& designed, const EnvelopeState& from, double power, double& output) {
+    CBiquad cell = designed;
+    cell.x1 = from.x1, cell.x2 = from.x2, cell.y1 = from.y1, cell.y2 = from.y2, cell.bias = from.bias;
+    cell.tick4(power);
+    cell.tick4(power);
+    cell.tick(power);
+    output = cell.tick(power);
+    return {cell.x1, cell.x2, cell.y1, cell.y2, cell.bias, output};
+}
+
+// Relative to the largest value the steps meet: near Nyquist the cell's
+// output may come out far below its inputs.
+double relativeTo(double ours, double model, double scale) {
+    return std::fabs(ours - model) / std::max(std::fabs(model), scale);
+}
+
+// The kernels take an attack's ten steps as one linear map of the history.
+// Against the steps themselves it may differ by roundings only: far below
+// the bias (1e-12 on a power of 1e-3 is 1e-9 relative), so a term with the
+// bias of the wrong sign, a step too many or a wrong input shows at once.
+TEST(EnvelopePass, AnAttackAsOneMapComesWithinRoundingsOfItsTenSteps) {
+    const struct {
+        const char* name;
+        double rate, frequency;  // the cell's design
+        double power;
+        EnvelopeState from;  // the history (its level below the power)
+    } cases[] = {
+        {"slowest cell, from rest", 48000.0, 0.14, 0.5, {0.001, 0.001, 0.001, 0.001, 1e-12, 0.001}},
+        {"slowest cell, bias negative", 48000.0, 0.14, 2e-3, {0.0011, 0.001, 0.0012, 0.0011, -1e-12, 0.0012}},
+        {"middle cell, rising", 44100.0, 10.7, 3.0, {1.2, 1.1, 1.0, 0.9, 1e-12, 1.0}},
+        {"fastest cell at the lowest rate", 20000.0, 574.0, 40.0, {30.0, 20.0, 10.0, 5.0, -1e-12, 10.0}},
+        {"cell held below Nyquist", 20000.0, 12000.0, 1.5, {0.5, 0.2, 0.4, 0.1, 1e-12, 0.4}},
+        {"fast cell at the highest rate", 200000.0, 574.0, 1e4, {9e3, 8e3, 7e3, 6.5e3, 1e-12, 7e3}},
+        {"power just above the level", 48000.0, 2.0, 0.0010000001, {0.001, 0.001, 0.001, 0.001, -1e-12, 0.001}},
+    };
+    for (const auto& c : cases) {
+        CBiquad cell(c.rate, CBiquad::kTypeLowPass, 100.0, 0.1);
+        cell.retuneLowPass(c.frequency);
+        double output = 0.0;
+        const EnvelopeState model = modelAttack(cell, c.from, c.power, output);
+        const double scale =
+            std::max({c.power, std::fabs(c.from.y1), std::fabs(c.from.y2), std::fabs(c.from.x1), std::fabs(c.from.x2)});
+        for (int set = 0; set < runnableSetPassesCount(); ++set) {
+            const SetPasses& kernels = runnableSetPasses(set);
+            SCOPED_TRACE(std::string(kernels.name) + ": " + c.name);
+            BlockScratch s;
+            s.power[0] = c.power;
+            s.a1[0] = cell.a1, s.a2[0] = cell.a2, s.b0[0] = cell.b0, s.b1[0] = cell.b1;
+            EnvelopeState state = c.from;
+            kernels.envelope(s, 1, state);
+            EXPECT_EQ(state.x1, model.x1);
+            EXPECT_EQ(state.x2, model.x2);
+            EXPECT_EQ(state.bias, model.bias);
+            EXPECT_LE(relativeTo(state.y1, model.y1, scale), 1e-13) << state.y1 << " against " << model.y1;
+            EXPECT_LE(relativeTo(state.y2, model.y2, scale), 1e-13) << state.y2 << " against " << model.y2;
+            EXPECT_LE(relativeTo(s.envelope[0], output, scale), 1e-13) << s.envelope[0] << " against " << output;
+            EXPECT_EQ(state.level, s.envelope[0]);
         }
     }
 }

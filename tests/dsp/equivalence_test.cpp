@@ -1,6 +1,6 @@
 // The engine against the straightforward evaluation of reference_engine.h:
-// 64-bit outputs within 1e-10 relative (absolute below 1), the meter within
-// 1e-10, 32-bit outputs equal in at least 99.9 % of samples and otherwise one
+// 64-bit outputs within 1e-9 relative (absolute below 1), the meter within
+// 1e-9, 32-bit outputs equal in at least 99.9 % of samples and otherwise one
 // float step away.
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-10;
+constexpr double kTolerance = 1e-9;
 
 struct Setting {
     int mode = OptoCompressor::kModeValve;

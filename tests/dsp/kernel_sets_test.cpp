@@ -1,10 +1,12 @@
 // Every kernel set this processor runs against the generic one, the plain
 // chain of the model: the same bits on every recursion of the detector after
-// every block, and outputs and meter within a few units in the last place
-// (the wider sets evaluate the gain curves and the Valve with fused
-// multiply-adds, and a chunk whose gains stand still scales its outputs with
-// one factor), over block lengths that cut chunks and vector groups
-// anywhere, and buffers at every alignment.
+// every block but the cell's outputs, which the kernels sum in another order
+// and step through an attack's ten steps at once (within roundings, so
+// within 1e-9 relative after any history), and outputs and meter within the same bound (the wider
+// sets also evaluate the gain curves and the Valve with fused multiply-adds,
+// and a chunk whose gains stand still scales its outputs with one factor),
+// over block lengths that cut chunks and vector groups anywhere, and buffers
+// at every alignment.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -19,17 +21,27 @@
 
 namespace {
 
-constexpr double kOutputTolerance = 4e-15;  // relative: a few units in the last place
+constexpr double kOutputTolerance = 1e-9;  // relative
 // Absolute, as the equivalence suite holds the meter: its filter, whose poles
 // sit close to 1, turns the gains' last bits into larger differences.
-constexpr double kMeterTolerance = 1e-10;
+constexpr double kMeterTolerance = 1e-9;
 
-void expectSameSection(const CBiquad& a, const CBiquad& b, const char* name) {
+bool closeRelative(double ours, double generic) {
+    return std::fabs(ours - generic) <= kOutputTolerance * std::fabs(generic);
+}
+
+// `outputsClose`: the outputs within kOutputTolerance, not bit for bit.
+void expectSameSection(const CBiquad& a, const CBiquad& b, const char* name, bool outputsClose = false) {
     SCOPED_TRACE(name);
     EXPECT_EQ(a.x1, b.x1);
     EXPECT_EQ(a.x2, b.x2);
-    EXPECT_EQ(a.y1, b.y1);
-    EXPECT_EQ(a.y2, b.y2);
+    if (outputsClose) {
+        EXPECT_PRED2(closeRelative, a.y1, b.y1);
+        EXPECT_PRED2(closeRelative, a.y2, b.y2);
+    } else {
+        EXPECT_EQ(a.y1, b.y1);
+        EXPECT_EQ(a.y2, b.y2);
+    }
     EXPECT_EQ(a.bias, b.bias);
     EXPECT_EQ(a.frequency, b.frequency);
     EXPECT_EQ(a.a1, b.a1);
@@ -53,7 +65,7 @@ void expectSameState(const EngineState& a, const EngineState& b) {
     expectCloseMeter(a, b);
     expectSameSection(a.fastEnvelope, b.fastEnvelope, "fast follower");
     expectSameSection(a.slowEnvelope, b.slowEnvelope, "slow follower");
-    expectSameSection(a.optoFilter, b.optoFilter, "cell");
+    expectSameSection(a.optoFilter, b.optoFilter, "cell", true);
     expectSameSection(a.sideChainHighPassL, b.sideChainHighPassL, "high-pass left");
     expectSameSection(a.sideChainHighPassR, b.sideChainHighPassR, "high-pass right");
     for (int k = 0; k < 3; ++k)
@@ -61,12 +73,10 @@ void expectSameState(const EngineState& a, const EngineState& b) {
     EXPECT_EQ(a.smoothedDrive, b.smoothedDrive);
     EXPECT_EQ(a.smoothedOutputGain, b.smoothedOutputGain);
     EXPECT_EQ(a.gainBias, b.gainBias);
-    EXPECT_EQ(a.envelope, b.envelope);
+    EXPECT_PRED2(closeRelative, a.envelope, b.envelope);
 }
 
-bool closeEnough(double ours, double generic) {
-    return std::fabs(ours - generic) <= kOutputTolerance * std::fabs(generic);
-}
+bool closeEnough(double ours, double generic) { return closeRelative(ours, generic); }
 
 bool closeEnough(float ours, float generic) { return ours == generic || ours == std::nextafter(generic, ours); }
 

@@ -1,5 +1,7 @@
 #include "tests/support/virtual_display.h"
 
+#include "tests/support/argument_vector.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,11 +20,7 @@ VirtualDisplay::VirtualDisplay(const char* screen) {
     }
     const std::string fd = std::to_string(ends[1]);
     std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -89,27 +86,13 @@ TEST_F(RenderDestinations, AFullDiskFailsTheRenderAndKeepsTheOldFile) {
 // exit code, standard error in `err`.
 int runWithStandardOutput(const std::vector<std::string>& arguments, const fs::path& output, const fs::path& errFile,
                           std::string& err) {
-    std::vector<std::string> words{QUORVAL_RENDER_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t child = startRenderer(arguments, output, errFile);
+    if (child == -1) {
         return -1;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int exitCode = exitCodeOf(child);
     err = fileContents(errFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCode;
 }
 
 TEST_F(RenderDestinations, ADeviceThatRefusesWritesFailsTheRenderAsAFileOrAsStandardOutput) {

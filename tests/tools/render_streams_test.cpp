@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +17,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -136,20 +133,10 @@ TEST_F(RenderStreams, AnInterruptedBatchKeepsAndNamesWhatItCompletedWithTheirRep
     std::filesystem::create_directories(folder / "out");
     writeAudio(folder / "a.wav", makeTestAudio(2, 44100, 0.3), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     ASSERT_EQ(mkfifo((folder / "b.wav").c_str(), 0600), 0);
-    std::vector<std::string> words{QUORVAL_RENDER_PATH, "--jobs",    "1",           "--report",   "json",
-                                   "--output-dir",      file("out"), file("a.wav"), file("b.wav")};
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file("stdout").c_str(), O_WRONLY | O_CREAT, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, file("stderr").c_str(), O_WRONLY | O_CREAT, 0644);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child =
+        startRenderer({"--jobs", "1", "--report", "json", "--output-dir", file("out"), file("a.wav"), file("b.wav")},
+                      folder / "stdout", folder / "stderr");
+    ASSERT_NE(child, -1);
     // The first report on standard output says the first file is done.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (fileContents(folder / "stdout").find('\n') == std::string::npos &&

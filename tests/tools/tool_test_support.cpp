@@ -1,5 +1,7 @@
 #include "tests/tools/tool_test_support.h"
 
+#include "tests/support/argument_vector.h"
+
 #include <sndfile.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -100,22 +102,13 @@ std::vector<std::string> rendererWords(const std::vector<std::string>& arguments
     words.insert(words.end(), arguments.begin(), arguments.end());
     return words;
 }
-
-std::vector<char*> argumentVector(std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
+}  // namespace
 
 int exitCodeOf(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-}  // namespace
 
 ProgramRun runRendererThroughPipes(const std::vector<std::string>& arguments, const std::string& input) {
     const ScratchFolder captured;
@@ -239,14 +232,9 @@ std::string textField(const fs::path& file, int kind) {
     return field;
 }
 
-ProgramRun runRenderer(const std::vector<std::string>& arguments) {
-    const ScratchFolder captured;
-    const fs::path outFile = captured / "stdout";
-    const fs::path errFile = captured / "stderr";
-
+pid_t startRenderer(const std::vector<std::string>& arguments, const fs::path& outFile, const fs::path& errFile) {
     std::vector<std::string> words = rendererWords(arguments);
     std::vector<char*> argv = argumentVector(words);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -254,8 +242,17 @@ ProgramRun runRenderer(const std::vector<std::string>& arguments) {
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " + words[0]);
+    return spawned == 0 ? child : -1;
+}
+
+ProgramRun runRenderer(const std::vector<std::string>& arguments) {
+    const ScratchFolder captured;
+    const fs::path outFile = captured / "stdout";
+    const fs::path errFile = captured / "stderr";
+
+    const pid_t child = startRenderer(arguments, outFile, errFile);
+    if (child == -1) {
+        throw std::runtime_error("cannot start " QUORVAL_RENDER_PATH);
     }
     ProgramRun run;
     run.exitCode = exitCodeOf(child);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class ScratchFolder {
@@ -37,6 +38,15 @@ struct ProgramRun {
     std::string out;
     std::string err;
 };
+
+// Starts quorval-render with these arguments, without a shell, standard
+// output and error written into the two files; the child's id, or -1 when
+// it did not start.
+pid_t startRenderer(const std::vector<std::string>& arguments, const std::filesystem::path& outFile,
+                    const std::filesystem::path& errFile);
+
+// Waits for a child: its exit code, or 128 + the signal that ended it.
+int exitCodeOf(pid_t child);
 
 // Runs quorval-render with these arguments, without a shell.
 ProgramRun runRenderer(const std::vector<std::string>& arguments);

@@ -19,14 +19,7 @@ using vst3test::ParameterChanges;
 using vst3test::Vst2Instance;
 using vst3test::Vst3Instance;
 
-// The parameter IDs, fixed for good (the five in use keep their VST 2 index).
-constexpr ParamID kProcessId = 0;
-constexpr ParamID kRatioId = 2;
-constexpr ParamID kTimeId = 4;
-constexpr ParamID kCompressionId = 5;
-constexpr ParamID kOutputId = 6;
-constexpr ParamID kBypassId = 20;
-constexpr ParamID kGainReductionId = 22;
+using namespace vst3test::parameter_ids;
 
 template <typename Sample>
 void expectSameSamples(const Channels<Sample>& vst3, const Channels<Sample>& vst2) {

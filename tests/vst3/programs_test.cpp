@@ -19,14 +19,7 @@ using vst3test::Channels;
 using vst3test::ParameterChanges;
 using vst3test::Vst3Instance;
 
-constexpr ParamID kProcessId = 0;
-constexpr ParamID kRatioId = 2;
-constexpr ParamID kTimeId = 4;
-constexpr ParamID kCompressionId = 5;
-constexpr ParamID kOutputId = 6;
-constexpr ParamID kBypassId = 20;
-constexpr ParamID kProgramId = 21;
-constexpr ParamID kGainReductionId = 22;
+using namespace vst3test::parameter_ids;
 
 class ProgramsTest : public ::testing::Test {
 protected:

@@ -18,10 +18,7 @@ using vst3test::MemoryStream;
 using vst3test::ParameterChanges;
 using vst3test::Vst3Instance;
 
-constexpr ParamID kRatioId = 2;
-constexpr ParamID kOutputId = 6;
-constexpr ParamID kBypassId = 20;
-constexpr ParamID kProgramId = 21;
+using namespace vst3test::parameter_ids;
 constexpr std::size_t kHeader = 12;
 
 class StateTest : public ::testing::Test {

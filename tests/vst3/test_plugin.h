@@ -16,6 +16,19 @@
 
 namespace vst3test {
 
+// The parameter IDs hosts store, fixed for good: the five in use keep their
+// VST 2 index.
+namespace parameter_ids {
+inline constexpr vst3::ParamID kProcessId = 0;
+inline constexpr vst3::ParamID kRatioId = 2;
+inline constexpr vst3::ParamID kTimeId = 4;
+inline constexpr vst3::ParamID kCompressionId = 5;
+inline constexpr vst3::ParamID kOutputId = 6;
+inline constexpr vst3::ParamID kBypassId = 20;
+inline constexpr vst3::ParamID kProgramId = 21;
+inline constexpr vst3::ParamID kGainReductionId = 22;
+}  // namespace parameter_ids
+
 // Where the build put the bundle's module and the VST 2 module.
 std::string bundleModulePath();
 std::string vst2ModulePath();

@@ -8,7 +8,6 @@
 namespace {
 constexpr int kTapsPerPhase = 12;
 constexpr double kKaiserBeta = 5.0;
-constexpr std::size_t kBlock = 256;   // samples interpolated at a time
 constexpr std::size_t kChunk = 4096;  // samples deinterleaved at a time
 
 // The largest magnitude of `count` samples interpolated at every phase:

@@ -43,6 +43,17 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return at == std::string::npos ? text : text.replace(at, what.size(), with);
 }
 
+// About a megabyte of values, each of its own name, and no format.
+std::string manyDistinctNames() {
+    std::string text;
+    for (int i = 0; text.size() < 1000000; ++i) {
+        text += 'v';
+        text += std::to_string(i);
+        text += " = hex \n";
+    }
+    return text;
+}
+
 std::filesystem::path scratchFolder() {
     const char* tmp = std::getenv("TMPDIR");
     auto folder = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / ("state-test-" + std::to_string(getpid()));
@@ -79,6 +90,7 @@ TEST(StandaloneState, DamageIsRefusedWithItsReason) {
         {replaced(good, "program  3 param  4 = float 1", "program  3 param  4 = hex 0000c07f"), "outside 0 to 1"},
         {replaced(good, "program  3 param  4 = float 1", "program  3 param  4 = flo"), "damaged"},
         {good.substr(0, good.find("program 16 name")), "name of program 16 is missing"},
+        {manyDistinctNames(), "names no format"},
     };
     for (const auto& c : cases) {
         std::string problem;
