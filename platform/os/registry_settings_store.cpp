@@ -68,12 +68,13 @@ public:
         if (writable) {
             return std::nullopt;
         }
+        const std::wstring wideName = widen(name);
         for (HKEY key : {user, machine}) {
             if (key == nullptr) {
                 continue;
             }
             DWORD type = REG_NONE;
-            const LONG status = RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr);
+            const LONG status = RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, nullptr);
             if (status == ERROR_SUCCESS) {
                 return type == REG_SZ || type == REG_EXPAND_SZ ? SettingsValueType::text : SettingsValueType::binary;
             }
