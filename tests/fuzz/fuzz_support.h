@@ -5,11 +5,13 @@
 
 #include "platform/vst/aeffect.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Prints where and what, then aborts.
 #define FUZZ_CHECK(condition)                                                   \
@@ -39,6 +41,19 @@ bool folderTakesWrites(const std::string& folder);
 inline std::span<const std::uint8_t> bytesOf(const std::uint8_t* data, std::size_t size) { return {data, size}; }
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// A command line from the input: its bytes split at zero bytes, one
+// argument a piece; no bytes are no arguments.
+inline std::vector<std::string> argumentsOf(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments;
+    const std::string_view text = textOf(data, size);
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find('\0', start), text.size());
+        arguments.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
 }
 
 // A C string's length within `capacity` bytes, or capacity when no zero is there.

@@ -10,13 +10,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> arguments;
-    const std::string_view text = quorval::fuzz::textOf(data, size);
-    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
-        const std::size_t end = std::min(text.find('\0', start), text.size());
-        arguments.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> arguments = quorval::fuzz::argumentsOf(data, size);
     RenderOptions options;
     try {
         options = parseRenderOptions(arguments, "default.so");

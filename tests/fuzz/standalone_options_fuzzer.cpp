@@ -21,13 +21,7 @@ void checkPorts(const std::vector<std::string>& ports, std::size_t channels) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> arguments;
-    const std::string_view text = quorval::fuzz::textOf(data, size);
-    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
-        const std::size_t end = std::min(text.find('\0', start), text.size());
-        arguments.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> arguments = quorval::fuzz::argumentsOf(data, size);
     StandaloneOptions options;
     try {
         options = parseStandaloneOptions(arguments);
