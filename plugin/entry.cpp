@@ -1,7 +1,5 @@
 // The library's exported entry, under the two names hosts look for.
-#include "plugin/autocomp.h"
-
-#include <new>
+#include "plugin/effect_entry.h"
 
 #if defined(_WIN32)
 #define QUORVAL_EXPORT extern "C" __declspec(dllexport)
@@ -9,20 +7,7 @@
 #define QUORVAL_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-namespace {
-AEffect* createEffectInstance(audioMasterCallback audioMaster) {
-    AutoComp* effect = new (std::nothrow) AutoComp(audioMaster);
-    return effect != nullptr ? effect->getAeffect() : nullptr;
-}
-}  // namespace
-
-QUORVAL_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
-    // A host that cannot tell its version (or gives no callback) gets no effect.
-    if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
-        return nullptr;
-    }
-    return createEffectInstance(audioMaster);
-}
+QUORVAL_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster) { return createQuorvalEffect(audioMaster); }
 
 #if !defined(_WIN32)
 // Older hosts look for "main"; C++ cannot name a function that, so the

@@ -1,24 +1,15 @@
 #include "tools/jack/standalone_effect.h"
 
-#include "plugin/autocomp.h"
+#include "plugin/effect_entry.h"
+#include "presets/cpreset_system_effect.h"
 #include "tools/host/host_error.h"
 #include "tools/host/parameter_text_lookup.h"
 #include "tools/host/program_catalog.h"
 #include "tools/host/text_matching.h"
 
-#include <new>
-
 namespace {
-AEffect* linkedEntry(audioMasterCallback audioMaster) {
-    if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
-        return nullptr;
-    }
-    AutoComp* effect = new (std::nothrow) AutoComp(audioMaster);
-    return effect != nullptr ? effect->getAeffect() : nullptr;
-}
-
 std::shared_ptr<PluginModule> linkedModule() {
-    static const auto module = std::make_shared<PluginModule>(&linkedEntry, "KRV Quorval");
+    static const auto module = std::make_shared<PluginModule>(&createQuorvalEffect, "KRV Quorval");
     return module;
 }
 }  // namespace
